@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building (run) or testing (test) needs, when any is missing.
+# As root it installs them; otherwise it prints the command to run and fails.
+set -euo pipefail
+
+run_pkgs=(cmake g++ make qt6-base-dev libgl-dev fonts-noto-cjk)
+test_pkgs=("${run_pkgs[@]}" libgtest-dev libbenchmark-dev libmuparser-dev clang libclang-rt-14-dev
+           xvfb xauth xdotool xclip desktop-file-utils)
+
+case "${1:-run}" in
+  run) wanted=("${run_pkgs[@]}") ;;
+  test) wanted=("${test_pkgs[@]}") ;;
+  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+esac
+
+missing=()
+for p in "${wanted[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+else
+  echo "Missing packages. Install them with:" >&2
+  echo "  sudo apt-get install ${missing[*]}" >&2
+  exit 1
+fi
