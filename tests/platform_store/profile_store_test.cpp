@@ -1,0 +1,281 @@
+#include "shell/platform/profile_store.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+class ProfileStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string strTemplate = ::testing::TempDir() + "profile_store_XXXXXX";
+        ASSERT_NE(mkdtemp(&strTemplate[0]), nullptr);
+        m_strFolder = strTemplate;
+        m_strPath = m_strFolder + "/MIRVANE.INI";
+    }
+    void TearDown() override {
+        std::string strCommand = "rm -rf '" + m_strFolder + "'";
+        ASSERT_EQ(std::system(strCommand.c_str()), 0);
+    }
+
+    static void WriteBytes(const std::string& strPath, const std::string& strBytes) {
+        std::ofstream out(strPath, std::ios::binary | std::ios::trunc);
+        out << strBytes;
+    }
+    static std::string ReadBytes(const std::string& strPath) {
+        std::ifstream in(strPath, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    std::vector<std::string> FolderEntries() const {
+        std::vector<std::string> entries;
+        DIR* pDir = opendir(m_strFolder.c_str());
+        while (dirent* pEntry = pDir ? readdir(pDir) : nullptr)
+            if (std::string(pEntry->d_name) != "." && std::string(pEntry->d_name) != "..")
+                entries.push_back(pEntry->d_name);
+        if (pDir)
+            closedir(pDir);
+        return entries;
+    }
+
+    std::string m_strFolder;
+    std::string m_strPath;
+};
+
+struct StringCase {
+    const char* pszFile;
+    const char* pszSection;
+    const char* pszKey;
+    const char* pszExpected; // with the default "dflt"
+};
+
+TEST_F(ProfileStoreTest, GetStringFollowsTheInitialisationFileRules) {
+    const StringCase cases[] = {
+        {"[Sec]\nKey=Value\n", "Sec", "Key", "Value"},
+        {"[sEC]\nkEY=v\n", "Sec", "Key", "v"},
+        {"  [ Sec ]  \n  Key  =  v w  \n", "Sec", "Key", "v w"},
+        {"[S]\nK=\"  q  \"\n", "S", "K", "  q  "},
+        {"[S]\nK='x'\n", "S", "K", "x"},
+        {"[S]\nK=\"x'\n", "S", "K", "\"x'"},
+        {"[S]\nK=\"\n", "S", "K", "\""},
+        {"[S]\nK=\"\"\n", "S", "K", ""},
+        {"[S]\r\nK=v\r\n", "S", "K", "v"},
+        {"[S]\nK=1\nK=2\n", "S", "K", "1"},
+        {"[S]\nA=1\n[T]\nK=9\n[s]\nK=2\n", "S", "K", "2"},
+        {"[T]\nK=1\n[S]\nJ=2\n", "S", "K", "dflt"},
+        {"[S]\n;K=1\n", "S", "K", "dflt"},
+        {"K=1\n[S]\n", "S", "K", "dflt"},
+        {"[S]\nK\n", "S", "K", "dflt"},
+        {"[S]\nK=\n", "S", "K", ""},
+        {"[S]\nK=v", "S", "K", "v"},
+        {"[S]\nK=a=b\n", "S", "K", "a=b"},
+        {"[S]\nK=1 ; not a comment\n", "S", "K", "1 ; not a comment"},
+        {"\xEF\xBB\xBF[S]\nK=v\n", "S", "K", "v"},
+        {"[Window Position]\nX Position=5\n", " Window Position ", " X Position ", "5"},
+        {"[S]\nK=v\n", "S", "K=v", "dflt"},
+    };
+    for (const StringCase& c : cases) {
+        WriteBytes(m_strPath, c.pszFile);
+        EXPECT_EQ(CProfileStore(m_strPath).GetString(c.pszSection, c.pszKey, "dflt"), c.pszExpected)
+            << "file: " << c.pszFile;
+    }
+}
+
+TEST_F(ProfileStoreTest, MissingFileGivesDefaults) {
+    CProfileStore store(m_strPath);
+    EXPECT_EQ(store.GetString("S", "K", "dflt"), "dflt");
+    EXPECT_EQ(store.GetInt("S", "K", -3), -3);
+}
+
+struct IntCase {
+    const char* pszValueLine; // the line of key K in section S, or nullptr for no such line
+    int nExpected;            // with the default 77
+};
+
+TEST_F(ProfileStoreTest, GetIntReadsLeadingSignedDecimal) {
+    const IntCase cases[] = {
+        {"K=12", 12},       {"K=12abc", 12},   {"K=abc", 0},     {"K=-7", -7},
+        {"K=+5", 5},        {"K=  42 ", 42},   {"K=\"3\"", 3},   {"K=' 8'", 8},
+        {"K=0x10", 0},      {"K=2", 2},        {"K=- 1", 0},     {"K=1.9", 1},
+        {"K=99999999999", INT_MAX},            {"K=-99999999999", INT_MIN},
+        {"K=-2147483648", INT_MIN},            {"K=", 77},       {nullptr, 77},
+    };
+    for (const IntCase& c : cases) {
+        WriteBytes(m_strPath, std::string("[S]\n") + (c.pszValueLine ? c.pszValueLine : "J=1") + "\n");
+        EXPECT_EQ(CProfileStore(m_strPath).GetInt("S", "K", 77), c.nExpected)
+            << "line: " << (c.pszValueLine ? c.pszValueLine : "(absent)");
+    }
+}
+
+struct WriteCase {
+    const char* pszBefore; // nullptr: no file
+    const char* pszSection;
+    const char* pszKey;
+    const char* pszValue;
+    const char* pszAfter;
+};
+
+TEST_F(ProfileStoreTest, WriteStringChangesOnlyItsOwnLine) {
+    const WriteCase cases[] = {
+        {nullptr, "S", "K", "v", "[S]\nK=v\n"},
+        {"; top\n[S]\nA=1\n; mid\nK=old\n\n[T]\nX=9\n", "S", "K", "new",
+         "; top\n[S]\nA=1\n; mid\nK=new\n\n[T]\nX=9\n"},
+        {"[sec]\n  key = 1\n", "Sec", "Key", "2", "[sec]\nkey=2\n"},
+        {"[S]\nK=1\nK=2\n", "S", "K", "3", "[S]\nK=3\nK=2\n"},
+        {"[S]\nA=1\n; note\n\n[T]\nB=2\n", "S", "C", "3", "[S]\nA=1\nC=3\n; note\n\n[T]\nB=2\n"},
+        {"[S]\n\n[T]\n", "S", "K", "v", "[S]\nK=v\n\n[T]\n"},
+        {"junk\n[T]\nB=2\n", "S", "K", "v", "junk\n[T]\nB=2\n[S]\nK=v\n"},
+        {"[T]\nB=2", "S", "K", "v", "[T]\nB=2\n[S]\nK=v\n"},
+        {"[S]\r\nA=1\r\n", "S", "B", "2", "[S]\r\nA=1\r\nB=2\r\n"},
+        {"[T]\r\n;c\r\n", "S", "K", "v", "[T]\r\n;c\r\n[S]\r\nK=v\r\n"},
+        {"[S]\nA=1\n[T]\n[S]\nB=2\n", "S", "C", "3", "[S]\nA=1\nC=3\n[T]\n[S]\nB=2\n"},
+        {"[S]\nA=1\n[T]\n[S]\nB=2\n", "S", "B", "3", "[S]\nA=1\n[T]\n[S]\nB=3\n"},
+        {nullptr, "S", "K", "a\r\nb\nc", "[S]\nK=a  b c\n"},
+        {nullptr, "S", "K", "\"q\"", "[S]\nK=\"q\"\n"},
+        {nullptr, "S", "K", "", "[S]\nK=\n"},
+        {nullptr, " S ", " K ", " v ", "[S]\nK= v \n"},
+    };
+    for (const WriteCase& c : cases) {
+        unlink(m_strPath.c_str());
+        if (c.pszBefore)
+            WriteBytes(m_strPath, c.pszBefore);
+        EXPECT_TRUE(CProfileStore(m_strPath).WriteString(c.pszSection, c.pszKey, c.pszValue));
+        EXPECT_EQ(ReadBytes(m_strPath), c.pszAfter) << "before: " << (c.pszBefore ? c.pszBefore : "(none)");
+    }
+}
+
+TEST_F(ProfileStoreTest, WrittenValuesReadBackByThePlatformRules) {
+    CProfileStore store(m_strPath);
+    ASSERT_TRUE(store.WriteInt("Option", "Resident", -12));
+    ASSERT_TRUE(store.WriteString("S", "Quoted", "'q'"));
+    ASSERT_TRUE(store.WriteString("S", "Japanese", "ミルヴァン３号"));
+    EXPECT_EQ(store.GetInt("option", "RESIDENT", 0), -12);
+    EXPECT_EQ(store.GetString("S", "Quoted", ""), "q");
+    EXPECT_EQ(store.GetString("s", "japanese", ""), "ミルヴァン３号");
+}
+
+TEST_F(ProfileStoreTest, NamesThatCannotBeStoredAreRefused) {
+    const char* const names[][2] = {
+        {"a]b", "K"}, {"", "K"}, {"a\nb", "K"}, {"S", "a=b"}, {"S", ""}, {"S", "  "},
+        {"S", "a\rb"}, {"S", "[K"}, {"S", ";K"},
+    };
+    WriteBytes(m_strPath, "[S]\nK=1\n");
+    for (const auto& name : names) {
+        EXPECT_FALSE(CProfileStore(m_strPath).WriteString(name[0], name[1], "v")) << name[0] << "/" << name[1];
+        EXPECT_EQ(ReadBytes(m_strPath), "[S]\nK=1\n");
+    }
+}
+
+TEST_F(ProfileStoreTest, EveryReadSeesTheFileAsItIsNow) {
+    CProfileStore store(m_strPath);
+    WriteBytes(m_strPath, "[S]\nK=1\n");
+    EXPECT_EQ(store.GetInt("S", "K", 0), 1);
+    WriteBytes(m_strPath, "[S]\nK=2\n");
+    EXPECT_EQ(store.GetInt("S", "K", 0), 2);
+}
+
+TEST_F(ProfileStoreTest, RewriteKeepsModeAndLeavesNoTemporaryFile) {
+    WriteBytes(m_strPath, "[S]\nK=1\n");
+    ASSERT_EQ(chmod(m_strPath.c_str(), 0640), 0);
+    ASSERT_TRUE(CProfileStore(m_strPath).WriteString("S", "K", "2"));
+    struct stat st;
+    ASSERT_EQ(stat(m_strPath.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"MIRVANE.INI"});
+}
+
+TEST_F(ProfileStoreTest, MissingFoldersAreCreated) {
+    std::string strPath = m_strFolder + "/config/deeper/MIRVANE.INI";
+    ASSERT_TRUE(CProfileStore(strPath).WriteInt("S", "K", 4));
+    EXPECT_EQ(ReadBytes(strPath), "[S]\nK=4\n");
+}
+
+TEST_F(ProfileStoreTest, WritingThroughALinkUpdatesTheLinkedFile) {
+    std::string strTarget = m_strFolder + "/real.ini";
+    WriteBytes(strTarget, "[S]\nK=1\n");
+    ASSERT_EQ(symlink(strTarget.c_str(), m_strPath.c_str()), 0);
+    ASSERT_TRUE(CProfileStore(m_strPath).WriteString("S", "K", "2"));
+    struct stat st;
+    ASSERT_EQ(lstat(m_strPath.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(ReadBytes(strTarget), "[S]\nK=2\n");
+}
+
+TEST_F(ProfileStoreTest, UnwritablePlacesFailAndLoseNothing) {
+    // A regular file where a folder should be.
+    std::string strBlocker = m_strFolder + "/blocker";
+    WriteBytes(strBlocker, "[S]\nK=1\n");
+    EXPECT_FALSE(CProfileStore(strBlocker + "/MIRVANE.INI").WriteString("S", "K", "2"));
+    EXPECT_EQ(ReadBytes(strBlocker), "[S]\nK=1\n");
+
+    // A folder in place of the file.
+    ASSERT_EQ(mkdir(m_strPath.c_str(), 0700), 0);
+    WriteBytes(m_strPath + "/inside", "kept");
+    CProfileStore store(m_strPath);
+    EXPECT_FALSE(store.WriteString("S", "K", "2"));
+    EXPECT_EQ(store.GetString("S", "K", "dflt"), "dflt");
+    EXPECT_EQ(ReadBytes(m_strPath + "/inside"), "kept");
+}
+
+TEST_F(ProfileStoreTest, FifoInPlaceOfTheFileNeitherBlocksNorIsReplaced) {
+    ASSERT_EQ(mkfifo(m_strPath.c_str(), 0600), 0);
+    CProfileStore store(m_strPath);
+    EXPECT_EQ(store.GetInt("S", "K", 5), 5);
+    EXPECT_FALSE(store.WriteInt("S", "K", 6));
+    struct stat st;
+    ASSERT_EQ(lstat(m_strPath.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+TEST_F(ProfileStoreTest, Cp932FileIsReadAndWrittenBackAsUtf8) {
+    // "ミルヴァン" in code page 932, with CRLF line ends.
+    WriteBytes(m_strPath, "[User Function]\r\nName1=\x83\x7E\x83\x8B\x83\x94\x83\x40\x83\x93\r\n");
+    CProfileStore store(m_strPath);
+    EXPECT_EQ(store.GetString("User Function", "Name1", ""), "ミルヴァン");
+    EXPECT_EQ(store.GetString("User Function", "Name1", "", 3), "ミル");
+    ASSERT_TRUE(store.WriteString("User Function", "Expr1", "@0"));
+    EXPECT_EQ(ReadBytes(m_strPath), "[User Function]\r\nName1=ミルヴァン\r\nExpr1=@0\r\n");
+}
+
+TEST_F(ProfileStoreTest, BytesOfNoKnownEncodingSurviveARewrite) {
+    // 0x80 alone is valid in neither UTF-8 nor code page 932.
+    const std::string strBefore = "[S]\n; \x80\xFF\nK=1\n";
+    WriteBytes(m_strPath, strBefore);
+    ASSERT_TRUE(CProfileStore(m_strPath).WriteInt("S", "K", 2));
+    EXPECT_EQ(ReadBytes(m_strPath), "[S]\n; \x80\xFF\nK=2\n");
+}
+
+struct LimitCase {
+    std::string strValue;
+    int nMaxChars;
+    std::string strExpected;
+};
+
+TEST_F(ProfileStoreTest, LengthLimitCountsCharactersAndNeverSplitsOne) {
+    const LimitCase cases[] = {
+        {"あいう", 3, "あい"},
+        {"あいう", 4, "あいう"},
+        {"aあb", 3, "aあ"},
+        {"abc", 1, ""},
+        {"abc", 0, ""},
+        {std::string(300, 'x'), 260, std::string(259, 'x')},
+        {std::string(300, 'x') + "", 301, std::string(300, 'x')},
+    };
+    for (const LimitCase& c : cases) {
+        WriteBytes(m_strPath, "[S]\nK=" + c.strValue + "\n");
+        EXPECT_EQ(CProfileStore(m_strPath).GetString("S", "K", "", c.nMaxChars), c.strExpected)
+            << c.strValue << " limit " << c.nMaxChars;
+    }
+}
+
+} // namespace
