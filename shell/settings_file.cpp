@@ -1,0 +1,160 @@
+#include "shell/settings_file.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+
+#include "evaluator/decimal_reader.h"
+#include "presentation/number_text.h"
+
+namespace {
+
+const char kWindowSection[] = "Window Position";
+const char kHistorySection[] = "Input History";
+const char kVariableSection[] = "Variable";
+const char kFunctionSection[] = "User Function";
+const char kOptionSection[] = "Option";
+
+const char kXPositionKey[] = "X Position";
+const char kYPositionKey[] = "Y Position";
+const char kResidentKey[] = "Resident";
+const char kTopMostKey[] = "Top Most Window";
+const char kAutoCopyKey[] = "Auto Copy";
+
+const int kVariableCount = 26;
+const int kFunctionCount = 5;
+const int kHistoryCount = 20;
+
+CString FormatKey(const char* pszFormat, int n) {
+    char szKey[20];
+    std::snprintf(szKey, sizeof szKey, pszFormat, n);
+    return szKey;
+}
+
+CString VariableKey(int i) { return CString(1, static_cast<char>('A' + i)); }
+
+bool IsBlankChar(char ch) { return ch == ' ' || ch == '\t'; }
+
+bool IsSpace(char ch) { return ch == ' ' || (ch >= '\t' && ch <= '\r'); }
+
+bool StartsWithNoCase(const char* psz, const char* pszPrefix) {
+    for (; *pszPrefix != '\0'; ++psz, ++pszPrefix) {
+        char ch = (*psz >= 'a' && *psz <= 'z') ? char(*psz - 'a' + 'A') : *psz;
+        if (ch != *pszPrefix)
+            return false;
+    }
+    return true;
+}
+
+// The store drops blanks around a value and a pair of quotes around it; a text that would
+// lose either is kept whole inside one more pair of quotes. Without this a history entry of
+// blanks would come back empty and end the history there.
+CString StoredText(const CString& strText) {
+    if (strText.empty())
+        return strText;
+    char chFirst = strText.front();
+    char chLast = strText.back();
+    bool bBlankEdge = IsBlankChar(chFirst) || IsBlankChar(chLast);
+    bool bQuoted = strText.size() >= 2 && chFirst == chLast && (chFirst == '"' || chFirst == '\'');
+    return (bBlankEdge || bQuoted) ? "\"" + strText + "\"" : strText;
+}
+
+} // namespace
+
+double CSettingsFile::ReadVariable(const CString& strText) {
+    const char* psz = strText.c_str();
+    const char* pszEnd = psz;
+    double dValue = CDecimalReader::Read(psz, &pszEnd);
+    if (pszEnd != psz)
+        return dValue;
+    // No decimal number: an infinity as FormatVariable writes it keeps its sign, but is brought
+    // back into the finite range, as a decimal text beyond the range is.
+    while (IsSpace(*psz))
+        ++psz;
+    bool bNegative = *psz == '-';
+    if (*psz == '-' || *psz == '+')
+        ++psz;
+    if (StartsWithNoCase(psz, "INF"))
+        return bNegative ? -DBL_MAX : DBL_MAX;
+    return 0.0;
+}
+
+CString CSettingsFile::FormatVariable(double dValue) {
+    if (std::isnan(dValue))
+        return "NAN";
+    if (std::isinf(dValue))
+        return dValue < 0 ? "-INF" : "INF";
+    return CNumberText::FormatG15(dValue);
+}
+
+void CSettingsFile::LoadVariables(CEvaluator& evaluator) const {
+    for (int i = 0; i < kVariableCount; ++i) {
+        CString strText = m_store.GetString(kVariableSection, VariableKey(i), "0");
+        evaluator.SetVariable(i, ReadVariable(strText));
+    }
+}
+
+void CSettingsFile::LoadUserFunctions(CEvaluator& evaluator) const {
+    for (int i = 0; i < kFunctionCount; ++i) {
+        CString strName = m_store.GetString(kFunctionSection, FormatKey("Name%d", i + 1), "");
+        CString strExpr = m_store.GetString(kFunctionSection, FormatKey("Expr%d", i + 1), "");
+        evaluator.SetUserFunction(i, strName, strExpr);
+    }
+}
+
+std::vector<CString> CSettingsFile::LoadHistory() const {
+    std::vector<CString> history;
+    for (int j = 0; j < kHistoryCount; ++j) {
+        CString strText = m_store.GetString(kHistorySection, FormatKey("History%d", j), "");
+        if (strText.empty())
+            break;
+        history.push_back(strText);
+    }
+    return history;
+}
+
+// Keys beyond the list are left as they are: a gap stops the next load before them.
+void CSettingsFile::SaveHistory(const std::vector<CString>& history) {
+    for (size_t i = 0; i < history.size(); ++i)
+        m_store.WriteString(kHistorySection, FormatKey("History%d", static_cast<int>(i)),
+                           StoredText(history[i]));
+}
+
+void CSettingsFile::SaveVariables(const CEvaluator& evaluator) {
+    for (int i = 0; i < kVariableCount; ++i)
+        m_store.WriteString(kVariableSection, VariableKey(i), FormatVariable(evaluator.GetVariable(i)));
+}
+
+void CSettingsFile::SaveUserFunctions(const CEvaluator& evaluator) {
+    for (int i = 0; i < kFunctionCount; ++i) {
+        CString strName, strExpr;
+        evaluator.GetUserFunction(i, strName, strExpr);
+        m_store.WriteString(kFunctionSection, FormatKey("Name%d", i + 1), StoredText(strName));
+        m_store.WriteString(kFunctionSection, FormatKey("Expr%d", i + 1), StoredText(strExpr));
+    }
+}
+
+int CSettingsFile::LoadXPosition(int nDefault) const {
+    return m_store.GetInt(kWindowSection, kXPositionKey, nDefault);
+}
+
+int CSettingsFile::LoadYPosition(int nDefault) const {
+    return m_store.GetInt(kWindowSection, kYPositionKey, nDefault);
+}
+
+void CSettingsFile::SaveWindowPosition(int nX, int nY) {
+    m_store.WriteInt(kWindowSection, kXPositionKey, nX);
+    m_store.WriteInt(kWindowSection, kYPositionKey, nY);
+}
+
+void CSettingsFile::LoadOptions(bool& bResident, bool& bTopMost, bool& bAutoCopy) const {
+    bResident = m_store.GetInt(kOptionSection, kResidentKey, 0) != 0;
+    bTopMost = m_store.GetInt(kOptionSection, kTopMostKey, 0) != 0;
+    bAutoCopy = m_store.GetInt(kOptionSection, kAutoCopyKey, 0) != 0;
+}
+
+void CSettingsFile::SaveOptions(bool bResident, bool bTopMost, bool bAutoCopy) {
+    m_store.WriteInt(kOptionSection, kResidentKey, bResident ? 1 : 0);
+    m_store.WriteInt(kOptionSection, kTopMostKey, bTopMost ? 1 : 0);
+    m_store.WriteInt(kOptionSection, kAutoCopyKey, bAutoCopy ? 1 : 0);
+}

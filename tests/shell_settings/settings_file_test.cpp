@@ -1,0 +1,291 @@
+#include "shell/settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+class SettingsFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string strTemplate = ::testing::TempDir() + "settings_file_XXXXXX";
+        ASSERT_NE(mkdtemp(&strTemplate[0]), nullptr);
+        m_strFolder = strTemplate;
+        m_strPath = m_strFolder + "/MIRVANE.INI";
+        for (int i = 0; i < 26; ++i)
+            CEvaluator::SetVariable(i, 0.0);
+        for (int i = 0; i < 5; ++i)
+            CEvaluator::SetUserFunction(i, "", "");
+    }
+    void TearDown() override {
+        std::string strCommand = "rm -rf '" + m_strFolder + "'";
+        ASSERT_EQ(std::system(strCommand.c_str()), 0);
+    }
+
+    void WriteFile(const std::string& strText) const {
+        std::ofstream out(m_strPath, std::ios::binary | std::ios::trunc);
+        out << strText;
+    }
+    std::string ReadFile() const {
+        std::ifstream in(m_strPath, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    std::string m_strFolder;
+    std::string m_strPath;
+};
+
+TEST_F(SettingsFileTest, NoFileGivesDefaultsAndCreatesNothing) {
+    CEvaluator::SetVariable(3, 8.0);
+    CEvaluator::SetUserFunction(2, "f", "@0");
+    CProfileStore store(m_strPath);
+    CSettingsFile settings(store);
+    CEvaluator evaluator;
+    settings.LoadVariables(evaluator);
+    settings.LoadUserFunctions(evaluator);
+    for (int i = 0; i < 26; ++i)
+        EXPECT_EQ(CEvaluator::GetVariable(i), 0.0) << i;
+    for (int i = 0; i < 5; ++i) {
+        CString strName = "x", strExpr = "x";
+        CEvaluator::GetUserFunction(i, strName, strExpr);
+        EXPECT_EQ(strName, "");
+        EXPECT_EQ(strExpr, "");
+    }
+    EXPECT_TRUE(settings.LoadHistory().empty());
+    EXPECT_EQ(settings.LoadXPosition(111), 111);
+    EXPECT_EQ(settings.LoadYPosition(-222), -222);
+    bool bResident = true, bTopMost = true, bAutoCopy = true;
+    settings.LoadOptions(bResident, bTopMost, bAutoCopy);
+    EXPECT_FALSE(bResident || bTopMost || bAutoCopy);
+    EXPECT_NE(access(m_strPath.c_str(), F_OK), 0);
+}
+
+TEST_F(SettingsFileTest, SavesIntoAFreshFileInKeyOrder) {
+    CEvaluator::SetVariable(0, 0.1 + 0.2);
+    CEvaluator::SetVariable(1, 1.0 / 3.0);
+    CEvaluator::SetUserFunction(0, "twice", "@0*2");
+    CProfileStore store(m_strPath);
+    CSettingsFile settings(store);
+    CEvaluator evaluator;
+    settings.SaveWindowPosition(10, -20);
+    settings.SaveHistory({"1+2", "A=3"});
+    settings.SaveVariables(evaluator);
+    settings.SaveUserFunctions(evaluator);
+    settings.SaveOptions(true, false, true);
+
+    std::string strExpected = "[Window Position]\nX Position=10\nY Position=-20\n"
+                              "[Input History]\nHistory0=1+2\nHistory1=A=3\n"
+                              "[Variable]\nA=0.3\nB=0.333333333333333\n";
+    for (char ch = 'C'; ch <= 'Z'; ++ch)
+        strExpected += std::string(1, ch) + "=0\n";
+    strExpected += "[User Function]\nName1=twice\nExpr1=@0*2\n";
+    for (int i = 2; i <= 5; ++i)
+        strExpected += "Name" + std::to_string(i) + "=\nExpr" + std::to_string(i) + "=\n";
+    strExpected += "[Option]\nResident=1\nTop Most Window=0\nAuto Copy=1\n";
+    EXPECT_EQ(ReadFile(), strExpected);
+}
+
+TEST_F(SettingsFileTest, VariablesSurviveASaveToFifteenDigits) {
+    CEvaluator::SetVariable(0, 0.1 + 0.2);
+    CEvaluator::SetVariable(1, 1.0 / 3.0);
+    CEvaluator::SetVariable(2, -1e20);
+    CProfileStore store(m_strPath);
+    CSettingsFile settings(store);
+    CEvaluator evaluator;
+    settings.SaveVariables(evaluator);
+    for (int i = 0; i < 3; ++i)
+        CEvaluator::SetVariable(i, 5.0);
+    settings.LoadVariables(evaluator);
+    EXPECT_EQ(CEvaluator::GetVariable(0), 0.3);
+    EXPECT_EQ(CEvaluator::GetVariable(1), 0.333333333333333);
+    EXPECT_EQ(CEvaluator::GetVariable(2), -1e20);
+}
+
+struct VariableCase {
+    const char* pszLine; // the line of "A", or nullptr for none
+    double dExpected;
+};
+
+TEST_F(SettingsFileTest, VariableTextsReadAsTheirLeadingNumber) {
+    const VariableCase cases[] = {
+        {"A=12abc", 12.0},         {"A=abc", 0.0},            {"A=", 0.0},
+        {nullptr, 0.0},            {"A=  -1.5E+003", -1500.0}, {"A=1d2", 100.0},
+        {"A=2.5e-5x", 2.5e-5},     {"A='7'", 7.0},            {"A=1E+400", DBL_MAX},
+        {"A=-1E+400", -DBL_MAX},   {"A=INF", DBL_MAX},        {"A=-inf", -DBL_MAX},
+        {"A=NAN", 0.0},            {"A=.5", 0.5},
+    };
+    CProfileStore store(m_strPath);
+    CSettingsFile settings(store);
+    CEvaluator evaluator;
+    for (const VariableCase& c : cases) {
+        WriteFile(std::string("[Variable]\n") + (c.pszLine ? c.pszLine : "B=1") + "\n");
+        CEvaluator::SetVariable(0, 99.0);
+        settings.LoadVariables(evaluator);
+        EXPECT_EQ(CEvaluator::GetVariable(0), c.dExpected) << (c.pszLine ? c.pszLine : "(absent)");
+    }
+}
+
+TEST_F(SettingsFileTest, NonFiniteVariablesComeBackFinite) {
+    const double dInf = std::numeric_limits<double>::infinity();
+    CEvaluator::SetVariable(0, dInf);
+    CEvaluator::SetVariable(1, -dInf);
+    CEvaluator::SetVariable(2, std::numeric_limits<double>::quiet_NaN());
+    CProfileStore store(m_strPath);
+    CSettingsFile settings(store);
+    CEvaluator evaluator;
+    settings.SaveVariables(evaluator);
+    EXPECT_EQ(store.GetString("Variable", "A", ""), "INF");
+    EXPECT_EQ(store.GetString("Variable", "B", ""), "-INF");
+    EXPECT_EQ(store.GetString("Variable", "C", ""), "NAN");
+    settings.LoadVariables(evaluator);
+    EXPECT_EQ(CEvaluator::GetVariable(0), DBL_MAX);
+    EXPECT_EQ(CEvaluator::GetVariable(1), -DBL_MAX);
+    EXPECT_EQ(CEvaluator::GetVariable(2), 0.0);
+}
+
+struct HistoryCase {
+    std::string strFile;
+    std::vector<CString> expected;
+};
+
+TEST_F(SettingsFileTest, HistoryIsReadUpToTheFirstGap) {
+    std::string strMany = "[Input History]\n";
+    std::vector<CString> first20;
+    for (int i = 0; i < 25; ++i) {
+        strMany += "History" + std::to_string(i) + "=" + std::to_string(i) + "+1\n";
+        if (i < 20)
+            first20.push_back(std::to_string(i) + "+1");
+    }
+    const HistoryCase cases[] = {
+        {"[Input History]\nHistory0=a\nHistory1=b\nHistory2=c\nHistory4=e\n", {"a", "b", "c"}},
+        {"[Input History]\nHistory0=a\nHistory1=\nHistory2=c\n", {"a"}},
+        {"[Input History]\nHistory1=b\n", {}},
+        {"[Input History]\nhistory1=b\nHISTORY0=a\n", {"a", "b"}},
+        {"[Other]\nHistory0=a\n", {}},
+        {strMany, first20},
+    };
+    CProfileStore store(m_strPath);
+    CSettingsFile settings(store);
+    for (const HistoryCase& c : cases) {
+        WriteFile(c.strFile);
+        EXPECT_EQ(settings.LoadHistory(), c.expected) << c.strFile;
+    }
+}
+
+TEST_F(SettingsFileTest, SavingAShorterHistoryLeavesLaterKeys) {
+    WriteFile("[Input History]\nHistory0=a\nHistory1=b\nHistory2=\nHistory3=d\n");
+    CProfileStore store(m_strPath);
+    CSettingsFile settings(store);
+    settings.SaveHistory({"x"});
+    EXPECT_EQ(ReadFile(), "[Input History]\nHistory0=x\nHistory1=b\nHistory2=\nHistory3=d\n");
+    EXPECT_EQ(settings.LoadHistory(), (std::vector<CString>{"x", "b"}));
+}
+
+TEST_F(SettingsFileTest, TextsReadBackAsTheyWereSaved) {
+    // Blanks around a text and a pair of quotes around it would otherwise be dropped by the
+    // store's rules: a history entry of blanks would turn into a gap and hide all later ones.
+    const std::vector<CString> history = {"1+2", "   ", " A=1 ", "'x'", "\"\"", "\"a'", "3"};
+    CEvaluator::SetUserFunction(0, " f ", "\"@0\"");
+    CProfileStore store(m_strPath);
+    CSettingsFile settings(store);
+    CEvaluator evaluator;
+    settings.SaveHistory(history);
+    settings.SaveUserFunctions(evaluator);
+    EXPECT_EQ(store.GetString("Input History", "History6", ""), "3");
+    EXPECT_EQ(store.GetString("Input History", "History5", ""), "\"a'");
+    CEvaluator::SetUserFunction(0, "", "");
+    EXPECT_EQ(settings.LoadHistory(), history);
+    settings.LoadUserFunctions(evaluator);
+    CString strName, strExpr;
+    CEvaluator::GetUserFunction(0, strName, strExpr);
+    EXPECT_EQ(strName, " f ");
+    EXPECT_EQ(strExpr, "\"@0\"");
+}
+
+TEST_F(SettingsFileTest, EveryUserFunctionIsReplacedFromItsOwnKeys) {
+    for (int i = 0; i < 5; ++i)
+        CEvaluator::SetUserFunction(i, "old", "old");
+    WriteFile("[User Function]\nName1=sq\nExpr1=@0*@0\nExpr5=@0+1\nname3=half\n");
+    CProfileStore store(m_strPath);
+    CSettingsFile settings(store);
+    CEvaluator evaluator;
+    settings.LoadUserFunctions(evaluator);
+    const char* const expected[5][2] = {
+        {"sq", "@0*@0"}, {"", ""}, {"half", ""}, {"", ""}, {"", "@0+1"},
+    };
+    for (int i = 0; i < 5; ++i) {
+        CString strName, strExpr;
+        CEvaluator::GetUserFunction(i, strName, strExpr);
+        EXPECT_EQ(strName, expected[i][0]) << i;
+        EXPECT_EQ(strExpr, expected[i][1]) << i;
+    }
+}
+
+TEST_F(SettingsFileTest, OverLongStoredTextsAreCutAtWholeCharacters) {
+    std::string strJapanese;
+    for (int i = 0; i < 300; ++i)
+        strJapanese += "あ";
+    std::string strExpected;
+    for (int i = 0; i < 259; ++i)
+        strExpected += "あ";
+    WriteFile("[Input History]\nHistory0=" + std::string(300, '1') + "\nHistory1=" + strJapanese +
+              "\n[User Function]\nName1=" + std::string(40, 'n') + "\nExpr1=" + strJapanese + "\n");
+    CProfileStore store(m_strPath);
+    CSettingsFile settings(store);
+    CEvaluator evaluator;
+    EXPECT_EQ(settings.LoadHistory(), (std::vector<CString>{std::string(259, '1'), strExpected}));
+    settings.LoadUserFunctions(evaluator);
+    CString strName, strExpr;
+    CEvaluator::GetUserFunction(0, strName, strExpr);
+    EXPECT_EQ(strName, std::string(40, 'n'));
+    EXPECT_EQ(strExpr, strExpected);
+}
+
+struct OptionCase {
+    const char* pszSection;
+    bool bResident, bTopMost, bAutoCopy;
+};
+
+TEST_F(SettingsFileTest, AnyOptionValueButZeroIsOn) {
+    const OptionCase cases[] = {
+        {"[Option]\nResident=2\nTop Most Window=0\nAuto Copy=-1\n", true, false, true},
+        {"[Option]\nTop Most Window=1\n", false, true, false},
+        {"[Option]\nResident=abc\nAuto Copy=1x\n", false, false, true},
+        {"[Other]\nResident=1\n", false, false, false},
+    };
+    CProfileStore store(m_strPath);
+    CSettingsFile settings(store);
+    for (const OptionCase& c : cases) {
+        WriteFile(c.pszSection);
+        bool bResident = !c.bResident, bTopMost = !c.bTopMost, bAutoCopy = !c.bAutoCopy;
+        settings.LoadOptions(bResident, bTopMost, bAutoCopy);
+        EXPECT_EQ(bResident, c.bResident) << c.pszSection;
+        EXPECT_EQ(bTopMost, c.bTopMost) << c.pszSection;
+        EXPECT_EQ(bAutoCopy, c.bAutoCopy) << c.pszSection;
+    }
+}
+
+TEST_F(SettingsFileTest, WindowPositionKeepsOtherSectionsAndReadsBack) {
+    WriteFile("; mine\n[Window Position]\nY Position=7\n[Variable]\nA=1\n");
+    CProfileStore store(m_strPath);
+    CSettingsFile settings(store);
+    EXPECT_EQ(settings.LoadXPosition(-1), -1);
+    EXPECT_EQ(settings.LoadYPosition(-1), 7);
+    settings.SaveWindowPosition(-30, 40);
+    EXPECT_EQ(ReadFile(), "; mine\n[Window Position]\nY Position=40\nX Position=-30\n[Variable]\nA=1\n");
+    EXPECT_EQ(settings.LoadXPosition(0), -30);
+}
+
+} // namespace
