@@ -305,11 +305,9 @@ void PutKey(FileImage& image, const std::string& strSection, const std::string& 
     KeyPlace place = FindKey(lines, strSection, strKey);
     if (place.nKeyLine != std::string::npos) {
         // Keep the file's own spelling of the key.
-        std::string strName = ParseLine(lines[place.nKeyLine].strText, place.nKeyLine == 0).strName;
-        std::string strPrefix;
-        if (place.nKeyLine == 0 && lines[0].strText.compare(0, 3, "\xEF\xBB\xBF") == 0)
-            strPrefix = "\xEF\xBB\xBF";
-        lines[place.nKeyLine].strText = strPrefix + strName + "=" + strValue;
+        // A key line always follows its section line, so it never carries the byte order mark.
+        std::string strName = ParseLine(lines[place.nKeyLine].strText, false).strName;
+        lines[place.nKeyLine].strText = strName + "=" + strValue;
         return;
     }
     std::vector<Line> added;
