@@ -1,0 +1,80 @@
+#pragma once
+// CWinApp: the one application object. Derive from it, construct one global object with the
+// application title, and let main return AfxWinMain(argc, argv), which
+//   1. makes the Qt application and derives the file names below from the executable,
+//   2. calls InitInstance; FALSE ends the program at once with -1 (ExitInstance not called),
+//   3. runs the message loop (Run) until the main window is destroyed and returns
+//      ExitInstance's result.
+//
+// File names, for an executable /opt/bin/mirvane:
+// - settings file: MIRVANE.INI (the file title without extension, upper-cased, + ".INI") in
+//   $XDG_CONFIG_HOME, or ~/.config when that is unset or not absolute;
+// - help document: help/index.html beside the executable (a build tree), otherwise
+//   ../share/mirvane/help/index.html from the executable's folder (an installed tree).
+//
+// The end of the desktop session (the session manager's commit request, SIGTERM, SIGHUP)
+// sends the main window WM_QUERYENDSESSION; after a signal the program then ends with 0.
+
+#include <functional>
+#include <memory>
+
+#include "shell/platform/afx_types.h"
+
+class CWnd;
+class CProfileStore;
+
+class CWinApp {
+public:
+    explicit CWinApp(const char* pszAppName = nullptr);
+    virtual ~CWinApp();
+    CWinApp(const CWinApp&) = delete;
+    CWinApp& operator=(const CWinApp&) = delete;
+
+    virtual BOOL InitInstance();
+    virtual int ExitInstance(); // the default returns the code the message loop ended with
+    virtual int Run();
+
+    // Derives the file names from the running executable; AfxWinMain calls it.
+    void InitApplication();
+
+    // The settings file (sections and keys compared without case).
+    int GetProfileInt(const char* lpszSection, const char* lpszEntry, int nDefault);
+    // At most 259 characters; an absent lpszDefault counts as "".
+    CString GetProfileString(const char* lpszSection, const char* lpszEntry,
+                             const char* lpszDefault = nullptr);
+    BOOL WriteProfileInt(const char* lpszSection, const char* lpszEntry, int nValue);
+    BOOL WriteProfileString(const char* lpszSection, const char* lpszEntry, const char* lpszValue);
+
+    // Opens the help document with the desktop's viewer; HELP_QUIT does nothing. When the
+    // document is missing or the viewer refuses, an exclamation message box captioned with
+    // the application title says so.
+    void WinHelp(DWORD dwData, UINT nCmd = HELP_CONTEXT);
+    // Replaces the desktop viewer (for tests); it gets the document's path and says whether
+    // the document was shown. An empty function restores the desktop viewer.
+    using HelpViewer = std::function<bool(const CString& strPath)>;
+    static void SetHelpViewer(HelpViewer viewer);
+
+    CWnd* m_pMainWnd = nullptr;
+    HINSTANCE m_hInstance = nullptr;
+    const char* m_pszAppName = "";      // the application title
+    const char* m_pszExeName = "";      // the executable's file title
+    const char* m_pszHelpFilePath = ""; // the help document
+    const char* m_pszProfileName = "";  // the settings file's full path
+
+private:
+    friend class CWinAppSession;
+    void OnMainWindowDestroyed();
+    void EndSession(bool bFromSignal);
+
+    CString m_strAppName;
+    CString m_strExeName;
+    CString m_strHelpFilePath;
+    CString m_strProfileName;
+    std::unique_ptr<CProfileStore> m_pProfile;
+    int m_nExitCode = 0;
+    friend class CWnd;
+};
+
+CWinApp* AfxGetApp();
+HINSTANCE AfxGetInstanceHandle();
+int AfxWinMain(int argc, char** argv);
