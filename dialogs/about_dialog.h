@@ -1,0 +1,17 @@
+#pragma once
+// The About box: the program's icon and name.
+
+#include "shell/platform/dialog.h"
+
+class CAboutDialog : public CDialog {
+public:
+    explicit CAboutDialog(CWnd* pParent = nullptr);
+    ~CAboutDialog() override;
+
+    HCURSOR m_hCursor;
+
+    const MessageMap* GetMessageMap() const override;
+
+protected:
+    BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+};

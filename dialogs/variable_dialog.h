@@ -1,0 +1,26 @@
+#pragma once
+// The variables dialog: a working copy of A-Z that the caller fills before DoModal and
+// reads back only after OK.
+
+#include "shell/platform/dialog.h"
+
+class CVariableDialog : public CDialog {
+public:
+    explicit CVariableDialog(CWnd* pParent = nullptr);
+    ~CVariableDialog() override;
+
+    CString m_strValue;   // the value field (1400)
+    int m_nSelected;      // the selected line (1401) = the variable's index
+    HCURSOR m_hCursor;
+    double m_adValue[26]; // element 0 = A
+
+    const MessageMap* GetMessageMap() const override;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+    BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+    void OnChange();
+    void OnDblclkVariableList();
+    void OnSelchangeVariableList();
+};
