@@ -1,0 +1,115 @@
+#include "cli/command_line.h"
+
+namespace {
+
+struct NamedValue {
+    const char* pszName;
+    int nValue;
+};
+
+const NamedValue kAngles[] = {{"deg", 0}, {"rad", 1}, {"gra", 2}};
+// The base as a number, and the index of its button in the calculator.
+const NamedValue kBases[] = {{"2", 0}, {"8", 1}, {"16", 2}, {"10", 3}, {"60", 4}};
+
+bool TakesValue(const std::string& strName) {
+    return strName == "--angle" || strName == "--base" || strName == "--define" ||
+           strName == "--settings";
+}
+
+} // namespace
+
+const char* CCommandLine::Usage() {
+    return "usage: mirvane-calc [--angle deg|rad|gra] [--base 2|8|10|16|60]\n"
+           "                    [--define NAME=EXPR]... [--settings FILE] [EXPR...]\n"
+           "Evaluates each EXPR, or else each line of standard input, and prints one line\n"
+           "per expression: the result, or the error message, a tab and the byte offset.\n"
+           "  --angle     angle unit of the trigonometric functions (default deg)\n"
+           "  --base      base of the results; 60 is degrees'minutes\"seconds (default 10)\n"
+           "  --define    user-defined function, slots 1 to 5 in the order given\n"
+           "  --settings  read the variables and user-defined functions from FILE\n"
+           "Exit status: 0 all succeeded, 1 some failed, 2 usage error.\n";
+}
+
+bool CCommandLine::Parse(int argc, const char* const argv[]) {
+    bool bOptions = true;
+    for (int i = 1; i < argc; ++i) {
+        std::string strArg = argv[i];
+        if (!bOptions || strArg.compare(0, 2, "--") != 0) {
+            m_astrExpressions.push_back(strArg);
+            continue;
+        }
+        if (strArg == "--") {
+            bOptions = false;
+            continue;
+        }
+        if (strArg == "--help") {
+            m_bHelp = true;
+            continue;
+        }
+        std::string strName = strArg;
+        std::string strValue;
+        std::string::size_type nEqual = strArg.find('=');
+        if (nEqual != std::string::npos) {
+            strName = strArg.substr(0, nEqual);
+            strValue = strArg.substr(nEqual + 1);
+        } else if (TakesValue(strName)) {
+            if (i + 1 >= argc)
+                return Fail(strName + " needs a value");
+            strValue = argv[++i];
+        }
+        if (!ParseOption(strName, strValue))
+            return false;
+    }
+    return true;
+}
+
+bool CCommandLine::ParseOption(const std::string& strName, const std::string& strValue) {
+    if (strName == "--angle")
+        return SetAngle(strValue);
+    if (strName == "--base")
+        return SetBase(strValue);
+    if (strName == "--define")
+        return AddDefine(strValue);
+    if (strName == "--settings") {
+        if (strValue.empty())
+            return Fail("--settings needs a file name");
+        m_strSettings = strValue;
+        return true;
+    }
+    return Fail("unknown option " + strName);
+}
+
+bool CCommandLine::SetAngle(const std::string& strValue) {
+    for (const NamedValue& angle : kAngles) {
+        if (strValue == angle.pszName) {
+            m_nAngle = angle.nValue;
+            return true;
+        }
+    }
+    return Fail("--angle must be deg, rad or gra, not '" + strValue + "'");
+}
+
+bool CCommandLine::SetBase(const std::string& strValue) {
+    for (const NamedValue& base : kBases) {
+        if (strValue == base.pszName) {
+            m_nBase = base.nValue;
+            return true;
+        }
+    }
+    return Fail("--base must be 2, 8, 10, 16 or 60, not '" + strValue + "'");
+}
+
+bool CCommandLine::AddDefine(const std::string& strValue) {
+    std::string::size_type nEqual = strValue.find('=');
+    if (nEqual == std::string::npos)
+        return Fail("--define needs NAME=EXPR, not '" + strValue + "'");
+    if (m_aDefines.size() >= MAX_DEFINES)
+        return Fail("at most 5 --define options");
+    m_aDefines.emplace_back(strValue.substr(0, nEqual), strValue.substr(nEqual + 1));
+    return true;
+}
+
+bool CCommandLine::Fail(const std::string& strError) {
+    m_strError = strError;
+    return false;
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The arguments of mirvane-calc:
+//   [--angle deg|rad|gra] [--base 2|8|10|16|60] [--define NAME=EXPR]... [--settings FILE]
+//   [EXPR...]
+// Options may stand anywhere; "--" ends them, so that an expression may begin with "--".
+
+#include <string>
+#include <utility>
+#include <vector>
+
+class CCommandLine {
+public:
+    enum { MAX_DEFINES = 5 };
+
+    // False on a usage error, with the reason in GetError().
+    bool Parse(int argc, const char* const argv[]);
+
+    bool WantsHelp() const { return m_bHelp; }
+    int GetAngle() const { return m_nAngle; } // 0 DEG, 1 RAD, 2 GRA
+    int GetBase() const { return m_nBase; }   // 0 BIN, 1 OCT, 2 HEX, 3 DEC, 4 sexagesimal
+    // Name and body of each --define, in the order given.
+    const std::vector<std::pair<std::string, std::string>>& GetDefines() const {
+        return m_aDefines;
+    }
+    bool HasSettings() const { return !m_strSettings.empty(); }
+    const std::string& GetSettings() const { return m_strSettings; }
+    // None: the expressions are the lines of standard input.
+    const std::vector<std::string>& GetExpressions() const { return m_astrExpressions; }
+    const std::string& GetError() const { return m_strError; }
+
+    static const char* Usage();
+
+private:
+    bool ParseOption(const std::string& strName, const std::string& strValue);
+    bool SetAngle(const std::string& strValue);
+    bool SetBase(const std::string& strValue);
+    bool AddDefine(const std::string& strValue);
+    bool Fail(const std::string& strError);
+
+    bool m_bHelp = false;
+    int m_nAngle = 0;
+    int m_nBase = 3;
+    std::vector<std::pair<std::string, std::string>> m_aDefines;
+    std::string m_strSettings;
+    std::vector<std::string> m_astrExpressions;
+    std::string m_strError;
+};
