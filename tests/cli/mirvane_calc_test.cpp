@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct CalcRun {
+    std::string strOut;
+    std::string strErr;
+    int nStatus;
+};
+
+std::string Quoted(const std::string& str) {
+    std::string strQuoted = "'";
+    for (char ch : str)
+        strQuoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+    return strQuoted + "'";
+}
+
+std::string ReadFile(const std::string& strPath) {
+    std::ifstream file(strPath, std::ios::binary);
+    std::ostringstream stream;
+    stream << file.rdbuf();
+    return stream.str();
+}
+
+// Runs mirvane-calc with the arguments and strInput as its standard input.
+CalcRun RunCalc(const std::vector<std::string>& astrArgs, const std::string& strInput = "") {
+    std::string strDir = testing::TempDir();
+    std::string strIn = strDir + "mirvane_calc_in.txt";
+    std::string strErr = strDir + "mirvane_calc_err.txt";
+    std::ofstream(strIn, std::ios::binary) << strInput;
+    std::string strCommand = Quoted(MIRVANE_CALC);
+    for (const std::string& strArg : astrArgs)
+        strCommand += " " + Quoted(strArg);
+    strCommand += " <" + Quoted(strIn) + " 2>" + Quoted(strErr);
+    CalcRun run{"", "", -1};
+    FILE* pPipe = popen(strCommand.c_str(), "r");
+    if (pPipe == nullptr)
+        return run;
+    char achBuffer[4096];
+    size_t nRead;
+    while ((nRead = fread(achBuffer, 1, sizeof achBuffer, pPipe)) > 0)
+        run.strOut.append(achBuffer, nRead);
+    int nWait = pclose(pPipe);
+    run.nStatus = WIFEXITED(nWait) ? WEXITSTATUS(nWait) : -1;
+    run.strErr = ReadFile(strErr);
+    return run;
+}
+
+struct Case {
+    std::vector<std::string> astrArgs;
+    const char* pszOut;
+    int nStatus;
+};
+
+void ExpectRuns(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+        CalcRun run = RunCalc(c.astrArgs);
+        std::string strArgs;
+        for (const std::string& strArg : c.astrArgs)
+            strArgs += "[" + strArg + "] ";
+        EXPECT_EQ(run.strOut, c.pszOut) << strArgs;
+        EXPECT_EQ(run.nStatus, c.nStatus) << strArgs;
+    }
+}
+
+TEST(MirvaneCalc, ArgumentsShareOneEvaluatorState) {
+    ExpectRuns({
+        {{"1+2"}, "3\n", 0},
+        {{"A=5", "A*2"}, "5\n10\n", 0},
+        {{"rand()", "rand()", "rand()"}, "41\n18467\n6334\n", 0},
+        {{"1+*2"}, "数式に誤りがあります\t2\n", 1},
+        {{"1+2", "4/0", "5+"}, "3\n'0'で除算しようとしました\t3\n数式に誤りがあります\t2\n", 1},
+        {{""}, "数式を入力してください\n", 1},
+        {{"--", "1/3"}, "0.333333333333333\n", 0},
+    });
+}
+
+TEST(MirvaneCalc, BasesAndAngles) {
+    ExpectRuns({
+        {{"--base", "2", "5", "-1"}, "101\n11111111111111111111111111111111\n", 0},
+        {{"--base", "8", "8"}, "10\n", 0},
+        {{"--base", "16", "255", "3.99"}, "FF\n3\n", 0},
+        {{"--base=16", "2147483648"}, "オーバーレンジです\n", 0},
+        {{"--base", "60", "1.5", "deg2(10,20,30)"}, "1'30\"0\n10'20\"30\n", 0},
+        {{"--base", "10", "1E20"}, "1E+020\n", 0},
+        {{"sin(30)"}, "0.5\n", 0},
+        {{"--angle", "rad", "sin(30)"}, "-0.988031624092862\n", 0},
+        {{"--angle", "gra", "asin(1)"}, "100\n", 0},
+        {{"--angle", "deg", "atan(1)"}, "45\n", 0},
+    });
+}
+
+TEST(MirvaneCalc, DefinesFillSlotsInOrder) {
+    ExpectRuns({
+        {{"--define", "fnd=@0*2", "--define", "fne=", "fnd(21)", "fne(1)"},
+         "42\n数式に誤りがあります\t5\n", 1},
+        // The first slot whose name begins the text takes the call.
+        {{"--define", "fna=1", "--define", "fnab=2", "fnab()"}, "'('が見つかりません\t3\n", 1},
+        {{"fnd(1)"}, "ﾕｰｻﾞｰ関数が定義されていません\t0\n", 1},
+    });
+}
+
+TEST(MirvaneCalc, SettingsFileLoadsVariablesAndFunctionsReadOnly) {
+    const std::string strBefore = ReadFile(SETTINGS_FIXTURE);
+    ASSERT_FALSE(strBefore.empty());
+    ExpectRuns({
+        {{"--settings", SETTINGS_FIXTURE, "A", "B", "C", "fnsq(3)", "fnb()"},
+         "12\n1E+020\n0\n9\n1E+020\n", 0},
+        {{"--settings", SETTINGS_FIXTURE, "--define", "fnsq=@0+1", "fnsq(3)", "fnb()"},
+         "4\n1E+020\n", 0},
+    });
+    EXPECT_EQ(ReadFile(SETTINGS_FIXTURE), strBefore);
+}
+
+TEST(MirvaneCalc, StandardInputLinesAsTheyStand) {
+    CalcRun run = RunCalc({}, "1/3\r\n  1 + 2 \n\nA=7\r\n1\t+2\nA");
+    EXPECT_EQ(run.strOut, "0.333333333333333\n3\n数式を入力してください\n7\n"
+                          "数式に誤りがあります\t1\n7\n");
+    EXPECT_EQ(run.nStatus, 1);
+
+    run = RunCalc({"--base", "16"}, "255\r\n-1\r\n");
+    EXPECT_EQ(run.strOut, "FF\nFFFFFFFF\n");
+    EXPECT_EQ(run.nStatus, 0);
+}
+
+TEST(MirvaneCalc, UsageErrors) {
+    const std::string strMissing = testing::TempDir() + "mirvane_calc_no_such.ini";
+    const std::vector<std::vector<std::string>> aArgs = {
+        {"--angle", "x", "1"}, {"--base", "3", "1"}, {"--bogus", "1"}, {"--angle"},
+        {"--define", "noequals", "1"}, {"--settings", strMissing, "1"},
+        {"--define", "fn1=1", "--define", "fn2=2", "--define", "fn3=3", "--define", "fn4=4",
+         "--define", "fn5=5", "--define", "fn6=6", "1"},
+    };
+    for (const std::vector<std::string>& astrArgs : aArgs) {
+        CalcRun run = RunCalc(astrArgs);
+        EXPECT_EQ(run.nStatus, 2) << astrArgs[0] << " " << astrArgs.back();
+        EXPECT_EQ(run.strOut, "") << astrArgs[0];
+        EXPECT_EQ(run.strErr.rfind("mirvane-calc: ", 0), 0u) << astrArgs[0];
+    }
+}
+
+TEST(MirvaneCalc, HelpOnStandardOutput) {
+    CalcRun run = RunCalc({"--help"});
+    EXPECT_EQ(run.nStatus, 0);
+    EXPECT_EQ(run.strOut.rfind("usage: mirvane-calc", 0), 0u);
+    EXPECT_EQ(run.strErr, "");
+}
+
+} // namespace
