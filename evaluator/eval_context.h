@@ -5,7 +5,18 @@
 
 class CEvalContext : public CEvaluator {
 public:
-    CEvalContext();                                // top level: depth 0, arguments 0.0
+    CEvalContext();                                      // top level: depth 0, arguments 0.0
     explicit CEvalContext(const double adArguments[10]); // a user-defined function call
-    ~CEvalContext() override;                      // restores what was saved
+    ~CEvalContext() override;                            // restores what was saved
+    CEvalContext(const CEvalContext&) = delete;
+    CEvalContext& operator=(const CEvalContext&) = delete;
+
+private:
+    void Save();
+
+    const char* m_pszSavedNext = nullptr;
+    const char* m_pszSavedCursor = nullptr;
+    char m_chSavedCurrent = 0;
+    int m_nSavedErrorPos = 0;
+    double m_adSavedArguments[ARGUMENT_COUNT] = {};
 };

@@ -1,9 +1,12 @@
 #pragma once
 // The expression evaluator: scans and computes in one pass on class-wide state.
 
+#include <cstdint>
 #include <string>
 
 using CString = std::string; // UTF-8 text
+
+struct CMathException;
 
 class CEvaluator {
 public:
@@ -20,5 +23,53 @@ public:
     static void GetUserFunction(int nIndex, CString& strName, CString& strExpr);
     static void SetUserFunction(int nIndex, CString strName, CString strExpr);
 
-    // (scan state, level entry points, CallUserFunction, OnMathError follow)
+    enum { VARIABLE_COUNT = 26, ARGUMENT_COUNT = 10, FUNCTION_COUNT = 5 };
+    // User-defined calls nested deeper than this are taken for an endless loop.
+    enum { MAX_CALL_DEPTH = 5 };
+    // Expressions (brackets, arguments, assignments, bodies) nested deeper than this are
+    // refused, so that no text can exhaust the stack.
+    enum { MAX_NESTING = 256 };
+
+protected:
+    // Scan state. Invariant kept by NextChar: g_pszCursor points at g_chCurrent,
+    // g_pszNext == g_pszCursor + 1, g_nErrorPos == g_pszCursor - start of the text.
+    static const char* g_pszNext;
+    static const char* g_pszCursor;
+    static char g_chCurrent;
+    static int g_bMathError;
+    static CString g_strError;
+    static int g_nErrorPos;
+    static int g_nCallDepth;
+    static double g_adVariables[VARIABLE_COUNT];
+    static double g_adArguments[ARGUMENT_COUNT];
+    static double g_dAngleFactor;
+    static double g_dAngleInverse;
+    static CString g_astrFunctionName[FUNCTION_COUNT];
+    static CString g_astrFunctionExpr[FUNCTION_COUNT];
+    static double g_dValue;
+    // Expressions open on the stack, across the bodies of user-defined functions too.
+    static int g_nNestDepth;
+    // Seed of rand(): 1 at start, never reseeded.
+    static std::uint32_t g_nRandomSeed;
+
+    static void NextChar();
+    static void ConsumeToken(int nLength);
+    static bool MatchKeyword(const char* pszText, const char* pszKeyword);
+    static int ExpectOpenParen();
+    static int ExpectCloseParen();
+    static int ExpectComma();
+    static int CheckRange(double x);
+    static int Fail(const char* pszMessage);
+
+    static int ParseExpression();
+    static int ParseTerm();
+    static int ParseFactor();
+
+    static int CallUserFunction();
+    static int OnMathError(CMathException* pException);
+
+private:
+    static int FindUserFunction();
+    static int ReadCallArguments(double adValues[ARGUMENT_COUNT]);
+    static void SetAngleMode(int nAngleMode);
 };

@@ -1,0 +1,137 @@
+#include "evaluator/builtin_functions.h"
+
+#include "evaluator/integer_reader.h"
+#include "evaluator/math_error.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// From pi to 15 digits, 3.14159265358979, like the angle modes.
+constexpr double kPi = 3.14159265358979;
+constexpr double kDegreesToRadians = 0.017453292519943278;
+constexpr double kGradsToRadians = 0.01570796326794895;
+constexpr double kRadiansToDegrees = 57.29577951308238;
+constexpr double kRadiansToGrads = 63.6619772367582;
+constexpr double kOneSixtieth = 0.016666666666666666;
+constexpr double kOne3600th = 0.0002777777777777778;
+
+using Exc = CMathException;
+
+} // namespace
+
+// The order matters: a name that begins another one ("deg" of "deg2", "sin" of "sinh",
+// "cos" of "cosh", "tan" of "tanh", "log" of "log10") must come after it, or it would take
+// its calls.
+const CBuiltinFunctions::SBuiltin CBuiltinFunctions::s_aBuiltins[] = {
+    {"pi", EMPTY, 0, false, [](const double*, Exc&) { return kPi; }},
+    {"rand", EMPTY, 0, false, [](const double*, Exc&) { return NextRandom(); }},
+    {"hex", LITERAL, 16, false, [](const double* a, Exc&) { return a[0]; }},
+    {"oct", LITERAL, 8, false, [](const double* a, Exc&) { return a[0]; }},
+    {"bin", LITERAL, 2, false, [](const double* a, Exc&) { return a[0]; }},
+    // Multiplies by the reciprocals rather than dividing by 60 and 3600.
+    {"deg2", THREE, 0, false,
+     [](const double* a, Exc&) { return (a[1] * kOneSixtieth + a[2] * kOne3600th) + a[0]; }},
+    {"deg", ONE, 0, false, [](const double* a, Exc&) { return a[0] * kDegreesToRadians; }},
+    {"gra", ONE, 0, false, [](const double* a, Exc&) { return a[0] * kGradsToRadians; }},
+    {"todeg", ONE, 0, false, [](const double* a, Exc&) { return a[0] * kRadiansToDegrees; }},
+    {"togra", ONE, 0, false, [](const double* a, Exc&) { return a[0] * kRadiansToGrads; }},
+    {"fabs", ONE, 0, false, [](const double* a, Exc&) { return std::fabs(a[0]); }},
+    {"sqrt", ONE, 0, true, [](const double* a, Exc& e) { return CMathError::Sqrt(a[0], e); }},
+    {"ceil", ONE, 0, false, [](const double* a, Exc&) { return std::ceil(a[0]); }},
+    {"floor", ONE, 0, false, [](const double* a, Exc&) { return std::floor(a[0]); }},
+    {"sinh", ONE, 0, true, [](const double* a, Exc& e) { return CMathError::Sinh(a[0], e); }},
+    {"asin", ONE, 0, true,
+     [](const double* a, Exc& e) { return CMathError::Asin(a[0], e) * g_dAngleInverse; }},
+    {"sin", ONE, 0, true,
+     [](const double* a, Exc& e) { return CMathError::Sin(a[0] * g_dAngleFactor, e); }},
+    {"cosh", ONE, 0, true, [](const double* a, Exc& e) { return CMathError::Cosh(a[0], e); }},
+    {"acos", ONE, 0, true,
+     [](const double* a, Exc& e) { return CMathError::Acos(a[0], e) * g_dAngleInverse; }},
+    {"cos", ONE, 0, true,
+     [](const double* a, Exc& e) { return CMathError::Cos(a[0] * g_dAngleFactor, e); }},
+    {"tanh", ONE, 0, true, [](const double* a, Exc& e) { return CMathError::Tanh(a[0], e); }},
+    {"atan", ONE, 0, true,
+     [](const double* a, Exc& e) { return CMathError::Atan(a[0], e) * g_dAngleInverse; }},
+    {"tan", ONE, 0, true,
+     [](const double* a, Exc& e) { return CMathError::Tan(a[0] * g_dAngleFactor, e); }},
+    {"log10", ONE, 0, true, [](const double* a, Exc& e) { return CMathError::Log10(a[0], e); }},
+    {"exp", ONE, 0, true, [](const double* a, Exc& e) { return CMathError::Exp(a[0], e); }},
+    {"log", ONE, 0, true, [](const double* a, Exc& e) { return CMathError::Log(a[0], e); }},
+    {"pow", TWO, 0, true,
+     [](const double* a, Exc& e) { return CMathError::Pow(a[0], a[1], e); }},
+};
+
+int CBuiltinFunctions::Count() {
+    return static_cast<int>(sizeof s_aBuiltins / sizeof s_aBuiltins[0]);
+}
+
+const char* CBuiltinFunctions::Name(int nIndex) { return s_aBuiltins[nIndex].pszName; }
+
+int CBuiltinFunctions::Find(const char* pszText) {
+    for (int i = 0; i < Count(); ++i) {
+        if (MatchKeyword(pszText, s_aBuiltins[i].pszName))
+            return i;
+    }
+    return -1;
+}
+
+// name "(" arguments ")"; a math error fails with the scan on the ")".
+int CBuiltinFunctions::Call(int nIndex) {
+    const SBuiltin& builtin = s_aBuiltins[nIndex];
+    ConsumeToken(static_cast<int>(std::strlen(builtin.pszName)));
+    if (!ExpectOpenParen())
+        return 0;
+    double adArgs[3] = {};
+    if (!ReadArguments(builtin, adArgs) || !ExpectCloseParen())
+        return 0;
+    CMathException exc{};
+    g_dValue = builtin.pfnValue(adArgs, exc);
+    if (exc.nType != CMathError::NONE)
+        OnMathError(&exc);
+    if (builtin.bTestsMathError && g_bMathError)
+        return 0;
+    NextChar();
+    return 1;
+}
+
+// Entered with the "(" current.
+int CBuiltinFunctions::ReadArguments(const SBuiltin& builtin, double* adArgs) {
+    switch (builtin.eArguments) {
+    case EMPTY: NextChar(); return 1;
+    case LITERAL: {
+        // Not an expression: the literal starts right after the "(".
+        const char* pszEnd = g_pszNext;
+        adArgs[0] = CIntegerReader::Read(g_pszNext, builtin.nBase, &pszEnd);
+        g_pszNext = pszEnd;
+        NextChar();
+        return 1;
+    }
+    case ONE: return ReadExpressions(1, adArgs);
+    case TWO: return ReadExpressions(2, adArgs);
+    default: return ReadExpressions(3, adArgs);
+    }
+}
+
+// expression {"," expression}, read left to right.
+int CBuiltinFunctions::ReadExpressions(int nCount, double* adArgs) {
+    NextChar();
+    for (int i = 0; i < nCount; ++i) {
+        if (i > 0) {
+            if (!ExpectComma())
+                return 0;
+            NextChar();
+        }
+        if (!ParseExpression())
+            return 0;
+        adArgs[i] = g_dValue;
+    }
+    return 1;
+}
+
+// seed = seed * 214013 + 2531011 (mod 2^32); the value is bits 16 to 30 of the new seed.
+double CBuiltinFunctions::NextRandom() {
+    g_nRandomSeed = g_nRandomSeed * 214013u + 2531011u;
+    return static_cast<double>((g_nRandomSeed >> 16) & 0x7FFFu);
+}

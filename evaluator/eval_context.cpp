@@ -1,0 +1,32 @@
+#include "evaluator/eval_context.h"
+
+#include <algorithm>
+
+CEvalContext::CEvalContext() {
+    Save();
+    g_nCallDepth = 0;
+    std::fill(g_adArguments, g_adArguments + ARGUMENT_COUNT, 0.0);
+}
+
+CEvalContext::CEvalContext(const double adArguments[10]) {
+    Save();
+    ++g_nCallDepth;
+    std::copy(adArguments, adArguments + ARGUMENT_COUNT, g_adArguments);
+}
+
+CEvalContext::~CEvalContext() {
+    g_pszNext = m_pszSavedNext;
+    g_pszCursor = m_pszSavedCursor;
+    g_chCurrent = m_chSavedCurrent;
+    g_nErrorPos = m_nSavedErrorPos;
+    std::copy(m_adSavedArguments, m_adSavedArguments + ARGUMENT_COUNT, g_adArguments);
+    --g_nCallDepth;
+}
+
+void CEvalContext::Save() {
+    m_pszSavedNext = g_pszNext;
+    m_pszSavedCursor = g_pszCursor;
+    m_chSavedCurrent = g_chCurrent;
+    m_nSavedErrorPos = g_nErrorPos;
+    std::copy(g_adArguments, g_adArguments + ARGUMENT_COUNT, m_adSavedArguments);
+}

@@ -1,0 +1,215 @@
+#include "evaluator/evaluator.h"
+
+#include "evaluator/eval_context.h"
+#include "evaluator/expression_level.h"
+#include "evaluator/factor_level.h"
+#include "evaluator/math_error.h"
+#include "evaluator/messages.h"
+#include "evaluator/term_level.h"
+
+#include <cstring>
+#include <utility>
+
+const char* CEvaluator::g_pszNext = nullptr;
+const char* CEvaluator::g_pszCursor = nullptr;
+char CEvaluator::g_chCurrent = 0;
+int CEvaluator::g_bMathError = 0;
+CString CEvaluator::g_strError;
+int CEvaluator::g_nErrorPos = 0;
+int CEvaluator::g_nCallDepth = 0;
+double CEvaluator::g_adVariables[VARIABLE_COUNT] = {};
+double CEvaluator::g_adArguments[ARGUMENT_COUNT] = {};
+double CEvaluator::g_dAngleFactor = 0.0;
+double CEvaluator::g_dAngleInverse = 0.0;
+CString CEvaluator::g_astrFunctionName[FUNCTION_COUNT];
+CString CEvaluator::g_astrFunctionExpr[FUNCTION_COUNT];
+double CEvaluator::g_dValue = 0.0;
+int CEvaluator::g_nNestDepth = 0;
+std::uint32_t CEvaluator::g_nRandomSeed = 1;
+
+namespace {
+
+// Radians per unit and units per radian, from pi to 15 digits (3.14159265358979), not the
+// double nearest to pi: the DEG and GRA factors must equal those of deg() and gra().
+constexpr double kAngleFactor[3] = {0.017453292519943278, 1.0, 0.01570796326794895};
+constexpr double kAngleInverse[3] = {57.29577951308238, 1.0, 63.6619772367582};
+
+// Counts one open expression for as long as it is on the stack.
+class CNestingGuard {
+public:
+    explicit CNestingGuard(int& nDepth) : m_nDepth(nDepth) { ++m_nDepth; }
+    ~CNestingGuard() { --m_nDepth; }
+    CNestingGuard(const CNestingGuard&) = delete;
+    CNestingGuard& operator=(const CNestingGuard&) = delete;
+
+private:
+    int& m_nDepth;
+};
+
+} // namespace
+
+int CEvaluator::Evaluate(const char* pszText, int nAngleMode) {
+    if (g_nCallDepth > MAX_CALL_DEPTH)
+        return Fail(EvaluatorMessage::kEndlessLoop);
+    g_pszCursor = g_pszNext = pszText ? pszText : "";
+    g_bMathError = 0;
+    g_nErrorPos = 0;
+    g_dValue = 0.0;
+    SetAngleMode(nAngleMode);
+    NextChar();
+    return ParseExpression();
+}
+
+void CEvaluator::SetAngleMode(int nAngleMode) {
+    if (nAngleMode < 0 || nAngleMode > 2)
+        return; // a body keeps the mode of its caller
+    g_dAngleFactor = kAngleFactor[nAngleMode];
+    g_dAngleInverse = kAngleInverse[nAngleMode];
+}
+
+// Makes the next non-blank character current; only the space is a blank.
+void CEvaluator::NextChar() {
+    do {
+        g_nErrorPos += static_cast<int>(g_pszNext - g_pszCursor);
+        g_pszCursor = g_pszNext;
+        g_chCurrent = *g_pszNext;
+        ++g_pszNext;
+    } while (g_chCurrent == ' ');
+}
+
+// Consumes the token of nLength characters that starts at the cursor.
+void CEvaluator::ConsumeToken(int nLength) {
+    g_pszNext += nLength - 1;
+    NextChar();
+}
+
+// Compares the text with a lower-case keyword over the keyword's length, ignoring the case of
+// ASCII letters only (no locale), and never reading past the end of the text.
+bool CEvaluator::MatchKeyword(const char* pszText, const char* pszKeyword) {
+    for (; *pszKeyword; ++pszText, ++pszKeyword) {
+        char ch = *pszText;
+        if (ch >= 'A' && ch <= 'Z')
+            ch = static_cast<char>(ch - 'A' + 'a');
+        if (ch != *pszKeyword)
+            return false;
+    }
+    return true;
+}
+
+int CEvaluator::Fail(const char* pszMessage) {
+    g_strError = pszMessage;
+    return 0;
+}
+
+int CEvaluator::ExpectOpenParen() {
+    return g_chCurrent == '(' ? 1 : Fail(EvaluatorMessage::kOpenParenMissing);
+}
+
+int CEvaluator::ExpectCloseParen() {
+    return g_chCurrent == ')' ? 1 : Fail(EvaluatorMessage::kCloseParenMissing);
+}
+
+int CEvaluator::ExpectComma() {
+    return g_chCurrent == ',' ? 1 : Fail(EvaluatorMessage::kCommaMissing);
+}
+
+// Written so that a NaN fails too.
+int CEvaluator::CheckRange(double x) {
+    if (x >= -2147483648.0 && x <= 2147483647.0)
+        return 1;
+    return Fail(EvaluatorMessage::kOverRange);
+}
+
+// The level objects hold no data; automatic objects keep allocation out of the scan.
+int CEvaluator::ParseExpression() {
+    if (g_nNestDepth >= MAX_NESTING)
+        return Fail(EvaluatorMessage::kNestedTooDeep);
+    CNestingGuard guard(g_nNestDepth);
+    CExpressionLevel level;
+    return level.Parse();
+}
+
+int CEvaluator::ParseTerm() {
+    CTermLevel level;
+    return level.Parse();
+}
+
+int CEvaluator::ParseFactor() {
+    CFactorLevel level;
+    return level.Parse();
+}
+
+// call = name "(" [expression {"," expression}] ")"; entered on the "f" of "fn".
+int CEvaluator::CallUserFunction() {
+    const int nSlot = FindUserFunction();
+    if (nSlot < 0)
+        return Fail(EvaluatorMessage::kUndefinedFunction);
+    ConsumeToken(static_cast<int>(std::strlen(g_astrFunctionName[nSlot].c_str())));
+    double adValues[ARGUMENT_COUNT] = {};
+    if (!ReadCallArguments(adValues))
+        return 0;
+    CEvalContext context(adValues);
+    return Evaluate(g_astrFunctionExpr[nSlot].c_str(), -1);
+}
+
+// The first slot whose name stands at the cursor, letter case included; -1 if none.
+// The name counts up to its first NUL, so a match never reaches past the end of the text.
+int CEvaluator::FindUserFunction() {
+    for (int i = 0; i < FUNCTION_COUNT; ++i) {
+        const char* pszName = g_astrFunctionName[i].c_str();
+        const std::size_t nLength = std::strlen(pszName);
+        if (nLength != 0 && std::strncmp(g_pszCursor, pszName, nLength) == 0)
+            return i;
+    }
+    return -1;
+}
+
+// Reads "(" [expression {"," expression}] ")", leaving the ")" current.
+int CEvaluator::ReadCallArguments(double adValues[ARGUMENT_COUNT]) {
+    if (!ExpectOpenParen())
+        return 0;
+    NextChar();
+    if (g_chCurrent == ')')
+        return 1;
+    int k = 0;
+    for (;;) {
+        if (!ParseExpression())
+            return 0;
+        adValues[k] = g_dValue;
+        if (g_chCurrent != ',')
+            break;
+        NextChar();
+        if (++k == ARGUMENT_COUNT)
+            return Fail(EvaluatorMessage::kTooManyArguments);
+    }
+    return ExpectCloseParen();
+}
+
+int CEvaluator::OnMathError(CMathException* pException) {
+    g_bMathError = 1;
+    g_strError = CMathError::KindWord(pException->nType);
+    g_strError += EvaluatorMessage::kMathErrorInfix;
+    g_strError += pException->pszName;
+    g_strError += EvaluatorMessage::kMathErrorSuffix;
+    return 1;
+}
+
+double CEvaluator::GetValue() { return g_dValue; }
+
+CString CEvaluator::GetError() { return g_strError; }
+
+int CEvaluator::GetErrorPos() { return g_nErrorPos; }
+
+double CEvaluator::GetVariable(int nIndex) { return g_adVariables[nIndex]; }
+
+void CEvaluator::SetVariable(int nIndex, double dValue) { g_adVariables[nIndex] = dValue; }
+
+void CEvaluator::GetUserFunction(int nIndex, CString& strName, CString& strExpr) {
+    strName = g_astrFunctionName[nIndex];
+    strExpr = g_astrFunctionExpr[nIndex];
+}
+
+void CEvaluator::SetUserFunction(int nIndex, CString strName, CString strExpr) {
+    g_astrFunctionName[nIndex] = std::move(strName);
+    g_astrFunctionExpr[nIndex] = std::move(strExpr);
+}
