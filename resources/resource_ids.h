@@ -1,6 +1,8 @@
 #pragma once
 // Numbers of the program's dialog templates, controls, icon and cursor.
 
+#include "shell/platform/afx_types.h" // IDOK 1 and IDCANCEL 2, the standard buttons
+
 // dialog templates
 constexpr int IDD_ABOUT = 100;
 constexpr int IDD_CALCULATOR = 101;
@@ -11,10 +13,6 @@ constexpr int IDD_OPTION = 104;
 // icon and cursor
 constexpr int IDI_MIRVANE = 2;
 constexpr int IDCUR_POINTING_HAND = 200;
-
-// the standard buttons
-constexpr int IDOK = 1;
-constexpr int IDCANCEL = 2;
 
 // static controls that no code addresses
 constexpr int IDC_STATIC = -1;
