@@ -23,4 +23,8 @@ protected:
     void OnChange();
     void OnDblclkVariableList();
     void OnSelchangeVariableList();
+
+private:
+    // A list without a selected line leaves nothing to apply or show.
+    bool HasSelection() const;
 };

@@ -1,0 +1,62 @@
+#include "dialogs/user_function_dialog.h"
+
+#include "resources/resource_ids.h"
+#include "shell/platform/edit.h"
+#include "shell/platform/resource_lookup.h"
+
+namespace {
+
+constexpr int kFunctionCount = 5;
+// The limits bind typing only: a longer stored text is shown whole and kept.
+constexpr int kNameLimit = 31;
+constexpr int kExprLimit = 255;
+
+} // namespace
+
+CUserFunctionDialog::CUserFunctionDialog(CWnd* pParent)
+    : CDialog(IDD_USER_FUNCTION, pParent), m_hCursor(LoadCursor(IDCUR_POINTING_HAND))
+{
+}
+
+CUserFunctionDialog::~CUserFunctionDialog()
+{
+    DestroyCursor(m_hCursor);
+}
+
+const MessageMap* CUserFunctionDialog::GetMessageMap() const
+{
+    static const MessageMap map{CDialog::GetThisMessageMap(),
+                                {
+                                    MapMessage(WM_SETCURSOR, &CUserFunctionDialog::OnSetCursor),
+                                }};
+    return &map;
+}
+
+void CUserFunctionDialog::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    for (int i = 0; i < kFunctionCount; ++i) {
+        DDX_Text(pDX, IDC_FUNCTION_NAME1 + i, m_astrName[i]);
+        DDX_Text(pDX, IDC_FUNCTION_EXPR1 + i, m_astrExpr[i]);
+    }
+}
+
+BOOL CUserFunctionDialog::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    for (int i = 0; i < kFunctionCount; ++i)
+        GetDlgItem<CEdit>(IDC_FUNCTION_NAME1 + i)->LimitText(kNameLimit);
+    for (int i = 0; i < kFunctionCount; ++i)
+        GetDlgItem<CEdit>(IDC_FUNCTION_EXPR1 + i)->LimitText(kExprLimit);
+    GotoDlgCtrl(GetDlgItem(IDC_FUNCTION_NAME1));
+    return FALSE;
+}
+
+BOOL CUserFunctionDialog::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
+{
+    if (nHitTest == HTCLIENT) {
+        SetCursor(m_hCursor);
+        return TRUE;
+    }
+    return CDialog::OnSetCursor(pWnd, nHitTest, message);
+}

@@ -1,0 +1,124 @@
+#include "dialogs/variable_dialog.h"
+
+#include "evaluator/decimal_reader.h"
+#include "presentation/number_text.h"
+#include "resources/resource_ids.h"
+#include "shell/platform/edit.h"
+#include "shell/platform/list_box.h"
+#include "shell/platform/resource_lookup.h"
+
+namespace {
+
+constexpr int kVariableCount = 26;
+constexpr int kValueLimit = 31;
+constexpr int kTabStop = 16; // dialog units: letter at 0, "=" at 16, value at 32
+
+// "%c\t=\t%.15lG", or "%c*\t=\t%.15lG" for a variable changed in this run.
+CString FormatLine(int nIndex, double dValue, bool bChanged)
+{
+    CString strLine(1, static_cast<char>('A' + nIndex));
+    if (bChanged)
+        strLine += '*';
+    return strLine + "\t=\t" + CNumberText::FormatG15(dValue);
+}
+
+} // namespace
+
+CVariableDialog::CVariableDialog(CWnd* pParent)
+    : CDialog(IDD_VARIABLE, pParent), m_nSelected(0),
+      m_hCursor(LoadCursor(IDCUR_POINTING_HAND)), m_adValue{}
+{
+}
+
+CVariableDialog::~CVariableDialog()
+{
+    DestroyCursor(m_hCursor);
+}
+
+const MessageMap* CVariableDialog::GetMessageMap() const
+{
+    static const MessageMap map{CDialog::GetThisMessageMap(),
+                                {
+                                    MapMessage(WM_SETCURSOR, &CVariableDialog::OnSetCursor),
+                                    MapCommand(IDC_CHANGE, BN_CLICKED, &CVariableDialog::OnChange),
+                                    MapCommand(IDC_VARIABLE_LIST, LBN_DBLCLK,
+                                               &CVariableDialog::OnDblclkVariableList),
+                                    MapCommand(IDC_VARIABLE_LIST, LBN_SELCHANGE,
+                                               &CVariableDialog::OnSelchangeVariableList),
+                                }};
+    return &map;
+}
+
+void CVariableDialog::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_Text(pDX, IDC_VALUE, m_strValue);
+    DDX_LBIndex(pDX, IDC_VARIABLE_LIST, m_nSelected);
+}
+
+BOOL CVariableDialog::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+
+    CListBox* pList = GetDlgItem<CListBox>(IDC_VARIABLE_LIST);
+    pList->SetTabStops(kTabStop);
+    for (int i = 0; i < kVariableCount; ++i)
+        pList->AddString(FormatLine(i, m_adValue[i], false));
+    pList->SetCurSel(m_nSelected);
+
+    m_strValue = CNumberText::FormatG15(m_adValue[m_nSelected]);
+    UpdateData(FALSE);
+
+    GetDlgItem<CEdit>(IDC_VALUE)->LimitText(kValueLimit);
+    GotoDlgCtrl(GetDlgItem(IDC_VALUE));
+    return FALSE;
+}
+
+BOOL CVariableDialog::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
+{
+    if (nHitTest == HTCLIENT) {
+        SetCursor(m_hCursor);
+        return TRUE;
+    }
+    return CDialog::OnSetCursor(pWnd, nHitTest, message);
+}
+
+bool CVariableDialog::HasSelection() const
+{
+    return m_nSelected >= 0 && m_nSelected < kVariableCount;
+}
+
+void CVariableDialog::OnChange()
+{
+    UpdateData(TRUE);
+    if (!HasSelection())
+        return;
+
+    // Like strtod: the longest leading number counts, the rest of the text is ignored.
+    double dValue = CDecimalReader::Read(m_strValue.c_str());
+    if (dValue != m_adValue[m_nSelected]) {
+        m_adValue[m_nSelected] = dValue;
+        CListBox* pList = GetDlgItem<CListBox>(IDC_VARIABLE_LIST);
+        pList->DeleteString(m_nSelected);
+        pList->InsertString(m_nSelected, FormatLine(m_nSelected, dValue, true));
+    }
+
+    GotoDlgCtrl(GetDlgItem(IDC_VALUE));
+    // The field keeps the text as typed; the line is selected again after its replacement.
+    UpdateData(FALSE);
+}
+
+void CVariableDialog::OnDblclkVariableList()
+{
+    GotoDlgCtrl(GetDlgItem(IDC_VALUE));
+}
+
+void CVariableDialog::OnSelchangeVariableList()
+{
+    // Reading the controls also reads the field, whose unapplied text is dropped here.
+    UpdateData(TRUE);
+    if (!HasSelection())
+        return;
+    m_strValue = CNumberText::FormatG15(m_adValue[m_nSelected]);
+    UpdateData(FALSE);
+}

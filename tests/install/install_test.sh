@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix and checks that a desktop finds everything
+# there: the programs, the help document where the program looks for it, the desktop
+# entry (valid) and the icon in the hicolor theme.
+# usage: install_test.sh BUILD_DIR PROBE_EXECUTABLE
+set -euo pipefail
+
+build=$1
+probe=$2
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+for program in mirvane mirvane-calc; do
+  [ -x "$prefix/bin/$program" ] || fail "bin/$program missing or not executable"
+done
+
+help="$prefix/share/mirvane/help/index.html"
+[ -s "$help" ] || fail "help document missing: share/mirvane/help/index.html"
+
+entry="$prefix/share/applications/mirvane.desktop"
+if [ -f "$entry" ]; then
+  desktop-file-validate "$entry" || fail "desktop entry does not validate"
+  grep -qx 'Exec=mirvane' "$entry" || fail "desktop entry does not start mirvane"
+  grep -qx 'Icon=mirvane' "$entry" || fail "desktop entry does not name the mirvane icon"
+else
+  fail "desktop entry missing"
+fi
+
+for size in 16 32 48 64 128 256; do
+  icon="$prefix/share/icons/hicolor/${size}x${size}/apps/mirvane.png"
+  if [ -f "$icon" ]; then
+    # A PNG's width and height are the big-endian words at bytes 16 and 20.
+    dims=$(od -An -tu1 -j16 -N8 "$icon" | awk '{print $1*16777216+$2*65536+$3*256+$4 "x" $5*16777216+$6*65536+$7*256+$8}')
+    [ "$dims" = "${size}x${size}" ] || fail "icon ${size}x${size} is $dims"
+  else
+    fail "icon ${size}x${size} missing"
+  fi
+done
+
+# The probe runs from the installed bin folder, as the program does, and reports what the
+# platform layer resolves from there and which icon sizes the theme lookup finds. Only the
+# prefix is searched: the home folder is an empty one.
+cp "$probe" "$prefix/bin/"
+home="$prefix/home"
+mkdir -p "$home"
+found=$(cd / && HOME="$home" XDG_DATA_HOME="$home/.local/share" XDG_CONFIG_HOME="$home/.config" \
+        XDG_RUNTIME_DIR="$home" XDG_DATA_DIRS="$prefix/share" QT_QPA_PLATFORM=offscreen \
+        "$prefix/bin/$(basename "$probe")")
+found_help=$(sed -n 1p <<<"$found")
+found_icon=$(sed -n 2p <<<"$found")
+[ "$(realpath -m "$found_help")" = "$(realpath "$help")" ] \
+  || fail "the program looks for its help at $found_help, not at $help"
+[ "$found_icon" = "16 32 48 64 128 256" ] \
+  || fail "the icon theme lookup found the sizes '$found_icon'"
+
+[ "$failures" -eq 0 ] && echo "installed layout complete"
+exit "$failures"
