@@ -25,6 +25,7 @@ CString CEvaluator::g_astrFunctionName[FUNCTION_COUNT];
 CString CEvaluator::g_astrFunctionExpr[FUNCTION_COUNT];
 double CEvaluator::g_dValue = 0.0;
 int CEvaluator::g_nNestDepth = 0;
+long CEvaluator::g_nUserCallCount = 0;
 std::uint32_t CEvaluator::g_nRandomSeed = 1;
 
 namespace {
@@ -55,6 +56,8 @@ int CEvaluator::Evaluate(const char* pszText, int nAngleMode) {
     g_bMathError = 0;
     g_nErrorPos = 0;
     g_dValue = 0.0;
+    if (g_nCallDepth <= 0)
+        g_nUserCallCount = 0;
     SetAngleMode(nAngleMode);
     NextChar();
     return ParseExpression();
@@ -148,6 +151,8 @@ int CEvaluator::CallUserFunction() {
     double adValues[ARGUMENT_COUNT] = {};
     if (!ReadCallArguments(adValues))
         return 0;
+    if (++g_nUserCallCount > MAX_USER_CALLS)
+        return Fail(EvaluatorMessage::kEndlessLoop);
     CEvalContext context(adValues);
     return Evaluate(g_astrFunctionExpr[nSlot].c_str(), -1);
 }

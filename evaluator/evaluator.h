@@ -29,6 +29,9 @@ public:
     // Expressions (brackets, arguments, assignments, bodies) nested deeper than this are
     // refused, so that no text can exhaust the stack.
     enum { MAX_NESTING = 256 };
+    // Calls of user-defined functions allowed in one top-level evaluation: five levels of
+    // bodies that each call the next many times would otherwise run for hours.
+    enum { MAX_USER_CALLS = 1000000 };
 
 protected:
     // Scan state. Invariant kept by NextChar: g_pszCursor points at g_chCurrent,
@@ -49,6 +52,8 @@ protected:
     static double g_dValue;
     // Expressions open on the stack, across the bodies of user-defined functions too.
     static int g_nNestDepth;
+    // User-defined calls made since the top-level evaluation began.
+    static long g_nUserCallCount;
     // Seed of rand(): 1 at start, never reseeded.
     static std::uint32_t g_nRandomSeed;
 

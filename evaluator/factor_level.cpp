@@ -17,11 +17,13 @@ bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
 // factor = builtin | user call | "(" expression ")" | "[" expression "]" | "{" expression "}"
 //        | variable ["=" expression [("," | ";") expression]] | "@" digit | number
 int CFactorLevel::Parse() {
-    const int nBuiltin = CBuiltinFunctions::Find(g_pszCursor);
-    if (nBuiltin >= 0)
-        return CBuiltinFunctions::Call(nBuiltin);
-    if (MatchKeyword(g_pszCursor, "fn"))
-        return ParseUserCall();
+    if (IsLetter(g_chCurrent)) { // every name begins with a letter
+        const int nBuiltin = CBuiltinFunctions::Find(g_pszCursor);
+        if (nBuiltin >= 0)
+            return CBuiltinFunctions::Call(nBuiltin);
+        if (MatchKeyword(g_pszCursor, "fn"))
+            return ParseUserCall();
+    }
     if (g_chCurrent == '(' || g_chCurrent == '[' || g_chCurrent == '{')
         return ParseBracketed();
     if (IsLetter(g_chCurrent))

@@ -2,6 +2,8 @@
 
 #include "evaluator_test_support.h"
 
+#include <string>
+
 namespace {
 
 class UserFunctionTest : public EvaluatorTest {
@@ -102,6 +104,32 @@ TEST_F(UserFunctionTest, FiveNestedCallsPassTheSixthFails) {
     ExpectError({"3+fnn()", msg::kLoop, 6});
     EXPECT_EQ(CEvaluator::GetVariable('N' - 'A'), 5);
     ExpectStateRestored();
+}
+
+std::string Repeated(const char* pszCall, int nTimes) {
+    std::string str = pszCall;
+    for (int i = 1; i < nTimes; ++i)
+        str += std::string("+") + pszCall;
+    return str;
+}
+
+// Bodies that call the next one many times multiply; past a million calls the evaluation
+// is taken for an endless one instead of running for hours.
+TEST_F(UserFunctionTest, CallCountIsBounded) {
+    const char* const apszNames[] = {"fna", "fnb", "fnc", "fnd", "fne"};
+    for (int nFanOut : {10, 40}) {
+        for (int i = 0; i < 4; ++i) {
+            const std::string strCall = std::string(apszNames[i + 1]) + "()";
+            CEvaluator::SetUserFunction(i, apszNames[i], Repeated(strCall.c_str(), nFanOut));
+        }
+        CEvaluator::SetUserFunction(4, "fne", "1");
+        SCOPED_TRACE(nFanOut);
+        if (nFanOut == 10)
+            ExpectValue({"fna()", 10000});
+        else
+            ExpectError({"1+fna()", msg::kLoop, 6});
+        ExpectStateRestored();
+    }
 }
 
 TEST_F(UserFunctionTest, BodiesShareTheVariables) {
