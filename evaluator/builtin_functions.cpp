@@ -59,15 +59,16 @@ const CBuiltinFunctions::SBuiltin CBuiltinFunctions::s_aBuiltins[] = {
     {"log10", ONE, 0, true, [](const double* a, Exc& e) { return CMathError::Log10(a[0], e); }},
     {"exp", ONE, 0, true, [](const double* a, Exc& e) { return CMathError::Exp(a[0], e); }},
     {"log", ONE, 0, true, [](const double* a, Exc& e) { return CMathError::Log(a[0], e); }},
-    {"pow", TWO, 0, true,
-     [](const double* a, Exc& e) { return CMathError::Pow(a[0], a[1], e); }},
+    {"pow", TWO, 0, true, [](const double* a, Exc& e) { return CMathError::Pow(a[0], a[1], e); }},
 };
 
 int CBuiltinFunctions::Count() {
     return static_cast<int>(sizeof s_aBuiltins / sizeof s_aBuiltins[0]);
 }
 
-const char* CBuiltinFunctions::Name(int nIndex) { return s_aBuiltins[nIndex].pszName; }
+const char* CBuiltinFunctions::Name(int nIndex) {
+    return s_aBuiltins[nIndex].pszName;
+}
 
 int CBuiltinFunctions::Find(const char* pszText) {
     for (int i = 0; i < Count(); ++i) {
@@ -99,7 +100,9 @@ int CBuiltinFunctions::Call(int nIndex) {
 // Entered with the "(" current.
 int CBuiltinFunctions::ReadArguments(const SBuiltin& builtin, double* adArgs) {
     switch (builtin.eArguments) {
-    case EMPTY: NextChar(); return 1;
+    case EMPTY:
+        NextChar();
+        return 1;
     case LITERAL: {
         // Not an expression: the literal starts right after the "(".
         const char* pszEnd = g_pszNext;
@@ -108,9 +111,12 @@ int CBuiltinFunctions::ReadArguments(const SBuiltin& builtin, double* adArgs) {
         NextChar();
         return 1;
     }
-    case ONE: return ReadExpressions(1, adArgs);
-    case TWO: return ReadExpressions(2, adArgs);
-    default: return ReadExpressions(3, adArgs);
+    case ONE:
+        return ReadExpressions(1, adArgs);
+    case TWO:
+        return ReadExpressions(2, adArgs);
+    default:
+        return ReadExpressions(3, adArgs);
     }
 }
 

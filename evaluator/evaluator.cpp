@@ -199,15 +199,25 @@ int CEvaluator::OnMathError(CMathException* pException) {
     return 1;
 }
 
-double CEvaluator::GetValue() { return g_dValue; }
+double CEvaluator::GetValue() {
+    return g_dValue;
+}
 
-CString CEvaluator::GetError() { return g_strError; }
+CString CEvaluator::GetError() {
+    return g_strError;
+}
 
-int CEvaluator::GetErrorPos() { return g_nErrorPos; }
+int CEvaluator::GetErrorPos() {
+    return g_nErrorPos;
+}
 
-double CEvaluator::GetVariable(int nIndex) { return g_adVariables[nIndex]; }
+double CEvaluator::GetVariable(int nIndex) {
+    return g_adVariables[nIndex];
+}
 
-void CEvaluator::SetVariable(int nIndex, double dValue) { g_adVariables[nIndex] = dValue; }
+void CEvaluator::SetVariable(int nIndex, double dValue) {
+    g_adVariables[nIndex] = dValue;
+}
 
 void CEvaluator::GetUserFunction(int nIndex, CString& strName, CString& strExpr) {
     strName = g_astrFunctionName[nIndex];

@@ -90,11 +90,21 @@ int CExpressionLevel::ApplyInteger(double dLeft, char chOperator) {
     const auto nRightBits = static_cast<std::uint32_t>(nRight);
     std::uint32_t nResult = 0;
     switch (chOperator) {
-    case '<': nResult = ShiftLeft(nLeftBits, nRightBits & 0xFFu); break;
-    case '>': nResult = static_cast<std::uint32_t>(ShiftRight(nLeft, nRightBits & 0xFFu)); break;
-    case '&': nResult = nLeftBits & nRightBits; break;
-    case '^': nResult = nLeftBits ^ nRightBits; break;
-    default: nResult = nLeftBits | nRightBits; break;
+    case '<':
+        nResult = ShiftLeft(nLeftBits, nRightBits & 0xFFu);
+        break;
+    case '>':
+        nResult = static_cast<std::uint32_t>(ShiftRight(nLeft, nRightBits & 0xFFu));
+        break;
+    case '&':
+        nResult = nLeftBits & nRightBits;
+        break;
+    case '^':
+        nResult = nLeftBits ^ nRightBits;
+        break;
+    default:
+        nResult = nLeftBits | nRightBits;
+        break;
     }
     g_dValue = AsSigned(nResult);
     return 1;

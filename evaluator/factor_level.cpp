@@ -8,9 +8,13 @@
 namespace {
 
 // ASCII only: bytes of multi-byte characters are neither letters nor digits.
-bool IsLetter(char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }
+bool IsLetter(char ch) {
+    return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
+}
 
-bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
+bool IsDigit(char ch) {
+    return ch >= '0' && ch <= '9';
+}
 
 } // namespace
 
@@ -60,7 +64,8 @@ int CFactorLevel::ParseBracketed() {
 
 // An assignment lasts even when what follows it fails.
 int CFactorLevel::ParseVariable() {
-    const char chUpper = g_chCurrent >= 'a' ? static_cast<char>(g_chCurrent - 'a' + 'A') : g_chCurrent;
+    const char chUpper =
+        g_chCurrent >= 'a' ? static_cast<char>(g_chCurrent - 'a' + 'A') : g_chCurrent;
     const int nIndex = chUpper - 'A';
     g_dValue = g_adVariables[nIndex];
     NextChar();

@@ -12,7 +12,9 @@ int DigitValue(char ch) {
     return 99;
 }
 
-bool IsSpace(char ch) { return ch == ' ' || (ch >= '\t' && ch <= '\r'); }
+bool IsSpace(char ch) {
+    return ch == ' ' || (ch >= '\t' && ch <= '\r');
+}
 
 } // namespace
 

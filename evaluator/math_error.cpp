@@ -26,8 +26,7 @@ double Checked(CMathException& exc, const char* pszName, double x, double y, dou
 }
 
 // A result that rounded to zero although the exact value is not zero.
-double CheckedUnderflow(CMathException& exc, const char* pszName, double x, double y,
-                        double r) {
+double CheckedUnderflow(CMathException& exc, const char* pszName, double x, double y, double r) {
     if (r == 0.0)
         return Report(exc, CMathError::UNDERFLOW_ERROR, pszName, x, y, r);
     return Checked(exc, pszName, x, y, r);
@@ -146,12 +145,19 @@ double CMathError::Tanh(double x, CMathException& exc) {
 
 const char* CMathError::KindWord(int nType) {
     switch (nType) {
-    case DOMAIN_ERROR: return EvaluatorMessage::kMathDomain;
-    case SING: return EvaluatorMessage::kMathSing;
-    case OVERFLOW_ERROR: return EvaluatorMessage::kMathOverflow;
-    case UNDERFLOW_ERROR: return EvaluatorMessage::kMathUnderflow;
-    case TLOSS: return EvaluatorMessage::kMathTLoss;
-    case PLOSS: return EvaluatorMessage::kMathPLoss;
-    default: return EvaluatorMessage::kMathOther;
+    case DOMAIN_ERROR:
+        return EvaluatorMessage::kMathDomain;
+    case SING:
+        return EvaluatorMessage::kMathSing;
+    case OVERFLOW_ERROR:
+        return EvaluatorMessage::kMathOverflow;
+    case UNDERFLOW_ERROR:
+        return EvaluatorMessage::kMathUnderflow;
+    case TLOSS:
+        return EvaluatorMessage::kMathTLoss;
+    case PLOSS:
+        return EvaluatorMessage::kMathPLoss;
+    default:
+        return EvaluatorMessage::kMathOther;
     }
 }

@@ -14,8 +14,15 @@ struct CMathException {
 // Results are checked rather than the floating-point flags, which the optimiser may reorder.
 class CMathError {
 public:
-    enum { NONE = 0, DOMAIN_ERROR = 1, SING = 2, OVERFLOW_ERROR = 3, UNDERFLOW_ERROR = 4,
-           TLOSS = 5, PLOSS = 6 };
+    enum {
+        NONE = 0,
+        DOMAIN_ERROR = 1,
+        SING = 2,
+        OVERFLOW_ERROR = 3,
+        UNDERFLOW_ERROR = 4,
+        TLOSS = 5,
+        PLOSS = 6
+    };
 
     // Bounds for the trigonometric routines, on the argument in radians. Beyond
     // TLOSS_BOUND (pi * 2^52, about 1.4e16) neighbouring doubles lie two or more apart, so

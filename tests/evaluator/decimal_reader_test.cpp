@@ -21,14 +21,30 @@ struct SReadCase {
 
 TEST(DecimalReaderTest, ReadsLikeStrtod) {
     const SReadCase aCases[] = {
-        {"1.5", 1.5, 3},          {"  \t\n-2.5x", -2.5, 8},  {"+3", 3, 2},
-        {"1e3", 1000, 3},         {"1E3", 1000, 3},          {"1d3", 1000, 3},
-        {"1D+3", 1000, 4},        {"2.5d-1", 0.25, 6},       {"1e", 1, 1},
-        {"1d+", 1, 1},            {"1.", 1, 2},              {".5", 0.5, 2},
-        {"-.5e1", -5, 5},         {"1e999", DBL_MAX, 5},     {"-1D999", -DBL_MAX, 6},
-        {"1e-999", 0, 6},         {"0.000001e-400", 0, 13},  {"123456789e301", DBL_MAX, 13},
-        {"1e-310", 1e-310, 6},    {"0e999999999999", 0, 14}, {"1.7976931348623157E+308", DBL_MAX, 23},
-        {"1,5", 1, 1},            {"12abc", 12, 2},          {"0x10", 0, 1},
+        {"1.5", 1.5, 3},
+        {"  \t\n-2.5x", -2.5, 8},
+        {"+3", 3, 2},
+        {"1e3", 1000, 3},
+        {"1E3", 1000, 3},
+        {"1d3", 1000, 3},
+        {"1D+3", 1000, 4},
+        {"2.5d-1", 0.25, 6},
+        {"1e", 1, 1},
+        {"1d+", 1, 1},
+        {"1.", 1, 2},
+        {".5", 0.5, 2},
+        {"-.5e1", -5, 5},
+        {"1e999", DBL_MAX, 5},
+        {"-1D999", -DBL_MAX, 6},
+        {"1e-999", 0, 6},
+        {"0.000001e-400", 0, 13},
+        {"123456789e301", DBL_MAX, 13},
+        {"1e-310", 1e-310, 6},
+        {"0e999999999999", 0, 14},
+        {"1.7976931348623157E+308", DBL_MAX, 23},
+        {"1,5", 1, 1},
+        {"12abc", 12, 2},
+        {"0x10", 0, 1},
         {"1e1000000000000000000000", DBL_MAX, 24},
     };
     for (const auto& c : aCases) {
@@ -41,8 +57,8 @@ TEST(DecimalReaderTest, ReadsLikeStrtod) {
 
 // No number: 0, and nothing consumed, not even the white space or the sign.
 TEST(DecimalReaderTest, NoNumber) {
-    const char* const apszTexts[] = {"", "  ", "-", "+.", ".", "inf", "nan", "INFINITY", "e5",
-                                     " -x", "\xE3\x81\x82"};
+    const char* const apszTexts[] = {"",    "  ",       "-",  "+.",  ".",           "inf",
+                                     "nan", "INFINITY", "e5", " -x", "\xE3\x81\x82"};
     for (const char* pszText : apszTexts) {
         SCOPED_TRACE(pszText);
         const char* pszEnd = nullptr;
@@ -66,7 +82,8 @@ public:
     ~CNumericLocale() { std::setlocale(LC_NUMERIC, m_strSaved.c_str()); }
 
     bool UseComma() {
-        for (const char* psz : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "nl_NL.UTF-8"}) {
+        for (const char* psz :
+             {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "nl_NL.UTF-8"}) {
             if (std::setlocale(LC_NUMERIC, psz))
                 return true;
         }
@@ -115,13 +132,23 @@ struct SIntegerCase {
 
 TEST(IntegerReaderTest, ReadsLikeA32BitStrtol) {
     const SIntegerCase aCases[] = {
-        {"ff", 16, 255, 2},          {"0xff", 16, 255, 4},       {"0XFF)", 16, 255, 4},
-        {" \t-ff", 16, -255, 5},     {"+7", 8, 7, 2},            {"789", 8, 7, 1},
-        {"10201", 2, 2, 2},          {"7fffffff", 16, 2147483647, 8},
-        {"80000000", 16, 2147483647, 8}, {"-80000000", 16, -2147483647, 9},
+        {"ff", 16, 255, 2},
+        {"0xff", 16, 255, 4},
+        {"0XFF)", 16, 255, 4},
+        {" \t-ff", 16, -255, 5},
+        {"+7", 8, 7, 2},
+        {"789", 8, 7, 1},
+        {"10201", 2, 2, 2},
+        {"7fffffff", 16, 2147483647, 8},
+        {"80000000", 16, 2147483647, 8},
+        {"-80000000", 16, -2147483647, 9},
         {"ffffffffffffffffffff", 16, 2147483647, 20},
-        {"0x", 16, 0, 0},            {"0xg", 16, 0, 0},          {"g", 16, 0, 0},
-        {"-", 16, 0, 0},             {"  ", 2, 0, 0},            {"0x1", 8, 0, 1},
+        {"0x", 16, 0, 0},
+        {"0xg", 16, 0, 0},
+        {"g", 16, 0, 0},
+        {"-", 16, 0, 0},
+        {"  ", 2, 0, 0},
+        {"0x1", 8, 0, 1},
         {"017", 8, 15, 3},
     };
     for (const auto& c : aCases) {

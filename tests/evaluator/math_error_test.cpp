@@ -33,7 +33,7 @@ TEST_F(MathErrorTest, MessagesAndPositions) {
         {"tan(-1e20)", "TLOSSエラーです(tan)", 9},
         {"sqrt(-1)*0+1", "DOMAINエラーです(sqrt)", 7},
         {"1+sqrt( -4 ) ", "DOMAINエラーです(sqrt)", 11},
-        {"sqrt(1e308*10)", "OVERFLOWエラーです(sqrt)", 13},       // an infinite argument
+        {"sqrt(1e308*10)", "OVERFLOWエラーです(sqrt)", 13},        // an infinite argument
         {"atan(1e308*10-1e308*10)", "DOMAINエラーです(atan)", 22}, // a NaN argument
     };
     for (const auto& c : aCases)
@@ -49,9 +49,8 @@ TEST_F(MathErrorTest, TrigonometricBoundsAreInRadians) {
 
 TEST_F(MathErrorTest, FunctionsThatNeverReport) {
     const SValueCase aCases[] = {
-        {"fabs(-2)", 2}, {"ceil(1.5)", 2}, {"floor(-1.5)", -2}, {"5%0", 0},
-        {"sqrt(4)", 2},  {"tanh(1e308*10)", 1},  {"tanh(1000)", 1},
-        {"exp(-1e308*10)", 0}, // exp(-inf) is exactly 0
+        {"fabs(-2)", 2},       {"ceil(1.5)", 2},  {"floor(-1.5)", -2},   {"5%0", 0}, {"sqrt(4)", 2},
+        {"tanh(1e308*10)", 1}, {"tanh(1000)", 1}, {"exp(-1e308*10)", 0}, // exp(-inf) is exactly 0
     };
     for (const auto& c : aCases) {
         ExpectValue(c);
@@ -97,19 +96,19 @@ TEST(MathErrorClassification, KindsAndSubstitutes) {
          E::UNDERFLOW_ERROR, 0.0},
         {"exp(-709) is subnormal but not zero",
          [](double x, double, CMathException& e) { return E::Exp(x, e); }, -709, 0, E::NONE, 0},
-        {"sinh(-1000)", [](double x, double, CMathException& e) { return E::Sinh(x, e); }, -1000,
-         0, E::OVERFLOW_ERROR, -DBL_MAX},
+        {"sinh(-1000)", [](double x, double, CMathException& e) { return E::Sinh(x, e); }, -1000, 0,
+         E::OVERFLOW_ERROR, -DBL_MAX},
         {"pow(-2,0.5)", [](double x, double y, CMathException& e) { return E::Pow(x, y, e); }, -2,
          0.5, E::DOMAIN_ERROR, 0.0},
-        {"pow(0,-2)", [](double x, double y, CMathException& e) { return E::Pow(x, y, e); }, 0,
-         -2, E::SING, DBL_MAX},
-        {"pow(-10,401)", [](double x, double y, CMathException& e) { return E::Pow(x, y, e); },
-         -10, 401, E::OVERFLOW_ERROR, -DBL_MAX},
+        {"pow(0,-2)", [](double x, double y, CMathException& e) { return E::Pow(x, y, e); }, 0, -2,
+         E::SING, DBL_MAX},
+        {"pow(-10,401)", [](double x, double y, CMathException& e) { return E::Pow(x, y, e); }, -10,
+         401, E::OVERFLOW_ERROR, -DBL_MAX},
         {"pow(1,nan)", [](double x, double y, CMathException& e) { return E::Pow(x, y, e); }, 1,
          dNaN, E::DOMAIN_ERROR, 0.0},
         {"pow(0.5,inf) is exactly 0",
-         [](double x, double y, CMathException& e) { return E::Pow(x, y, e); }, 0.5, dInf,
-         E::NONE, 0},
+         [](double x, double y, CMathException& e) { return E::Pow(x, y, e); }, 0.5, dInf, E::NONE,
+         0},
         {"sin(inf)", [](double x, double, CMathException& e) { return E::Sin(x, e); }, dInf, 0,
          E::TLOSS, 0.0},
         {"cos(2e8) below the partial bound",

@@ -28,10 +28,10 @@ TEST_F(UserFunctionTest, Values) {
     CEvaluator::SetUserFunction(3, "fnten", "@0+@1+@2+@3+@4+@5+@6+@7+@8+@9");
     CEvaluator::SetUserFunction(4, "fnouter", "fnswap(@1,@0)");
     const SValueCase aCases[] = {
-        {"fnsq(3)", 9},          {"fnsq (3)", 9},         {"2+fnsq(1+2)*2", 20},
-        {"fnsq()", 0},           {"fnsq( )", 0},          {"fnf(1)", 1},
-        {"fnswap(1,2)", 12},     {"fnouter(1,2)", 21},    {"fnten(1,2,3,4,5,6,7,8,9,10)", 55},
-        {"fnsq(fnsq(2))", 16},   {"fnsq(3)+fnsq(4)", 25}, {"[fnsq(2)]", 4},
+        {"fnsq(3)", 9},        {"fnsq (3)", 9},         {"2+fnsq(1+2)*2", 20},
+        {"fnsq()", 0},         {"fnsq( )", 0},          {"fnf(1)", 1},
+        {"fnswap(1,2)", 12},   {"fnouter(1,2)", 21},    {"fnten(1,2,3,4,5,6,7,8,9,10)", 55},
+        {"fnsq(fnsq(2))", 16}, {"fnsq(3)+fnsq(4)", 25}, {"[fnsq(2)]", 4},
     };
     for (const auto& c : aCases) {
         ExpectValue(c);
