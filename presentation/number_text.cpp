@@ -4,10 +4,9 @@
 #include <cmath>
 #include <cstdint>
 
-namespace {
+#include "evaluator/messages.h"
 
-// Shown in BIN, OCT and HEX for a value outside the 32-bit range.
-const char kOverRange[] = "オーバーレンジです";
+namespace {
 
 // A finite double as decimal digits: value = d0.d1d2... x 10^nExponent.
 struct Decimal {
@@ -180,7 +179,7 @@ CString CNumberText::FormatRadix(double d, int nRadix) {
         return FormatG15(d);
     // Written so that a NaN fails the test.
     if (!(d >= -2147483648.0 && d <= 2147483647.0))
-        return kOverRange;
+        return EvaluatorMessage::kOverRange;
     std::int32_t n = static_cast<std::int32_t>(d);
     return RadixDigits(static_cast<std::uint32_t>(n), nRadix);
 }
