@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -33,8 +34,10 @@ std::string ReadFile(const std::string& strPath) {
 // Runs mirvane-calc with the arguments and strInput as its standard input.
 CalcRun RunCalc(const std::vector<std::string>& astrArgs, const std::string& strInput = "") {
     std::string strDir = testing::TempDir();
-    std::string strIn = strDir + "mirvane_calc_in.txt";
-    std::string strErr = strDir + "mirvane_calc_err.txt";
+    // ctest runs the cases as parallel processes: keep their files apart.
+    std::string strTag = std::to_string(getpid());
+    std::string strIn = strDir + "mirvane_calc_in_" + strTag + ".txt";
+    std::string strErr = strDir + "mirvane_calc_err_" + strTag + ".txt";
     std::ofstream(strIn, std::ios::binary) << strInput;
     std::string strCommand = Quoted(MIRVANE_CALC);
     for (const std::string& strArg : astrArgs)
