@@ -59,6 +59,7 @@ public:
 protected:
     virtual void DoDataExchange(CDataExchange* pDX);
     void OnClose() override; // the close box, Alt+F4: IDCANCEL
+    void OnWindowGone() override;
 
     int m_nIDTemplate = 0;
     CWnd* m_pParentWnd = nullptr;

@@ -87,6 +87,8 @@ protected:
 
     // After the window is gone: a frame deletes its object here.
     virtual void PostNcDestroy() {}
+    // Right after the Qt window is let go, before PostNcDestroy: a modal dialog ends here.
+    virtual void OnWindowGone() {}
 
     // Takes a newly made Qt window; pOwner (may be null) destroys it with itself.
     void AttachWindow(QWidget* pWidget, CWnd* pOwner);

@@ -1,0 +1,159 @@
+#include "shell/platform/frame_wnd.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QMenu>
+#include <QSystemTrayIcon>
+
+#include "shell/platform/caption_text.h"
+#include "shell/platform/frame_window.h"
+#include "shell/platform/resource_lookup.h"
+#include "shell/platform/window_class.h"
+
+struct CFrameWnd::Shell {
+    CString strClassName;
+};
+
+namespace {
+
+CFrameWnd::TrayMode g_trayMode = CFrameWnd::TrayMode::Auto;
+
+bool UseTray()
+{
+    switch (g_trayMode) {
+    case CFrameWnd::TrayMode::Tray:
+        return true;
+    case CFrameWnd::TrayMode::NoTray:
+        return false;
+    default:
+        return QSystemTrayIcon::isSystemTrayAvailable();
+    }
+}
+
+FrameWindow* FrameOf(const CWnd* pWnd)
+{
+    return qobject_cast<FrameWindow*>(pWnd->GetSafeHwnd());
+}
+
+} // namespace
+
+CFrameWnd::CFrameWnd()
+{
+    ResetSystemMenu();
+}
+
+CFrameWnd::~CFrameWnd() = default; // CWnd's destructor lets a remaining window go
+
+void CFrameWnd::SetTrayMode(TrayMode mode)
+{
+    g_trayMode = mode;
+}
+
+const MessageMap* CFrameWnd::GetThisMessageMap()
+{
+    static const MessageMap map{CWnd::GetThisMessageMap(), {}};
+    return &map;
+}
+
+const MessageMap* CFrameWnd::GetMessageMap() const
+{
+    return GetThisMessageMap();
+}
+
+void CFrameWnd::ResetSystemMenu()
+{
+    std::vector<CMenu::Item> items = {
+        {SC_RESTORE, "元のサイズに戻す(\x1E" "R\x1F" "ﾓ)", false, false, false},
+        {SC_MOVE, "移動(\x1E" "M\x1F" "ｲ)", false, false, true}, // cannot work on an icon here
+        {SC_SIZE, "サイズ変更(\x1E" "S\x1F" "ｻ)", false, false, false},
+        {SC_MINIMIZE, "最小化(\x1E" "N\x1F" "ｻ)", false, false, false},
+        {SC_MAXIMIZE, "最大化(\x1E" "X\x1F" "ｻ)", false, false, false},
+        {0, "", true, false, false},
+        {SC_CLOSE, "閉じる(\x1E" "C\x1F" "ﾄ)", false, false, false},
+    };
+    m_systemMenu.SetItems(std::move(items));
+}
+
+BOOL CFrameWnd::Create(const char* lpszClassName, const char* lpszWindowName)
+{
+    if (m_hWnd)
+        return FALSE;
+    m_pShell = std::make_unique<Shell>();
+    m_pShell->strClassName = lpszClassName != nullptr ? lpszClassName : "";
+    HICON hIcon = LoadIcon(GetClassIconID(m_pShell->strClassName.c_str()));
+    QIcon icon = hIcon != nullptr ? *hIcon : QIcon();
+    if (!icon.isNull())
+        QApplication::setWindowIcon(icon);
+    auto* pWindow = new FrameWindow(CaptionToPlainText(lpszWindowName != nullptr ? lpszWindowName : ""), icon,
+                                    UseTray());
+    AttachWindow(pWindow, nullptr);
+    QObject::connect(pWindow, &FrameWindow::menuAboutToShow, pWindow, [pWindow]() {
+        if (auto* pFrame = dynamic_cast<CFrameWnd*>(CWnd::FromHandle(pWindow)))
+            pFrame->RebuildMenuWidget();
+    });
+    RebuildMenuWidget();
+    return TRUE;
+}
+
+CMenu* CFrameWnd::GetSystemMenu(BOOL bRevert)
+{
+    if (bRevert) {
+        ResetSystemMenu();
+        RebuildMenuWidget();
+    }
+    return &m_systemMenu;
+}
+
+void CFrameWnd::DrawMenuBar()
+{
+    RebuildMenuWidget();
+}
+
+void CFrameWnd::RebuildMenuWidget()
+{
+    FrameWindow* pWindow = FrameOf(this);
+    if (pWindow == nullptr)
+        return;
+    QMenu* pMenu = pWindow->Menu();
+    pMenu->clear();
+    for (const CMenu::Item& item : m_systemMenu.GetItems()) {
+        if (item.bHidden)
+            continue;
+        if (item.bSeparator) {
+            pMenu->addSeparator();
+            continue;
+        }
+        QAction* pAction = pMenu->addAction(CaptionToMnemonicText(item.strText));
+        pAction->setEnabled(!item.bGrayed);
+        UINT nID = item.nID;
+        QPointer<FrameWindow> pGuard = pWindow;
+        // Posted: a command may open a modal dialog, which should not run inside the menu.
+        QObject::connect(pAction, &QAction::triggered, pWindow, [pGuard, nID]() {
+            if (CWnd* pFrame = CWnd::FromHandle(pGuard.data()))
+                pFrame->PostMessage(WM_SYSCOMMAND, nID);
+        });
+    }
+}
+
+bool CFrameWnd::HasTrayIcon() const
+{
+    FrameWindow* pWindow = FrameOf(this);
+    return pWindow != nullptr && pWindow->Tray() != nullptr;
+}
+
+QSystemTrayIcon* CFrameWnd::GetTrayIcon() const
+{
+    FrameWindow* pWindow = FrameOf(this);
+    return pWindow != nullptr ? pWindow->Tray() : nullptr;
+}
+
+QMenu* CFrameWnd::GetMenuWidget() const
+{
+    FrameWindow* pWindow = FrameOf(this);
+    return pWindow != nullptr ? pWindow->Menu() : nullptr;
+}
+
+void CFrameWnd::PostNcDestroy()
+{
+    delete this;
+}

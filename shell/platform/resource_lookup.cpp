@@ -1,0 +1,147 @@
+#include "shell/platform/resource_lookup.h"
+
+#include <QCursor>
+#include <QIcon>
+#include <QPixmap>
+#include <QVariant>
+#include <QWidget>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+
+#include "shell/platform/platform_internal.h"
+
+namespace {
+
+struct CursorResource {
+    const char* const* ppszXpm;
+    int xHotSpot;
+    int yHotSpot;
+};
+
+std::map<int, const char* const*>& IconXpms()
+{
+    static std::map<int, const char* const*> icons;
+    return icons;
+}
+
+std::map<int, std::unique_ptr<QIcon>>& LoadedIcons()
+{
+    static std::map<int, std::unique_ptr<QIcon>> icons;
+    return icons;
+}
+
+std::map<int, CursorResource>& Cursors()
+{
+    static std::map<int, CursorResource> cursors;
+    return cursors;
+}
+
+QWidget* g_pCursorTarget = nullptr;
+
+const char kOwnCursor[] = "mirvaneOwnCursor";     // the widget's cursor before ours
+const char kSetCursor[] = "mirvaneSetCursor";     // the HCURSOR we set, as a number
+
+} // namespace
+
+void RegisterIconResource(int nID, const char* const* ppszXpm)
+{
+    IconXpms()[nID] = ppszXpm;
+    LoadedIcons().erase(nID);
+}
+
+void RegisterCursorResource(int nID, const char* const* ppszXpm, int xHotSpot, int yHotSpot)
+{
+    if (xHotSpot < 0 || yHotSpot < 0) {
+        int w, h, nColours, nChars, x = 0, y = 0;
+        if (ppszXpm != nullptr && ppszXpm[0] != nullptr &&
+            std::sscanf(ppszXpm[0], "%d %d %d %d %d %d", &w, &h, &nColours, &nChars, &x, &y) == 6) {
+            xHotSpot = x;
+            yHotSpot = y;
+        } else {
+            xHotSpot = yHotSpot = 0;
+        }
+    }
+    Cursors()[nID] = {ppszXpm, xHotSpot, yHotSpot};
+}
+
+HICON LoadIcon(int nID)
+{
+    auto itLoaded = LoadedIcons().find(nID);
+    if (itLoaded != LoadedIcons().end())
+        return itLoaded->second.get();
+    auto it = IconXpms().find(nID);
+    if (it == IconXpms().end())
+        return nullptr;
+    QPixmap pixmap(it->second);
+    if (pixmap.isNull())
+        return nullptr;
+    auto pIcon = std::make_unique<QIcon>(pixmap);
+    HICON hIcon = pIcon.get();
+    LoadedIcons()[nID] = std::move(pIcon);
+    return hIcon;
+}
+
+HCURSOR LoadCursor(int nID)
+{
+    auto it = Cursors().find(nID);
+    if (it == Cursors().end())
+        return nullptr;
+    QPixmap pixmap(it->second.ppszXpm);
+    if (pixmap.isNull())
+        return nullptr;
+    return new QCursor(pixmap, it->second.xHotSpot, it->second.yHotSpot);
+}
+
+BOOL DestroyCursor(HCURSOR hCursor)
+{
+    delete hCursor;
+    return hCursor != nullptr;
+}
+
+HCURSOR SetCursor(HCURSOR hCursor)
+{
+    QWidget* pWidget = g_pCursorTarget;
+    if (pWidget == nullptr)
+        return nullptr;
+    auto hPrevious = reinterpret_cast<HCURSOR>(pWidget->property(kSetCursor).value<quintptr>());
+    if (hCursor == nullptr) {
+        platform_internal::RestoreOwnCursor(pWidget);
+        return hPrevious;
+    }
+    if (!pWidget->property(kOwnCursor).isValid())
+        pWidget->setProperty(kOwnCursor, pWidget->testAttribute(Qt::WA_SetCursor)
+                                             ? QVariant::fromValue(pWidget->cursor())
+                                             : QVariant::fromValue(QString()));
+    pWidget->setCursor(*hCursor);
+    pWidget->setProperty(kSetCursor, QVariant::fromValue(reinterpret_cast<quintptr>(hCursor)));
+    return hPrevious;
+}
+
+namespace platform_internal {
+
+void SetCursorTarget(QWidget* pWidget)
+{
+    g_pCursorTarget = pWidget;
+}
+
+QWidget* GetCursorTarget()
+{
+    return g_pCursorTarget;
+}
+
+void RestoreOwnCursor(QWidget* pWidget)
+{
+    QVariant own = pWidget->property(kOwnCursor);
+    if (!own.isValid())
+        return;
+    if (own.canConvert<QCursor>() && own.typeId() == QMetaType::QCursor)
+        pWidget->setCursor(own.value<QCursor>());
+    else
+        pWidget->unsetCursor();
+    pWidget->setProperty(kOwnCursor, QVariant());
+    pWidget->setProperty(kSetCursor, QVariant());
+}
+
+} // namespace platform_internal

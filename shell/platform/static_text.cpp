@@ -1,0 +1,13 @@
+#include "shell/platform/static_text.h"
+
+#include <QIcon>
+#include <QLabel>
+
+HICON CStatic::SetIcon(HICON hIcon)
+{
+    HICON hPrevious = m_hIcon;
+    m_hIcon = hIcon;
+    if (auto* pLabel = qobject_cast<QLabel*>(GetSafeHwnd()))
+        pLabel->setPixmap(hIcon != nullptr ? hIcon->pixmap(32, 32) : QPixmap());
+    return hPrevious;
+}

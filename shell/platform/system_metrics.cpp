@@ -1,0 +1,22 @@
+#include "shell/platform/system_metrics.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "shell/platform/afx_types.h"
+
+int GetSystemMetrics(int nIndex)
+{
+    QScreen* pScreen = QGuiApplication::primaryScreen();
+    if (pScreen == nullptr)
+        return 0;
+    QRect rcAvailable = pScreen->availableGeometry();
+    switch (nIndex) {
+    case SM_CXFULLSCREEN:
+        return rcAvailable.width();
+    case SM_CYFULLSCREEN:
+        return rcAvailable.height();
+    default:
+        return 0;
+    }
+}

@@ -1,0 +1,27 @@
+#pragma once
+// A length limit on what the user types or pastes into a line edit. Unlike a maximum length
+// it leaves alone a longer text that the program sets: that text is shown and read back
+// whole, the user can still delete from it, and only growing it beyond the limit is refused.
+// Internal to the layer.
+
+#include <QValidator>
+
+class QLineEdit;
+
+class TypingLimit : public QValidator {
+    Q_OBJECT
+public:
+    TypingLimit(QLineEdit* pEdit, int nMaxChars);
+    void SetLimit(int nMaxChars) { m_nMaxChars = nMaxChars; }
+    int Limit() const { return m_nMaxChars; }
+
+    State validate(QString& strInput, int& nPos) const override;
+
+    // Sets or replaces the limit of pEdit; 0 removes it.
+    static void Apply(QLineEdit* pEdit, int nMaxChars);
+    static int LimitOf(const QLineEdit* pEdit);
+
+private:
+    QString m_strLast; // the text before the edit being validated
+    int m_nMaxChars;
+};

@@ -1,0 +1,219 @@
+#include "shell/platform/win_app.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QSessionManager>
+#include <QSocketNotifier>
+#include <QUrl>
+#include <QWidget>
+
+#include <csignal>
+#include <cerrno>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "shell/platform/message_box.h"
+#include "shell/platform/profile_store.h"
+#include "shell/platform/user_dirs.h"
+#include "shell/platform/wnd.h"
+
+namespace {
+
+const char kHelpFailed[] =
+    "ヘルプを表示できませんでした。\nヘルプ文書が見つからないか、表示するプログラムを起動できません。";
+constexpr int kProfileChars = 260; // texts come back with at most 259 characters
+
+CWinApp* g_pApp = nullptr;
+CWinApp::HelpViewer g_helpViewer;
+int g_signalFds[2] = {-1, -1}; // written by the signal handler, read by the event loop
+
+bool OpenWithDesktop(const CString& strPath)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(strPath)));
+}
+
+void OnSignal(int nSignal)
+{
+    int nSavedErrno = errno;
+    char ch = static_cast<char>(nSignal);
+    ssize_t nWritten = write(g_signalFds[0], &ch, 1);
+    (void)nWritten; // a full pipe already holds a pending request
+    errno = nSavedErrno;
+}
+
+} // namespace
+
+// The end of the desktop session, from the session manager or from a signal.
+class CWinAppSession {
+public:
+    static void Install(CWinApp* pApp)
+    {
+        static bool bInstalled = false;
+        if (bInstalled)
+            return;
+        bInstalled = true;
+        QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp, [pApp](QSessionManager& manager) {
+            if (!pApp->m_pMainWnd || !pApp->m_pMainWnd->m_hWnd)
+                return;
+            if (!pApp->m_pMainWnd->SendMessage(WM_QUERYENDSESSION))
+                manager.cancel();
+        });
+        if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_signalFds) != 0)
+            return;
+        auto* pNotifier = new QSocketNotifier(g_signalFds[1], QSocketNotifier::Read, qApp);
+        QObject::connect(pNotifier, &QSocketNotifier::activated, qApp, [pApp]() {
+            char buffer[16];
+            while (read(g_signalFds[1], buffer, sizeof buffer) > 0) {
+            }
+            pApp->EndSession(true);
+        });
+        struct sigaction action = {};
+        action.sa_handler = OnSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        sigaction(SIGTERM, &action, nullptr);
+        sigaction(SIGHUP, &action, nullptr);
+    }
+};
+
+CWinApp::CWinApp(const char* pszAppName)
+    : m_hInstance(this), m_strAppName(pszAppName != nullptr ? pszAppName : "")
+{
+    m_pszAppName = m_strAppName.c_str();
+    g_pApp = this;
+}
+
+CWinApp::~CWinApp()
+{
+    if (g_pApp == this)
+        g_pApp = nullptr;
+}
+
+CWinApp* AfxGetApp()
+{
+    return g_pApp;
+}
+
+HINSTANCE AfxGetInstanceHandle()
+{
+    return g_pApp;
+}
+
+void CWinApp::InitApplication()
+{
+    QFileInfo exe(QCoreApplication::applicationFilePath());
+    m_strExeName = exe.completeBaseName().toStdString();
+    if (m_strAppName.empty()) {
+        m_strAppName = m_strExeName;
+        m_pszAppName = m_strAppName.c_str();
+    }
+    m_strProfileName = GetSettingsDirectory() + "/" + exe.completeBaseName().toUpper().toStdString() + ".INI";
+    QDir dir = exe.absoluteDir();
+    QString strBeside = dir.filePath(QStringLiteral("help/index.html"));
+    QString strInstalled = QDir::cleanPath(dir.filePath(QStringLiteral("../share/mirvane/help/index.html")));
+    bool bUseInstalled = !QFileInfo::exists(strBeside) && QFileInfo::exists(strInstalled);
+    m_strHelpFilePath = (bUseInstalled ? strInstalled : strBeside).toStdString();
+    m_pszExeName = m_strExeName.c_str();
+    m_pszProfileName = m_strProfileName.c_str();
+    m_pszHelpFilePath = m_strHelpFilePath.c_str();
+    m_pProfile = std::make_unique<CProfileStore>(m_strProfileName);
+}
+
+BOOL CWinApp::InitInstance()
+{
+    return TRUE;
+}
+
+int CWinApp::ExitInstance()
+{
+    return m_nExitCode;
+}
+
+int CWinApp::Run()
+{
+    CWinAppSession::Install(this);
+    if (m_pMainWnd != nullptr && m_pMainWnd->m_hWnd)
+        m_nExitCode = QApplication::exec();
+    // Left by a signal or by the session's end: the main window goes the usual way.
+    if (m_pMainWnd != nullptr && m_pMainWnd->m_hWnd)
+        m_pMainWnd->DestroyWindow();
+    return ExitInstance();
+}
+
+void CWinApp::OnMainWindowDestroyed()
+{
+    m_pMainWnd = nullptr;
+    m_nExitCode = 0;
+    QCoreApplication::exit(0);
+}
+
+void CWinApp::EndSession(bool bFromSignal)
+{
+    if (m_pMainWnd != nullptr && m_pMainWnd->m_hWnd)
+        m_pMainWnd->SendMessage(WM_QUERYENDSESSION);
+    if (bFromSignal) {
+        m_nExitCode = 0;
+        QCoreApplication::exit(0);
+    }
+}
+
+int CWinApp::GetProfileInt(const char* lpszSection, const char* lpszEntry, int nDefault)
+{
+    if (!m_pProfile)
+        return nDefault;
+    return m_pProfile->GetInt(lpszSection, lpszEntry, nDefault);
+}
+
+CString CWinApp::GetProfileString(const char* lpszSection, const char* lpszEntry, const char* lpszDefault)
+{
+    CString strDefault = lpszDefault != nullptr ? lpszDefault : "";
+    if (!m_pProfile)
+        return strDefault;
+    return m_pProfile->GetString(lpszSection, lpszEntry, strDefault, kProfileChars);
+}
+
+BOOL CWinApp::WriteProfileInt(const char* lpszSection, const char* lpszEntry, int nValue)
+{
+    return m_pProfile && m_pProfile->WriteInt(lpszSection, lpszEntry, nValue);
+}
+
+BOOL CWinApp::WriteProfileString(const char* lpszSection, const char* lpszEntry, const char* lpszValue)
+{
+    return m_pProfile && m_pProfile->WriteString(lpszSection, lpszEntry, lpszValue != nullptr ? lpszValue : "");
+}
+
+void CWinApp::SetHelpViewer(HelpViewer viewer)
+{
+    g_helpViewer = std::move(viewer);
+}
+
+void CWinApp::WinHelp(DWORD /*dwData*/, UINT nCmd)
+{
+    if (nCmd == HELP_QUIT)
+        return;
+    // A drag or an open menu of the program would otherwise hold the mouse over the viewer.
+    if (QWidget* pGrabber = QWidget::mouseGrabber())
+        pGrabber->releaseMouse();
+    if (QWidget* pPopup = QApplication::activePopupWidget())
+        pPopup->close();
+    bool bShown = QFileInfo(QString::fromStdString(m_strHelpFilePath)).isFile() &&
+                  (g_helpViewer ? g_helpViewer(m_strHelpFilePath) : OpenWithDesktop(m_strHelpFilePath));
+    if (!bShown)
+        AfxMessageBox(kHelpFailed, MB_ICONEXCLAMATION);
+}
+
+int AfxWinMain(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    // The program ends with its main window, not when its last visible window closes.
+    QApplication::setQuitOnLastWindowClosed(false);
+    CWinApp* pApp = AfxGetApp();
+    if (pApp == nullptr)
+        return -1;
+    pApp->InitApplication();
+    if (!pApp->InitInstance())
+        return -1;
+    return pApp->Run();
+}

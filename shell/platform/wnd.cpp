@@ -1,0 +1,423 @@
+#include "shell/platform/wnd.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <QVariant>
+
+#include <algorithm>
+#include <vector>
+
+#include "shell/platform/caption_text.h"
+#include "shell/platform/dialog_window.h"
+#include "shell/platform/frame_window.h"
+#include "shell/platform/platform_internal.h"
+#include "shell/platform/win_app.h"
+
+namespace {
+
+const char kWndProperty[] = "mirvaneWnd";
+const char kCaptionProperty[] = "mirvaneCaption";
+
+// Windows made by the layer that may own others.
+std::vector<CWnd*>& LiveWindows()
+{
+    static std::vector<CWnd*> windows;
+    return windows;
+}
+
+void Forget(CWnd* pWnd)
+{
+    auto& windows = LiveWindows();
+    windows.erase(std::remove(windows.begin(), windows.end(), pWnd), windows.end());
+}
+
+const MessageMapEntry* FindEntry(const MessageMap* pMap, UINT message, WPARAM wParam)
+{
+    auto nID = static_cast<int>(wParam & 0xFFFF);
+    auto nCode = static_cast<UINT>((wParam >> 16) & 0xFFFF);
+    for (; pMap != nullptr; pMap = pMap->pBaseMap) {
+        for (const MessageMapEntry& entry : pMap->entries) {
+            if (entry.nMessage != message)
+                continue;
+            if (message != WM_COMMAND || (entry.nID == nID && entry.nCode == nCode))
+                return &entry;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+CWnd::CWnd() = default;
+
+CWnd::~CWnd()
+{
+    // Only this level's handlers are left to run here: the derived parts are gone.
+    if (m_hWnd)
+        DestroyWindow();
+    Forget(this);
+}
+
+const MessageMap* CWnd::GetThisMessageMap()
+{
+    static const MessageMap map{nullptr, {}};
+    return &map;
+}
+
+const MessageMap* CWnd::GetMessageMap() const
+{
+    return GetThisMessageMap();
+}
+
+CWnd* CWnd::FromHandle(const QWidget* pWidget)
+{
+    if (pWidget == nullptr)
+        return nullptr;
+    return reinterpret_cast<CWnd*>(pWidget->property(kWndProperty).value<quintptr>());
+}
+
+void CWnd::AttachWindow(QWidget* pWidget, CWnd* pOwner)
+{
+    m_hWnd = pWidget;
+    m_pOwnerWnd = pOwner;
+    pWidget->setProperty(kWndProperty, QVariant::fromValue(reinterpret_cast<quintptr>(this)));
+    if (pWidget->isWindow())
+        LiveWindows().push_back(this);
+}
+
+void CWnd::AddChild(int nID, std::unique_ptr<CWnd> pChild)
+{
+    pChild->m_nID = nID;
+    pChild->m_pOwnerWnd = this;
+    if (pChild->m_hWnd)
+        pChild->m_hWnd->setProperty(kWndProperty,
+                                    QVariant::fromValue(reinterpret_cast<quintptr>(pChild.get())));
+    if (nID == -1) {
+        // Controls without an id cannot be asked for; keep them under unused negative keys.
+        int nKey = -2;
+        while (m_children.count(nKey) != 0)
+            --nKey;
+        m_children[nKey] = std::move(pChild);
+    } else {
+        m_children[nID] = std::move(pChild);
+    }
+}
+
+void CWnd::ClearChildren()
+{
+    m_children.clear();
+}
+
+CWnd* CWnd::GetDlgItem(int nID) const
+{
+    if (nID < 0 && nID != -1)
+        return nullptr;
+    auto it = m_children.find(nID);
+    return it == m_children.end() ? nullptr : it->second.get();
+}
+
+BOOL CWnd::DestroyWindow()
+{
+    if (!m_hWnd)
+        return FALSE;
+    // Owned windows go first, as their owner's destruction takes them along.
+    std::vector<CWnd*> owned;
+    for (CWnd* pWnd : LiveWindows()) {
+        if (pWnd != this && pWnd->m_pOwnerWnd == this && pWnd->m_hWnd)
+            owned.push_back(pWnd);
+    }
+    for (CWnd* pWnd : owned) {
+        auto& windows = LiveWindows();
+        if (std::find(windows.begin(), windows.end(), pWnd) != windows.end())
+            pWnd->DestroyWindow();
+    }
+    if (!m_hWnd)
+        return TRUE; // an owned window's handler destroyed this one already
+
+    SendMessage(WM_DESTROY);
+    QWidget* pWidget = m_hWnd.data();
+    if (pWidget == nullptr)
+        return TRUE;
+    m_hWnd = nullptr;
+    Forget(this);
+    for (auto& child : m_children)
+        child.second->m_hWnd = nullptr;
+    pWidget->setProperty(kWndProperty, QVariant());
+    if (auto* pDialog = qobject_cast<DialogWindow*>(pWidget))
+        pDialog->Detach();
+    if (auto* pFrame = qobject_cast<FrameWindow*>(pWidget))
+        pFrame->Detach();
+    pWidget->hide();
+    // Deleted once control is back in the event loop: this may run inside one of its signals.
+    pWidget->deleteLater();
+    OnWindowGone();
+
+    CWinApp* pApp = AfxGetApp();
+    if (pApp != nullptr && pApp->m_pMainWnd == this)
+        pApp->OnMainWindowDestroyed();
+    PostNcDestroy();
+    return TRUE;
+}
+
+BOOL CWnd::ShowWindow(int nCmdShow)
+{
+    if (!m_hWnd)
+        return FALSE;
+    BOOL bWasVisible = m_hWnd->isVisible();
+    if (auto* pFrame = qobject_cast<FrameWindow*>(m_hWnd.data())) {
+        pFrame->ShowAs(nCmdShow);
+        return bWasVisible;
+    }
+    switch (nCmdShow) {
+    case SW_HIDE:
+        m_hWnd->hide();
+        break;
+    case SW_SHOWMINNOACTIVE:
+        m_hWnd->setAttribute(Qt::WA_ShowWithoutActivating, true);
+        m_hWnd->showMinimized();
+        m_hWnd->setAttribute(Qt::WA_ShowWithoutActivating, false);
+        break;
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+        m_hWnd->showMinimized();
+        break;
+    case SW_SHOWNORMAL:
+    case SW_RESTORE:
+        m_hWnd->showNormal();
+        break;
+    default:
+        m_hWnd->show();
+        break;
+    }
+    return bWasVisible;
+}
+
+void CWnd::UpdateWindow()
+{
+    if (m_hWnd)
+        m_hWnd->update();
+}
+
+BOOL CWnd::EnableWindow(BOOL bEnable)
+{
+    if (!m_hWnd)
+        return FALSE;
+    BOOL bWasDisabled = !m_hWnd->isEnabled();
+    m_hWnd->setEnabled(bEnable != FALSE);
+    return bWasDisabled;
+}
+
+BOOL CWnd::IsWindowEnabled() const
+{
+    return m_hWnd && m_hWnd->isEnabled();
+}
+
+BOOL CWnd::IsWindowVisible() const
+{
+    return m_hWnd && m_hWnd->isVisible();
+}
+
+BOOL CWnd::IsIconic() const
+{
+    return m_hWnd && m_hWnd->isMinimized();
+}
+
+CWnd* CWnd::SetActiveWindow()
+{
+    CWnd* pPrevious = nullptr;
+    if (QWidget* pActive = QApplication::activeWindow())
+        pPrevious = FromHandle(pActive);
+    if (m_hWnd) {
+        QWidget* pWindow = m_hWnd->window();
+        pWindow->raise();
+        pWindow->activateWindow();
+    }
+    return pPrevious;
+}
+
+CWnd* CWnd::SetFocus()
+{
+    CWnd* pPrevious = FromHandle(QApplication::focusWidget());
+    if (m_hWnd)
+        m_hWnd->setFocus(Qt::OtherFocusReason);
+    return pPrevious;
+}
+
+void CWnd::GetWindowRect(LPRECT lpRect) const
+{
+    if (!m_hWnd) {
+        *lpRect = RECT{};
+        return;
+    }
+    // The corner where move() puts the window and the size resize() gives it, so that a
+    // window placed with MoveWindow reads back the same rectangle, decorated or not.
+    QPoint ptCorner = m_hWnd->isWindow() ? m_hWnd->pos() : m_hWnd->mapToGlobal(QPoint(0, 0));
+    QSize size = m_hWnd->size();
+    *lpRect = RECT{ptCorner.x(), ptCorner.y(), ptCorner.x() + size.width(), ptCorner.y() + size.height()};
+}
+
+void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL /*bRepaint*/)
+{
+    if (!m_hWnd)
+        return;
+    m_hWnd->move(x, y);
+    if (m_hWnd->minimumSize() == m_hWnd->maximumSize())
+        m_hWnd->setFixedSize(nWidth, nHeight);
+    else
+        m_hWnd->resize(nWidth, nHeight);
+}
+
+BOOL CWnd::SetWindowPos(InsertAfter after, int x, int y, int cx, int cy, UINT nFlags)
+{
+    if (!m_hWnd)
+        return FALSE;
+    QWidget* pWindow = m_hWnd->window();
+    bool bVisible = pWindow->isVisible();
+    if (after == HWND_TOPMOST || after == HWND_NOTOPMOST) {
+        bool bOnTop = after == HWND_TOPMOST;
+        if (pWindow->testAttribute(Qt::WA_WState_Created) &&
+            pWindow->windowFlags().testFlag(Qt::WindowStaysOnTopHint) != bOnTop) {
+            QPoint ptCorner = pWindow->pos();
+            // Changing the flags takes the window down; put it back where it was.
+            pWindow->setWindowFlag(Qt::WindowStaysOnTopHint, bOnTop);
+            pWindow->move(ptCorner);
+            if (bVisible)
+                pWindow->show();
+        } else {
+            pWindow->setWindowFlag(Qt::WindowStaysOnTopHint, bOnTop);
+        }
+    } else if (after == HWND_TOP) {
+        pWindow->raise();
+    } else if (after == HWND_BOTTOM) {
+        pWindow->lower();
+    }
+    if (!(nFlags & SWP_NOMOVE))
+        m_hWnd->move(x, y);
+    if (!(nFlags & SWP_NOSIZE))
+        m_hWnd->resize(cx, cy);
+    if (nFlags & SWP_SHOWWINDOW)
+        m_hWnd->show();
+    if (nFlags & SWP_HIDEWINDOW)
+        m_hWnd->hide();
+    if (m_hWnd->isVisible() && !(nFlags & SWP_NOACTIVATE) && after == HWND_TOP)
+        m_hWnd->activateWindow();
+    return TRUE;
+}
+
+void CWnd::SetWindowText(const CString& strText)
+{
+    if (!m_hWnd)
+        return;
+    QWidget* pWidget = m_hWnd.data();
+    pWidget->setProperty(kCaptionProperty, QString::fromStdString(strText));
+    if (auto* pEdit = qobject_cast<QLineEdit*>(pWidget))
+        pEdit->setText(QString::fromStdString(strText));
+    else if (auto* pCombo = qobject_cast<QComboBox*>(pWidget))
+        pCombo->setEditText(QString::fromStdString(strText));
+    else if (auto* pButton = qobject_cast<QAbstractButton*>(pWidget))
+        pButton->setText(CaptionToMnemonicText(strText));
+    else if (auto* pLabel = qobject_cast<QLabel*>(pWidget))
+        pLabel->setText(CaptionToPlainText(strText));
+    else
+        pWidget->setWindowTitle(CaptionToPlainText(strText));
+}
+
+CString CWnd::GetWindowText() const
+{
+    if (!m_hWnd)
+        return CString();
+    QWidget* pWidget = m_hWnd.data();
+    if (auto* pEdit = qobject_cast<QLineEdit*>(pWidget))
+        return pEdit->text().toStdString();
+    if (auto* pCombo = qobject_cast<QComboBox*>(pWidget))
+        return pCombo->currentText().toStdString();
+    // Captions come back as the program gave them, access-key marks included.
+    QVariant caption = pWidget->property(kCaptionProperty);
+    if (caption.isValid())
+        return caption.toString().toStdString();
+    if (auto* pButton = qobject_cast<QAbstractButton*>(pWidget))
+        return MnemonicTextToCaption(pButton->text());
+    if (auto* pLabel = qobject_cast<QLabel*>(pWidget))
+        return pLabel->text().toStdString();
+    return pWidget->windowTitle().toStdString();
+}
+
+int CWnd::GetWindowTextLength() const
+{
+    return static_cast<int>(QString::fromStdString(GetWindowText()).toUcs4().size());
+}
+
+LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (const MessageMapEntry* pEntry = FindEntry(GetMessageMap(), message, wParam))
+        return pEntry->pfn(this, wParam, lParam);
+    switch (message) {
+    case WM_CLOSE:
+        OnClose();
+        return 0;
+    case WM_SYSCOMMAND:
+        OnSysCommand(static_cast<UINT>(wParam), lParam);
+        return 0;
+    case WM_QUERYENDSESSION:
+        return OnQueryEndSession();
+    case WM_QUERYOPEN:
+        return OnQueryOpen();
+    case WM_SETCURSOR:
+        return OnSetCursor(reinterpret_cast<CWnd*>(wParam), static_cast<UINT>(lParam & 0xFFFF),
+                           static_cast<UINT>((lParam >> 16) & 0xFFFF));
+    default:
+        return 0;
+    }
+}
+
+BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!m_hWnd)
+        return FALSE;
+    QPointer<QWidget> pWidget = m_hWnd;
+    // Delivered only while the same window exists; its object may be gone otherwise.
+    QTimer::singleShot(0, pWidget.data(), [pWidget, message, wParam, lParam]() {
+        if (CWnd* pWnd = FromHandle(pWidget))
+            pWnd->SendMessage(message, wParam, lParam);
+    });
+    return TRUE;
+}
+
+BOOL CWnd::OnSetCursor(CWnd* /*pWnd*/, UINT /*nHitTest*/, UINT /*message*/)
+{
+    if (QWidget* pTarget = platform_internal::GetCursorTarget())
+        platform_internal::RestoreOwnCursor(pTarget);
+    return FALSE;
+}
+
+void CWnd::OnSysCommand(UINT nID, LPARAM /*lParam*/)
+{
+    if (!m_hWnd)
+        return;
+    switch (nID & 0xFFF0) {
+    case SC_CLOSE:
+        SendMessage(WM_CLOSE);
+        break;
+    case SC_RESTORE:
+        if (SendMessage(WM_QUERYOPEN))
+            m_hWnd->showNormal();
+        break;
+    case SC_MINIMIZE:
+        m_hWnd->showMinimized();
+        break;
+    case SC_MAXIMIZE:
+        m_hWnd->showMaximized();
+        break;
+    default:
+        break; // moving and sizing are the desktop's
+    }
+}
+
+void CWnd::OnClose()
+{
+    DestroyWindow();
+}
