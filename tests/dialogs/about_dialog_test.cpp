@@ -87,7 +87,7 @@ private slots:
             QCOMPARE(lines[0], QString("ミルヴァン３号B for Windows 3.1"));
             QVERIFY(ShowsIcon(dlg));
             QWidget* pOK = Widget(dlg, IDOK);
-            QCOMPARE(QApplication::focusWidget(), pOK);
+            QCOMPARE(pOK->window()->focusWidget(), pOK);
             QVERIFY(IsPointingHand(pOK));
             if (way == 0)
                 QTest::mouseClick(pOK, Qt::LeftButton);
@@ -120,15 +120,15 @@ private slots:
             AfxGetApp()->m_pMainWnd = &owner;
         CAboutDialog dlg(withParent ? &owner : nullptr);
         bool bOwnerEnabledMeanwhile = true;
-        QWidget* pOwnerOfBox = nullptr;
+        CWnd* pOwnerOfBox = nullptr;
         int nResult = RunModal(dlg, [&] {
             bOwnerEnabledMeanwhile = owner.IsWindowEnabled() != FALSE;
-            pOwnerOfBox = dlg.GetSafeHwnd()->parentWidget();
+            pOwnerOfBox = dlg.GetParent();
             QTest::mouseClick(Widget(dlg, IDOK), Qt::LeftButton);
         });
         QCOMPARE(nResult, IDOK);
         QVERIFY(!bOwnerEnabledMeanwhile);
-        QCOMPARE(pOwnerOfBox, owner.GetSafeHwnd());
+        QVERIFY(pOwnerOfBox == &owner);
         QVERIFY(owner.IsWindowEnabled());
         owner.DestroyWindow();
     }

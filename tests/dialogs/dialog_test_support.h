@@ -12,8 +12,13 @@
 #include <QWidget>
 
 #include "resources/dialog_templates.h"
+#include "resources/resource_ids.h"
+#include "shell/platform/resource_lookup.h"
 #include "shell/platform/dialog.h"
 #include "shell/platform/win_app.h"
+
+#include "resources/cursor_200.xpm"
+#include "resources/icon_2.xpm"
 
 namespace dialog_test {
 
@@ -73,7 +78,8 @@ inline int RunDialogTests(int argc, char** argv, QObject& test)
     CWinApp app("ミルヴァン３号");
     app.InitApplication();
     RegisterDialogTemplates();
-    RegisterImages();
+    RegisterIconResource(IDI_MIRVANE, icon_2_xpm);
+    RegisterCursorResource(IDCUR_POINTING_HAND, cursor_200_xpm);
     return QTest::qExec(&test, argc, argv);
 }
 

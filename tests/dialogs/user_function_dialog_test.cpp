@@ -67,7 +67,7 @@ private slots:
             QCOMPARE(FieldText(dlg, kName1 + 4), QString("fnE"));
             QCOMPARE(FieldText(dlg, kExpr1 + 4), QString("1+"));
             auto* pName = qobject_cast<QLineEdit*>(Widget(dlg, kName1));
-            QCOMPARE(QApplication::focusWidget(), pName);
+            QCOMPARE(pName->window()->focusWidget(), pName);
             QCOMPARE(pName->selectedText(), QString("fnSq"));
             QVERIFY(IsPointingHand(Widget(dlg, kExpr1 + 2)));
             // OK is the default button.

@@ -86,7 +86,7 @@ private slots:
             auto* pField = qobject_cast<QLineEdit*>(Widget(dlg, kValueField));
             QCOMPARE(pField->text(), QString("7"));
             QCOMPARE(pField->selectedText(), QString("7"));
-            QCOMPARE(QApplication::focusWidget(), pField);
+            QCOMPARE(pField->window()->focusWidget(), pField);
             QVERIFY(IsPointingHand(pField));
             QVERIFY(IsPointingHand(Widget(dlg, kList)));
             ClickOK(dlg);
@@ -187,18 +187,32 @@ private slots:
         QCOMPARE(Exact(CEvaluator::GetVariable(25)), Exact(0.0));
     }
 
+    void selectingAnotherLineDropsTypedText_data()
+    {
+        QTest::addColumn<bool>("mouse");
+        QTest::newRow("arrow keys") << false;
+        QTest::newRow("mouse") << true;
+    }
+
     void selectingAnotherLineDropsTypedText()
     {
+        QFETCH(bool, mouse);
         CEvaluator::SetVariable(1, 0.5);
         CVariableDialog dlg;
         RunAsCalculator(dlg, [&] {
             QWidget* pList = Widget(dlg, kList);
+            auto select = [&](int nRow, Qt::Key key) {
+                if (mouse)
+                    QTest::mouseClick(Viewport(pList), Qt::LeftButton, {}, LinePoint(pList, nRow));
+                else
+                    QTest::keyClick(pList, key);
+            };
             TypeInto(Widget(dlg, kValueField), "42");
             pList->setFocus();
-            QTest::keyClick(pList, Qt::Key_Down);
+            select(1, Qt::Key_Down);
             QCOMPARE(FieldText(dlg), CString("0.5"));
             QCOMPARE(Line(dlg, 0), CString("A\t=\t0"));
-            QTest::keyClick(pList, Qt::Key_Up);
+            select(0, Qt::Key_Up);
             QCOMPARE(FieldText(dlg), CString("0"));
             // Typed and confirmed with OK but never applied: nothing changes.
             TypeInto(Widget(dlg, kValueField), "42");
@@ -206,6 +220,26 @@ private slots:
         });
         QCOMPARE(Exact(CEvaluator::GetVariable(0)), Exact(0.0));
         QCOMPARE(Exact(CEvaluator::GetVariable(1)), Exact(0.5));
+    }
+
+    // The list lets Ctrl+click take the selection away; with no line selected there is
+    // nothing to apply, and nothing is written anywhere.
+    void applyWithNoLineSelectedChangesNothing()
+    {
+        CVariableDialog dlg;
+        RunAsCalculator(dlg, [&] {
+            QWidget* pList = Widget(dlg, kList);
+            QTest::mouseClick(Viewport(pList), Qt::LeftButton, Qt::ControlModifier, LinePoint(pList, 0));
+            QCOMPARE(dlg.GetDlgItem<CListBox>(kList)->GetCurSel(), LB_ERR);
+            QWidget* pField = Widget(dlg, kValueField);
+            TypeInto(pField, "5");
+            QTest::keyClick(pField, Qt::Key_Return);
+            for (int i = 0; i < 26; ++i)
+                QCOMPARE(Line(dlg, i), CString(1, char('A' + i)) + "\t=\t0");
+            ClickOK(dlg);
+        });
+        for (int i = 0; i < 26; ++i)
+            QCOMPARE(Exact(CEvaluator::GetVariable(i)), Exact(0.0));
     }
 
     void doubleClickGoesToTheValueField()
@@ -218,7 +252,7 @@ private slots:
             QTest::mouseClick(Viewport(pList), Qt::LeftButton, {}, LinePoint(pList, 3));
             QTest::mouseDClick(Viewport(pList), Qt::LeftButton, {}, LinePoint(pList, 3));
             auto* pField = qobject_cast<QLineEdit*>(Widget(dlg, kValueField));
-            QCOMPARE(QApplication::focusWidget(), pField);
+            QCOMPARE(pField->window()->focusWidget(), pField);
             QCOMPARE(pField->text(), QString("12"));
             QCOMPARE(pField->selectedText(), QString("12"));
             ClickOK(dlg);

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QStandardPaths>
 #include <QStringList>
 
 #include "shell/platform/win_app.h"
@@ -18,6 +19,11 @@ int main(int argc, char** argv)
     app.InitApplication();
     std::printf("%s\n", app.m_pszHelpFilePath);
 
+    // The desktop's lookup: the hicolor theme in the icons folder of every data folder.
+    QStringList searchPaths;
+    for (const QString& dir : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        searchPaths << dir + "/icons";
+    QIcon::setThemeSearchPaths(searchPaths);
     QIcon::setThemeName("hicolor");
     std::vector<int> widths;
     if (QIcon::hasThemeIcon("mirvane")) {

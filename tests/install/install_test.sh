@@ -43,20 +43,24 @@ for size in 16 32 48 64 128 256; do
 done
 
 # The probe runs from the installed bin folder, as the program does, and reports what the
-# platform layer resolves from there and which icon sizes the theme lookup finds. Only the
-# prefix is searched: the home folder is an empty one.
+# platform layer resolves from there and which icon sizes the theme lookup finds. The home
+# folder is an empty one; the system's share folder stays on the path only for the hicolor
+# theme's index, as on a desktop.
 cp "$probe" "$prefix/bin/"
 home="$prefix/home"
-mkdir -p "$home"
+mkdir -p -m 700 "$home"
 found=$(cd / && HOME="$home" XDG_DATA_HOME="$home/.local/share" XDG_CONFIG_HOME="$home/.config" \
-        XDG_RUNTIME_DIR="$home" XDG_DATA_DIRS="$prefix/share" QT_QPA_PLATFORM=offscreen \
+        XDG_RUNTIME_DIR="$home" XDG_DATA_DIRS="$prefix/share:/usr/share" QT_QPA_PLATFORM=offscreen \
         "$prefix/bin/$(basename "$probe")")
 found_help=$(sed -n 1p <<<"$found")
 found_icon=$(sed -n 2p <<<"$found")
 [ "$(realpath -m "$found_help")" = "$(realpath "$help")" ] \
   || fail "the program looks for its help at $found_help, not at $help"
-[ "$found_icon" = "16 32 48 64 128 256" ] \
-  || fail "the icon theme lookup found the sizes '$found_icon'"
+if ls /usr/share/icons/hicolor/*/apps/mirvane.png >/dev/null 2>&1; then
+  echo "note: a system-wide mirvane icon exists; the theme lookup check is not conclusive"
+elif [ "$found_icon" != "16 32 48 64 128 256" ]; then
+  fail "the icon theme lookup found the sizes '$found_icon'"
+fi
 
 [ "$failures" -eq 0 ] && echo "installed layout complete"
 exit "$failures"
