@@ -16,23 +16,32 @@ namespace {
 
 constexpr int kOptionTemplate = 104; // any modeless window will do as the calculator
 
-struct SeenBox {
+// Closes the next message box with its OK button, noting what it showed; a box that never
+// came is forgotten with the object.
+class MessageBoxCloser {
+public:
+    MessageBoxCloser()
+    {
+        m_timer.setSingleShot(true);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* pBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (pBox == nullptr)
+                return;
+            bShown = true;
+            strTitle = pBox->windowTitle();
+            icon = pBox->icon();
+            pBox->button(QMessageBox::Ok)->click();
+        });
+        m_timer.start(0);
+    }
+
     bool bShown = false;
     QString strTitle;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
-};
 
-// Closes the next message box with its OK button, noting what it showed.
-void CloseNextMessageBox(SeenBox& seen)
-{
-    QTimer::singleShot(0, [&seen] {
-        auto* pBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (pBox == nullptr)
-            return;
-        seen = {true, pBox->windowTitle(), pBox->icon()};
-        pBox->button(QMessageBox::Ok)->click();
-    });
-}
+private:
+    QTimer m_timer;
+};
 
 QString AboutText(const CAboutDialog& dlg)
 {
@@ -130,6 +139,7 @@ private slots:
         QVERIFY(!bOwnerEnabledMeanwhile);
         QVERIFY(pOwnerOfBox == &owner);
         QVERIFY(owner.IsWindowEnabled());
+        AfxGetApp()->m_pMainWnd = nullptr; // destroying the main window would end the program
         owner.DestroyWindow();
     }
 
@@ -140,10 +150,8 @@ private slots:
             strOpened = strPath;
             return true;
         });
-        SeenBox seen;
-        CloseNextMessageBox(seen);
+        MessageBoxCloser seen;
         AfxGetApp()->WinHelp(0, HELP_CONTENTS);
-        QCoreApplication::processEvents();
 
         QVERIFY(!seen.bShown);
         QCOMPARE(strOpened, CString(AfxGetApp()->m_pszHelpFilePath));
@@ -159,10 +167,8 @@ private slots:
             ++nCalls;
             return false;
         });
-        SeenBox seen;
-        CloseNextMessageBox(seen);
+        MessageBoxCloser seen;
         AfxGetApp()->WinHelp(0, HELP_CONTENTS);
-        QCoreApplication::processEvents();
 
         QCOMPARE(nCalls, 1);
         QVERIFY(seen.bShown);
@@ -177,10 +183,8 @@ private slots:
             ++nCalls;
             return false;
         });
-        SeenBox seen;
-        CloseNextMessageBox(seen);
+        MessageBoxCloser seen;
         AfxGetApp()->WinHelp(0, HELP_QUIT);
-        QCoreApplication::processEvents();
         QCOMPARE(nCalls, 0);
         QVERIFY(!seen.bShown);
     }

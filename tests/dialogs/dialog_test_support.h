@@ -12,13 +12,9 @@
 #include <QWidget>
 
 #include "resources/dialog_templates.h"
-#include "resources/resource_ids.h"
-#include "shell/platform/resource_lookup.h"
+#include "resources/images.h"
 #include "shell/platform/dialog.h"
 #include "shell/platform/win_app.h"
-
-#include "resources/cursor_200.xpm"
-#include "resources/icon_2.xpm"
 
 namespace dialog_test {
 
@@ -78,8 +74,7 @@ inline int RunDialogTests(int argc, char** argv, QObject& test)
     CWinApp app("ミルヴァン３号");
     app.InitApplication();
     RegisterDialogTemplates();
-    RegisterIconResource(IDI_MIRVANE, icon_2_xpm);
-    RegisterCursorResource(IDCUR_POINTING_HAND, cursor_200_xpm);
+    RegisterImages();
     return QTest::qExec(&test, argc, argv);
 }
 
