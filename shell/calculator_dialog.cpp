@@ -1,0 +1,326 @@
+#include "shell/calculator_dialog.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "dialogs/about_dialog.h"
+#include "dialogs/option_dialog.h"
+#include "dialogs/user_function_dialog.h"
+#include "dialogs/variable_dialog.h"
+#include "resources/resource_ids.h"
+#include "shell/platform/combo_box.h"
+#include "shell/platform/profile_store.h"
+#include "shell/platform/resource_lookup.h"
+#include "shell/platform/system_metrics.h"
+#include "shell/platform/win_app.h"
+#include "shell/settings_file.h"
+
+namespace {
+
+const char kEmptyExpression[] = "数式を入力してください";
+
+const int kHistoryLimit = 20;  // entries kept in the combo box's list
+const int kExpressionLimit = 255; // characters the user can type
+
+// The evaluator counts bytes of UTF-8; the edit field counts characters.
+int CharacterPosition(const CString& strText, int nByteOffset)
+{
+    int nPosition = 0;
+    int nLimit = std::min<int>(nByteOffset, static_cast<int>(strText.size()));
+    for (int i = 0; i < nLimit; ++i) {
+        auto ch = static_cast<unsigned char>(strText[i]);
+        if ((ch & 0xC0) != 0x80) // not a continuation byte
+            ++nPosition;
+    }
+    return nPosition;
+}
+
+CWnd* MainWindow()
+{
+    CWinApp* pApp = AfxGetApp();
+    return pApp ? pApp->m_pMainWnd : nullptr;
+}
+
+void EnableMainWindow(BOOL bEnable)
+{
+    if (CWnd* pMain = MainWindow())
+        pMain->EnableWindow(bEnable);
+}
+
+CProfileStore SettingsStore()
+{
+    return CProfileStore(AfxGetApp()->m_pszProfileName);
+}
+
+} // namespace
+
+CCalculatorDialog::CCalculatorDialog()
+    : m_strExpression(""),
+      m_strResult("0"),
+      m_nBase(3),
+      m_nAngle(0),
+      m_rectWindow(),
+      m_hCursor(LoadCursor(IDCUR_POINTING_HAND)),
+      m_bEngineering(0),
+      m_nEngStep(0),
+      m_dEngMantissa(0.0),
+      m_nEngExponent(0)
+{
+}
+
+CCalculatorDialog::~CCalculatorDialog()
+{
+    DestroyCursor(m_hCursor);
+}
+
+const MessageMap* CCalculatorDialog::GetMessageMap() const
+{
+    using D = CCalculatorDialog;
+    static const MessageMap map{CDialog::GetThisMessageMap(),
+                                {
+                                    MapMessage(WM_DESTROY, &D::OnDestroy),
+                                    MapMessage(WM_SETCURSOR, &D::OnSetCursor),
+                                    MapMessage(WM_SYSCOMMAND, &D::OnSysCommand),
+                                    MapCommand(IDC_CLOSE, BN_CLICKED, &D::OnCloseButton),
+                                    MapCommand(IDC_CALCULATE, BN_CLICKED, &D::OnCalculate),
+                                    MapCommand(IDC_BASE_SEXAGESIMAL, BN_CLICKED, &D::OnBaseChanged),
+                                    MapCommand(IDC_BASE_BIN, BN_CLICKED, &D::OnBaseChanged),
+                                    MapCommand(IDC_BASE_OCT, BN_CLICKED, &D::OnBaseChanged),
+                                    MapCommand(IDC_BASE_HEX, BN_CLICKED, &D::OnBaseChanged),
+                                    MapCommand(IDC_BASE_DEC, BN_CLICKED, &D::OnBaseChanged),
+                                    MapCommand(IDC_ANGLE_DEG, BN_CLICKED, &D::OnAngleChanged),
+                                    MapCommand(IDC_ANGLE_RAD, BN_CLICKED, &D::OnAngleChanged),
+                                    MapCommand(IDC_ANGLE_GRA, BN_CLICKED, &D::OnAngleChanged),
+                                    MapCommand(IDC_COPY_RESULT, BN_CLICKED, &D::OnCopyResult),
+                                    MapCommand(IDC_ENG_PLUS, BN_CLICKED, &D::OnEngPlus),
+                                    MapCommand(IDC_ENG_MINUS, BN_CLICKED, &D::OnEngMinus),
+                                    MapCommand(IDC_VERSION, BN_CLICKED, &D::OnVersion),
+                                    MapCommand(IDC_HELP, BN_CLICKED, &D::OnHelp),
+                                    MapCommand(IDC_USER_FUNCTIONS, BN_CLICKED, &D::OnUserFunctions),
+                                    MapCommand(IDC_VARIABLES, BN_CLICKED, &D::OnVariables),
+                                    MapCommand(IDC_OPTIONS, BN_CLICKED, &D::OnOptions),
+                                }};
+    return &map;
+}
+
+void CCalculatorDialog::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_CBString(pDX, IDC_EXPRESSION, m_strExpression);
+    DDX_Text(pDX, IDC_RESULT, m_strResult);
+    DDX_Radio(pDX, IDC_BASE_BIN, m_nBase);
+    DDX_Radio(pDX, IDC_ANGLE_DEG, m_nAngle);
+}
+
+BOOL CCalculatorDialog::OpenDialog()
+{
+    if (!Create(IDD_CALCULATOR))
+        return FALSE;
+    COptionDialog options;
+    if (options.m_bTopMost)
+        SetWindowPos(HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    return TRUE;
+}
+
+BOOL CCalculatorDialog::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    PlaceWindow();
+    LoadSettings();
+    CComboBox* pExpression = GetExpressionBox();
+    pExpression->LimitText(kExpressionLimit);
+    GotoDlgCtrl(pExpression);
+    pExpression->SetCurSel(0);
+    return FALSE;
+}
+
+// Centred on the desktop's work area unless a position is stored; a stored one is taken as
+// it is, even off the screen.
+void CCalculatorDialog::PlaceWindow()
+{
+    CRect rect;
+    GetWindowRect(&rect);
+    int w = rect.Width();
+    int h = rect.Height();
+    int x0 = (GetSystemMetrics(SM_CXFULLSCREEN) - w) / 2;
+    int y0 = (GetSystemMetrics(SM_CYFULLSCREEN) - h) / 2;
+    CProfileStore store = SettingsStore();
+    CSettingsFile settings(store);
+    int y = settings.LoadYPosition(y0);
+    int x = settings.LoadXPosition(x0);
+    m_rectWindow = CRect(x, y, x + w, y + h);
+    MoveWindow(x, y, w, h, TRUE);
+}
+
+void CCalculatorDialog::LoadSettings()
+{
+    CProfileStore store = SettingsStore();
+    CSettingsFile settings(store);
+    settings.LoadVariables(m_context);
+    settings.LoadUserFunctions(m_context);
+    CComboBox* pExpression = GetExpressionBox();
+    for (const CString& strEntry : settings.LoadHistory())
+        pExpression->AddString(strEntry);
+}
+
+void CCalculatorDialog::OnDestroy()
+{
+    SaveSettings();
+    CDialog::OnDestroy();
+}
+
+// The position is written only when the window was moved, so an unmoved window is centred
+// again next time, on whatever screen there is then.
+void CCalculatorDialog::SaveSettings()
+{
+    CProfileStore store = SettingsStore();
+    CSettingsFile settings(store);
+    CRect rect;
+    GetWindowRect(&rect);
+    if (!rect.EqualRect(m_rectWindow))
+        settings.SaveWindowPosition(rect.left, rect.top);
+    CComboBox* pExpression = GetExpressionBox();
+    std::vector<CString> history;
+    for (int i = 0; i < pExpression->GetCount(); ++i)
+        history.push_back(pExpression->GetLBText(i));
+    settings.SaveHistory(history);
+    settings.SaveVariables(m_context);
+    settings.SaveUserFunctions(m_context);
+}
+
+BOOL CCalculatorDialog::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
+{
+    if (nHitTest == HTCLIENT) {
+        SetCursor(m_hCursor);
+        return TRUE;
+    }
+    return CDialog::OnSetCursor(pWnd, nHitTest, message);
+}
+
+void CCalculatorDialog::OnSysCommand(UINT nID, LPARAM lParam)
+{
+    if ((nID & 0xFFF0) == SC_CLOSE) {
+        OnCloseButton();
+        return;
+    }
+    CDialog::OnSysCommand(nID, lParam);
+}
+
+void CCalculatorDialog::OnCancel()
+{
+    OnCloseButton();
+}
+
+// Not resident: closing the frame ends the program and deletes this object before
+// SendMessage returns, so nothing of the object is touched afterwards.
+void CCalculatorDialog::OnCloseButton()
+{
+    DestroyWindow();
+    COptionDialog options;
+    if (options.m_bResident)
+        return;
+    if (CWnd* pMain = MainWindow())
+        pMain->SendMessage(WM_CLOSE);
+}
+
+void CCalculatorDialog::OnCalculate()
+{
+    UpdateData(TRUE);
+    m_bEngineering = 0;
+    if (m_strExpression.empty()) {
+        m_strResult = kEmptyExpression;
+        UpdateData(FALSE);
+        GotoExpression();
+        return;
+    }
+    UpdateHistory();
+    CComboBox* pExpression = GetExpressionBox();
+    if (m_context.Evaluate(m_strExpression.c_str(), m_nAngle)) {
+        FormatResult();
+        GotoExpression();
+        pExpression->SetCurSel(0);
+        return;
+    }
+    m_strResult = m_context.GetError();
+    UpdateData(FALSE);
+    GotoExpression();
+    int nCaret = CharacterPosition(m_strExpression, m_context.GetErrorPos());
+    pExpression->SetEditSel(nCaret, nCaret);
+}
+
+// Newest first, at most 20: the first older entry that begins with the text (without regard
+// to case) goes, or else the oldest; the text enters whether or not it evaluates.
+void CCalculatorDialog::UpdateHistory()
+{
+    CComboBox* pExpression = GetExpressionBox();
+    int i = pExpression->FindString(-1, m_strExpression);
+    if (i == CB_ERR)
+        i = kHistoryLimit - 1;
+    pExpression->DeleteString(i);
+    pExpression->InsertString(0, m_strExpression);
+}
+
+void CCalculatorDialog::OnVersion()
+{
+    EnableMainWindow(FALSE);
+    CAboutDialog dialog(this);
+    dialog.DoModal();
+    GotoExpression();
+    EnableMainWindow(TRUE);
+}
+
+void CCalculatorDialog::OnHelp()
+{
+    AfxGetApp()->WinHelp(0, HELP_CONTENTS);
+    GotoExpression();
+}
+
+void CCalculatorDialog::OnUserFunctions()
+{
+    EnableMainWindow(FALSE);
+    CUserFunctionDialog dialog(this);
+    for (int i = 0; i < CEvaluator::FUNCTION_COUNT; ++i)
+        m_context.GetUserFunction(i, dialog.m_astrName[i], dialog.m_astrExpr[i]);
+    if (dialog.DoModal() == IDOK) {
+        for (int i = 0; i < CEvaluator::FUNCTION_COUNT; ++i)
+            m_context.SetUserFunction(i, dialog.m_astrName[i], dialog.m_astrExpr[i]);
+    }
+    GotoExpression();
+    EnableMainWindow(TRUE);
+}
+
+void CCalculatorDialog::OnVariables()
+{
+    EnableMainWindow(FALSE);
+    CVariableDialog dialog(this);
+    for (int i = 0; i < CEvaluator::VARIABLE_COUNT; ++i)
+        dialog.m_adValue[i] = m_context.GetVariable(i);
+    if (dialog.DoModal() == IDOK) {
+        for (int i = 0; i < CEvaluator::VARIABLE_COUNT; ++i)
+            m_context.SetVariable(i, dialog.m_adValue[i]);
+    }
+    GotoExpression();
+    EnableMainWindow(TRUE);
+}
+
+// Cancelled or not, the window ends in the layer the stored switch asks for.
+void CCalculatorDialog::OnOptions()
+{
+    EnableMainWindow(FALSE);
+    COptionDialog dialog(this);
+    dialog.DoModal();
+    SetWindowPos(dialog.m_bTopMost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    GotoExpression();
+    EnableMainWindow(TRUE);
+}
+
+CComboBox* CCalculatorDialog::GetExpressionBox() const
+{
+    return GetDlgItem<CComboBox>(IDC_EXPRESSION);
+}
+
+void CCalculatorDialog::GotoExpression()
+{
+    GotoDlgCtrl(GetExpressionBox());
+}

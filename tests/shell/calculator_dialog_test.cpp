@@ -1,0 +1,518 @@
+// The calculator window driven as a user drives it: typing and Enter, the history list, the
+// error caret, the bases and the engineering shifts, copying, closing by every way with the
+// settings read back, reopening while resident, and the always-on-top switch.
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include "dialogs/option_dialog.h"
+#include "dialogs/user_function_dialog.h"
+#include "dialogs/variable_dialog.h"
+#include "tests/shell/shell_test_support.h"
+
+using namespace shell_test;
+
+namespace {
+
+const char kEmptyPrompt[] = "数式を入力してください";
+const char kSyntaxError[] = "数式に誤りがあります";
+const char kOverRange[] = "オーバーレンジです";
+
+// The control that has the focus inside the calculator window, active or not.
+bool HasExpressionFocus()
+{
+    QWidget* pFocus = CalculatorWindow()->focusWidget();
+    return pFocus == ExpressionBox() || pFocus == ExpressionEdit();
+}
+
+bool IsOnTop()
+{
+    return CalculatorWindow()->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+void StoreHistory(const QStringList& entries)
+{
+    for (int i = 0; i < entries.size(); ++i)
+        WriteSetting("Input History", QString("History%1").arg(i).toUtf8().constData(),
+                     entries[i].toUtf8().constData());
+}
+
+// ENG presses written as a string: '+' ENG+, '-' ENG-.
+void PressEng(QChar chPress)
+{
+    Click(chPress == '+' ? IDC_ENG_PLUS : IDC_ENG_MINUS);
+}
+
+int BaseButton(int nBase)
+{
+    return IDC_BASE_BIN + nBase;
+}
+
+} // namespace
+
+class CalculatorDialogTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        RemoveSettings();
+        QGuiApplication::clipboard()->setText("untouched");
+    }
+
+    void cleanup() { EndProgram(); }
+
+    void calculatesAndPutsTheCaretAtTheError_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<int>("caret"); // -1: success, the edit shows the text
+        QTest::newRow("sum") << "1+2" << "3" << -1;
+        QTest::newRow("third") << "1/3" << "0.333333333333333" << -1;
+        QTest::newRow("assignment") << "A=6*7" << "42" << -1;
+        QTest::newRow("syntax") << "5+" << kSyntaxError << 2;
+        QTest::newRow("divide by zero") << "1/0" << "'0'で除算しようとしました" << 3;
+        QTest::newRow("blanks only") << "   " << kSyntaxError << 3;
+        QTest::newRow("multibyte first") << "あ+1" << kSyntaxError << 0;
+        QTest::newRow("multibyte last") << "1+あ" << kSyntaxError << 2;
+        // fnあ is a user function: the scan passes the multi-byte name before it stops.
+        QTest::newRow("after multibyte") << "fnあ(1" << "'('に対して')'が見つかりません" << 5;
+        QTest::newRow("after multibyte, end") << "2+fnあ(3)+" << kSyntaxError << 9;
+    }
+
+    void calculatesAndPutsTheCaretAtTheError()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, result);
+        QFETCH(int, caret);
+        WriteSetting("User Function", "Name1", "fnあ");
+        WriteSetting("User Function", "Expr1", "@0");
+        QVERIFY(StartProgram());
+        Calculate(text);
+        QCOMPARE(ResultText(), result);
+        QCOMPARE(ExpressionEdit()->text(), text);
+        QCOMPARE(History().value(0), text);
+        QVERIFY(HasExpressionFocus());
+        if (caret >= 0) {
+            QCOMPARE(ExpressionEdit()->cursorPosition(), caret);
+            QVERIFY(!ExpressionEdit()->hasSelectedText());
+        }
+    }
+
+    void emptyTextLeavesHistoryAndValueAlone()
+    {
+        StoreHistory({"7*6"});
+        QVERIFY(StartProgram());
+        Calculate("255");
+        Calculate("");
+        QCOMPARE(ResultText(), QString(kEmptyPrompt));
+        QCOMPARE(History(), QStringList({"255", "7*6"}));
+        Click(IDC_BASE_HEX); // the value is still the last one calculated
+        QCOMPARE(ResultText(), QString("FF"));
+    }
+
+    void keepsTheHistory_data()
+    {
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("expected");
+        QStringList twenty;
+        for (int i = 0; i < 20; ++i)
+            twenty << QString("n%1").arg(i, 2, 10, QChar('0'));
+        QStringList twentyAfter = QStringList({"x"}) + twenty.mid(0, 19);
+        QTest::newRow("full list drops the oldest") << twenty << "x" << twentyAfter;
+        QTest::newRow("prefix removed") << QStringList({"1+23", "1+2"}) << "1+2"
+                                        << QStringList({"1+2", "1+2"});
+        QTest::newRow("prefix without case") << QStringList({"pi*2", "9"}) << "PI"
+                                             << QStringList({"PI", "9"});
+        QTest::newRow("equal entry moves up") << QStringList({"3*3", "2*2"}) << "2*2"
+                                              << QStringList({"2*2", "3*3"});
+        QTest::newRow("failing text enters") << QStringList({"1"}) << "5+"
+                                             << QStringList({"5+", "1"});
+        QTest::newRow("empty text stays out") << QStringList({"1"}) << ""
+                                              << QStringList({"1"});
+    }
+
+    void keepsTheHistory()
+    {
+        QFETCH(QStringList, stored);
+        QFETCH(QString, text);
+        QFETCH(QStringList, expected);
+        StoreHistory(stored);
+        QVERIFY(StartProgram());
+        QCOMPARE(History(), stored);
+        QCOMPARE(ExpressionEdit()->text(), stored.value(0)); // the newest entry is shown
+        Calculate(text);
+        QCOMPARE(History(), expected);
+    }
+
+    void limitsTypingTo255Characters()
+    {
+        QVERIFY(StartProgram());
+        QTest::keyClicks(ExpressionEdit(), QString(300, QChar('1')));
+        QCOMPARE(ExpressionEdit()->text().size(), 255);
+    }
+
+    void showsEveryBase_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("base");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("BIN") << "5" << 0 << "101";
+        QTest::newRow("BIN negative") << "-2.9" << 0 << "11111111111111111111111111111110";
+        QTest::newRow("BIN over range") << "2147483648" << 0 << kOverRange;
+        QTest::newRow("OCT") << "-1" << 1 << "37777777777";
+        QTest::newRow("HEX") << "255" << 2 << "FF";
+        QTest::newRow("HEX truncates") << "3.99" << 2 << "3";
+        QTest::newRow("DEC") << "1E20" << 3 << "1E+020";
+        QTest::newRow("sexagesimal") << "-1.5" << 4 << "-2'30\"0";
+        QTest::newRow("sexagesimal deg2") << "deg2(10,20,30)" << 4 << "10'20\"30";
+        QTest::newRow("after a failure") << "5+" << 3 << "5";
+        QTest::newRow("infinity DEC") << "1E308*10" << 3 << "INF";
+        QTest::newRow("infinity HEX") << "1E308*10" << 2 << kOverRange;
+        QTest::newRow("infinity sexagesimal") << "-1E308*10" << 4 << "-INF";
+        QTest::newRow("NaN DEC") << "1E308*10*0" << 3 << "NAN";
+        QTest::newRow("NaN BIN") << "1E308*10*0" << 0 << kOverRange;
+    }
+
+    void showsEveryBase()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, base);
+        QFETCH(QString, result);
+        QVERIFY(StartProgram());
+        Calculate(text);
+        Click(BaseButton(base));
+        QCOMPARE(ResultText(), result);
+        QVERIFY(HasExpressionFocus());
+    }
+
+    void shiftsTheEngineeringExponent_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("presses");
+        QTest::addColumn<QStringList>("results"); // after each press
+        QTest::newRow("ENG+ to the end")
+            << "12345" << "++++++"
+            << QStringList({"12.345E+003", "12345E+000", "12345000E-003", "12345000000E-006",
+                            "12345000000000E-009", "12345000000000E-009"});
+        QTest::newRow("ENG- to the end")
+            << "12345" << "------"
+            << QStringList({"12.345E+003", "0.012345E+006", "0.000012345E+009",
+                            "0.000000012345E+012", "0.000000000012345E+015",
+                            "0.000000000012345E+015"});
+        QTest::newRow("back across the split form")
+            << "12345" << "++---+"
+            << QStringList({"12.345E+003", "12345E+000", "12.345E+003", "0.012345E+006",
+                            "0.000012345E+009", "0.012345E+006"});
+        QTest::newRow("from below back up")
+            << "12345" << "-+++"
+            << QStringList({"12.345E+003", "12345E+000", "12345000E-003", "12345000000E-006"});
+        QTest::newRow("negative exponent") << "0.00012345" << "++"
+                                           << QStringList({"0.12345E-003", "123.45E-006"});
+        QTest::newRow("negative value") << "-2.5" << "++" << QStringList({"-2.5E+000", "-2500E-003"});
+        QTest::newRow("third") << "1/3" << "+" << QStringList({"0.3333333333333333E+000"});
+        QTest::newRow("third cut at 20 decimals")
+            << "1/3" << "-----"
+            << QStringList({"0.3333333333333333E+000", "0.0003333333333333333E+003",
+                            "0.00000033333333333333E+006", "0.00000000033333333333E+009",
+                            "0.00000000000033333333E+012"});
+        QTest::newRow("zero") << "0" << "+-" << QStringList({"0", "0"});
+        QTest::newRow("infinity") << "1E308*10" << "+-" << QStringList({"INF", "INF"});
+        QTest::newRow("NaN") << "1E308*10*0" << "+" << QStringList({"NAN"});
+    }
+
+    void shiftsTheEngineeringExponent()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, presses);
+        QFETCH(QStringList, results);
+        QVERIFY(StartProgram());
+        Calculate(text);
+        for (int i = 0; i < presses.size(); ++i) {
+            PressEng(presses[i]);
+            QCOMPARE(ResultText(), results[i]);
+        }
+    }
+
+    void engineeringEnds_data()
+    {
+        QTest::addColumn<int>("way"); // 0 calculate again, 1 click DEC
+        QTest::newRow("calculate") << 0;
+        QTest::newRow("DEC") << 1;
+    }
+
+    void engineeringEnds()
+    {
+        QFETCH(int, way);
+        QVERIFY(StartProgram());
+        Calculate("12345");
+        Click(IDC_ENG_PLUS);
+        QCOMPARE(ResultText(), QString("12.345E+003"));
+        if (way == 0)
+            QTest::keyClick(ExpressionEdit(), Qt::Key_Return);
+        else
+            Click(IDC_BASE_DEC);
+        QCOMPARE(ResultText(), QString("12345"));
+        Click(IDC_ENG_MINUS); // a fresh start: the split form again
+        QCOMPARE(ResultText(), QString("12.345E+003"));
+    }
+
+    void engineeringIsInvisibleOutsideDec()
+    {
+        QVERIFY(StartProgram());
+        Click(IDC_BASE_HEX);
+        Calculate("255");
+        Click(IDC_ENG_PLUS);
+        QCOMPARE(ResultText(), QString("FF"));
+    }
+
+    void angleUnitAppliesAtTheNextCalculation()
+    {
+        QVERIFY(StartProgram());
+        Calculate("sin(30)");
+        QCOMPARE(ResultText(), QString("0.5"));
+        Click(IDC_ANGLE_RAD);
+        QCOMPARE(ResultText(), QString("0.5"));
+        QVERIFY(HasExpressionFocus());
+        QTest::keyClick(ExpressionEdit(), Qt::Key_Return);
+        QCOMPARE(ResultText(), QString("-0.988031624092862"));
+    }
+
+    void copiesTheResult_data()
+    {
+        QTest::addColumn<QString>("autoCopy"); // the stored switch, "" for none
+        QTest::addColumn<bool>("copies");
+        QTest::newRow("no switch") << "" << false;
+        QTest::newRow("off") << "0" << false;
+        QTest::newRow("on") << "1" << true;
+        QTest::newRow("any other value is on") << "2" << true;
+    }
+
+    void copiesTheResult()
+    {
+        QFETCH(QString, autoCopy);
+        QFETCH(bool, copies);
+        if (!autoCopy.isEmpty())
+            WriteSetting("Option", "Auto Copy", autoCopy.toUtf8().constData());
+        QVERIFY(StartProgram());
+        QClipboard* pClipboard = QGuiApplication::clipboard();
+        Calculate("1+2");
+        QCOMPARE(pClipboard->text(), QString(copies ? "3" : "untouched"));
+        Calculate("2147483648");
+        Click(IDC_BASE_HEX); // also a formatting: copied when the switch is on
+        QCOMPARE(pClipboard->text(), QString(copies ? kOverRange : "untouched"));
+        pClipboard->setText("untouched");
+        PressAccessKey(CalculatorWindow(), Qt::Key_C); // the copy button
+        QTRY_COMPARE(pClipboard->text(), QString(kOverRange));
+        QVERIFY(HasExpressionFocus());
+    }
+
+    // way: 0 close button, 1 Esc, 2 Alt+F4, 3 close box
+    void closingSavesAndEndsUnlessResident_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::addColumn<bool>("resident");
+        const char* aszWays[] = {"close button", "Esc", "Alt+F4", "close box"};
+        for (int way = 0; way < 4; ++way) {
+            QTest::addRow("%s", aszWays[way]) << way << false;
+            QTest::addRow("%s, resident", aszWays[way]) << way << true;
+        }
+    }
+
+    void closingSavesAndEndsUnlessResident()
+    {
+        QFETCH(int, way);
+        QFETCH(bool, resident);
+        WriteSetting("Option", "Resident", resident ? "1" : "0");
+        QVERIFY(StartProgram());
+        if (resident) {
+            QVERIFY(CalculatorWindow() == nullptr); // only the icon at start
+            Frame()->SendMessage(WM_SYSCOMMAND, SC_RESTORE);
+        }
+        QVERIFY(CalculatorWindow() != nullptr);
+        Calculate("B=1/3");
+        Click(IDC_ANGLE_GRA); // a unit clicked takes effect at the next calculation
+        Calculate("1.5");
+        Click(IDC_BASE_SEXAGESIMAL);
+        QWidget* pWindow = CalculatorWindow();
+        switch (way) {
+        case 0: Click(IDC_CLOSE); break;
+        case 1: QTest::keyClick(ExpressionEdit(), Qt::Key_Escape); break;
+        case 2: QTest::keyClick(ExpressionEdit(), Qt::Key_F4, Qt::AltModifier); break;
+        default: pWindow->close(); break;
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(ReadSetting("Input History", "History0"), QString("1.5"));
+        QCOMPARE(ReadSetting("Input History", "History1"), QString("B=1/3"));
+        QCOMPARE(ReadSetting("Variable", "B"), QString("0.333333333333333"));
+        QCOMPARE(ReadSetting("Variable", "Z"), QString("0"));
+        QCOMPARE(ReadSetting("User Function", "Name5"), QString(""));
+        QCOMPARE(ReadSetting("Window Position", "X Position"), QString("<absent>"));
+        QCOMPARE(Frame() != nullptr, resident);
+        if (!resident)
+            return;
+        QVERIFY(CalculatorWindow() == nullptr);
+        Frame()->SendMessage(WM_SYSCOMMAND, SC_RESTORE);
+        QVERIFY(CalculatorWindow() != nullptr);
+        QCOMPARE(ResultText(), QString("1'30\"0"));
+        QVERIFY(qobject_cast<QAbstractButton*>(Control(IDC_BASE_SEXAGESIMAL))->isChecked());
+        QVERIFY(qobject_cast<QAbstractButton*>(Control(IDC_ANGLE_GRA))->isChecked());
+        QCOMPARE(History(), QStringList({"1.5", "B=1/3"}));
+        Calculate("sin(100)"); // a right angle in GRA, shown in 60進
+        QCOMPARE(ResultText(), QString("1'0\"0"));
+    }
+
+    void positionIsWrittenOnlyWhenMoved()
+    {
+        WriteSetting("Option", "Resident", "1");
+        QVERIFY(StartProgram());
+        Frame()->SendMessage(WM_SYSCOMMAND, SC_RESTORE);
+        QPoint centred = CalculatorWindow()->frameGeometry().topLeft();
+        Click(IDC_CLOSE);
+        QCOMPARE(ReadSetting("Window Position", "X Position"), QString("<absent>"));
+
+        Frame()->SendMessage(WM_SYSCOMMAND, SC_RESTORE);
+        QCOMPARE(CalculatorWindow()->frameGeometry().topLeft(), centred);
+        Calculator()->MoveWindow(-40, 25, CalculatorWindow()->frameGeometry().width(),
+                                 CalculatorWindow()->frameGeometry().height());
+        Click(IDC_CLOSE);
+        QCOMPARE(ReadSetting("Window Position", "X Position"), QString("-40"));
+        QCOMPARE(ReadSetting("Window Position", "Y Position"), QString("25"));
+
+        Frame()->SendMessage(WM_SYSCOMMAND, SC_RESTORE);
+        QCOMPARE(CalculatorWindow()->frameGeometry().topLeft(), QPoint(-40, 25));
+    }
+
+    void alwaysOnTopFollowsTheStoredSwitch_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("tick");   // tick the box over, then OK
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("off, cancelled") << "0" << false << false;
+        QTest::newRow("on, cancelled") << "1" << false << true;
+        QTest::newRow("off, turned on") << "0" << true << true;
+        QTest::newRow("on, turned off") << "1" << true << false;
+    }
+
+    void alwaysOnTopFollowsTheStoredSwitch()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, tick);
+        QFETCH(bool, expected);
+        WriteSetting("Option", "Top Most Window", stored.toUtf8().constData());
+        QVERIFY(StartProgram());
+        QCOMPARE(IsOnTop(), stored == "1");
+        bool bFrameDisabled = false;
+        WhenModalOpens([&](QWidget* pModal) {
+            bFrameDisabled = !Frame()->IsWindowEnabled();
+            if (!tick)
+                return; // cancelled with Esc
+            auto* pBox = qobject_cast<QAbstractButton*>(
+                CWnd::FromHandle(pModal)->GetDlgItem(IDC_TOP_MOST)->GetSafeHwnd());
+            bool bWasTicked = pBox->isChecked();
+            PressAccessKey(pModal, Qt::Key_M);
+            QTRY_VERIFY(pBox->isChecked() != bWasTicked);
+            QTest::keyClick(pModal, Qt::Key_Return);
+        });
+        Click(IDC_OPTIONS);
+        QVERIFY(bFrameDisabled);
+        QVERIFY(Frame()->IsWindowEnabled());
+        QCOMPARE(IsOnTop(), expected);
+        QVERIFY(CalculatorWindow()->isVisible());
+        QVERIFY(HasExpressionFocus());
+    }
+
+    void variablesGoThroughTheirDialog_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("OK") << true;
+        QTest::newRow("cancelled") << false;
+    }
+
+    void variablesGoThroughTheirDialog()
+    {
+        QFETCH(bool, ok);
+        QVERIFY(StartProgram());
+        Calculate("Q=5");
+        double dSeen = 0;
+        WhenModalOpens([&](QWidget* pModal) {
+            auto* pDialog = dynamic_cast<CVariableDialog*>(CWnd::FromHandle(pModal));
+            QVERIFY(pDialog != nullptr);
+            dSeen = pDialog->m_adValue['Q' - 'A'];
+            pDialog->m_adValue['Q' - 'A'] = 42;
+            if (ok)
+                pDialog->EndDialog(IDOK);
+        });
+        Click(IDC_VARIABLES);
+        QCOMPARE(dSeen, 5.0);
+        Calculate("Q");
+        QCOMPARE(ResultText(), QString(ok ? "42" : "5"));
+    }
+
+    void userFunctionsGoThroughTheirDialog_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("OK") << true;
+        QTest::newRow("cancelled") << false;
+    }
+
+    void userFunctionsGoThroughTheirDialog()
+    {
+        QFETCH(bool, ok);
+        WriteSetting("User Function", "Name2", "fnsq");
+        WriteSetting("User Function", "Expr2", "@0*@0");
+        QVERIFY(StartProgram());
+        CString strSeen;
+        WhenModalOpens([&](QWidget* pModal) {
+            auto* pDialog = dynamic_cast<CUserFunctionDialog*>(CWnd::FromHandle(pModal));
+            QVERIFY(pDialog != nullptr);
+            strSeen = pDialog->m_astrName[1] + "=" + pDialog->m_astrExpr[1];
+            pDialog->m_astrExpr[1] = "@0*10";
+            if (ok)
+                pDialog->EndDialog(IDOK);
+        });
+        Click(IDC_USER_FUNCTIONS);
+        QCOMPARE(QString::fromStdString(strSeen), QString("fnsq=@0*@0"));
+        Calculate("fnsq(3)");
+        QCOMPARE(ResultText(), QString(ok ? "30" : "9"));
+    }
+
+    void versionOpensTheAboutBox()
+    {
+        QVERIFY(StartProgram());
+        QString strTitle;
+        bool bFrameDisabled = false;
+        WhenModalOpens([&](QWidget* pModal) {
+            strTitle = pModal->windowTitle();
+            bFrameDisabled = !Frame()->IsWindowEnabled();
+            QTest::keyClick(pModal, Qt::Key_Return);
+        });
+        PressAccessKey(CalculatorWindow(), Qt::Key_A);
+        QTRY_COMPARE(strTitle, QString("このミルヴァンについて"));
+        QVERIFY(bFrameDisabled);
+        QVERIFY(Frame()->IsWindowEnabled());
+        QVERIFY(HasExpressionFocus());
+    }
+
+    void helpOpensTheDocument()
+    {
+        QVERIFY(StartProgram());
+        QString strShown;
+        CWinApp::SetHelpViewer([&](const CString& strPath) {
+            strShown = QString::fromStdString(strPath);
+            return true;
+        });
+        Click(IDC_HELP);
+        CWinApp::SetHelpViewer({});
+        QCOMPARE(strShown, QString::fromUtf8(App().m_pszHelpFilePath));
+        QVERIFY(HasExpressionFocus());
+    }
+};
+
+int main(int argc, char** argv)
+{
+    CalculatorDialogTest test;
+    return RunShellTests(argc, argv, test);
+}
+
+#include "calculator_dialog_test.moc"
