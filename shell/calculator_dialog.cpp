@@ -130,7 +130,7 @@ BOOL CCalculatorDialog::OnInitDialog()
     CComboBox* pExpression = GetExpressionBox();
     pExpression->LimitText(kExpressionLimit);
     GotoDlgCtrl(pExpression);
-    pExpression->SetCurSel(0);
+    ShowNewestEntry();
     return FALSE;
 }
 
@@ -238,7 +238,7 @@ void CCalculatorDialog::OnCalculate()
     if (m_context.Evaluate(m_strExpression.c_str(), m_nAngle)) {
         FormatResult();
         GotoExpression();
-        pExpression->SetCurSel(0);
+        ShowNewestEntry();
         return;
     }
     m_strResult = m_context.GetError();
@@ -318,6 +318,14 @@ void CCalculatorDialog::OnOptions()
 CComboBox* CCalculatorDialog::GetExpressionBox() const
 {
     return GetDlgItem<CComboBox>(IDC_EXPRESSION);
+}
+
+// The entry shown is selected whole, so that typing starts the next expression.
+void CCalculatorDialog::ShowNewestEntry()
+{
+    CComboBox* pExpression = GetExpressionBox();
+    if (pExpression->SetCurSel(0) != CB_ERR)
+        pExpression->SetEditSel(0, -1);
 }
 
 void CCalculatorDialog::GotoExpression()

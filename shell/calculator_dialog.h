@@ -59,6 +59,7 @@ protected:
 private:
     CComboBox* GetExpressionBox() const;
     void GotoExpression(); // the focus back to the combo box
+    void ShowNewestEntry();
     void PlaceWindow();
     void LoadSettings();
     void SaveSettings();

@@ -95,6 +95,8 @@ private slots:
         if (caret >= 0) {
             QCOMPARE(ExpressionEdit()->cursorPosition(), caret);
             QVERIFY(!ExpressionEdit()->hasSelectedText());
+        } else {
+            QCOMPARE(ExpressionEdit()->selectedText(), text); // typing starts afresh
         }
     }
 
@@ -141,6 +143,7 @@ private slots:
         QVERIFY(StartProgram());
         QCOMPARE(History(), stored);
         QCOMPARE(ExpressionEdit()->text(), stored.value(0)); // the newest entry is shown
+        QCOMPARE(ExpressionEdit()->selectedText(), stored.value(0));
         Calculate(text);
         QCOMPARE(History(), expected);
     }
