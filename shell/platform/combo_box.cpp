@@ -27,6 +27,7 @@ public:
     {
         if (m_pCombo->currentText() == m_strText)
             return;
+        TypingLimit::Bypass bypass(m_pCombo->lineEdit());
         m_pCombo->setEditText(m_strText);
         if (QLineEdit* pEdit = m_pCombo->lineEdit())
             pEdit->setCursorPosition(m_nCursor);
@@ -53,6 +54,7 @@ int CComboBox::InsertString(int nIndex, const CString& strItem)
     if (nIndex == -1)
         nIndex = pCombo->count();
     QSignalBlocker blocker(pCombo);
+    TypingLimit::Bypass bypass(pCombo->lineEdit());
     KeepEditText keep(pCombo);
     bool bWasEmpty = pCombo->count() == 0;
     pCombo->insertItem(nIndex, QString::fromStdString(strItem));
@@ -67,6 +69,7 @@ int CComboBox::DeleteString(int nIndex)
     if (pCombo == nullptr || nIndex < 0 || nIndex >= pCombo->count())
         return CB_ERR;
     QSignalBlocker blocker(pCombo);
+    TypingLimit::Bypass bypass(pCombo->lineEdit());
     KeepEditText keep(pCombo);
     bool bWasCurrent = pCombo->currentIndex() == nIndex;
     pCombo->removeItem(nIndex);
@@ -79,6 +82,7 @@ void CComboBox::ResetContent()
 {
     if (QComboBox* pCombo = Combo(this)) {
         QSignalBlocker blocker(pCombo);
+        TypingLimit::Bypass bypass(pCombo->lineEdit());
         pCombo->clear();
         pCombo->setEditText(QString());
     }
@@ -149,6 +153,7 @@ int CComboBox::SetCurSel(int nSelect)
     if (pCombo == nullptr || nSelect < -1 || nSelect >= pCombo->count())
         return CB_ERR;
     QSignalBlocker blocker(pCombo);
+    TypingLimit::Bypass bypass(pCombo->lineEdit());
     pCombo->setCurrentIndex(nSelect);
     if (nSelect == -1)
         pCombo->setEditText(QString());

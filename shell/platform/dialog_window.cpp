@@ -207,12 +207,14 @@ bool DialogWindow::focusNextPrevChild(bool bNext)
     if (m_bDetached || nCount == 0)
         return QWidget::focusNextPrevChild(bNext);
     int nCurrent = IndexOf(QApplication::focusWidget());
-    if (nCurrent < 0)
-        nCurrent = bNext ? nCount - 1 : 0;
+    int nFrom = nCurrent >= 0 ? nCurrent : (bNext ? nCount - 1 : 0);
+    // Leaving a radio group leaves all of it: its other buttons are not stops of their own.
+    int nSkipGroup = (nCurrent >= 0 && m_controls[nCurrent].bRadio) ? m_controls[nCurrent].nGroup : -1;
     int nTarget = -1;
     for (int nStep = 1; nStep <= nCount && nTarget < 0; ++nStep) {
-        int i = ((nCurrent + (bNext ? nStep : -nStep)) % nCount + nCount) % nCount;
-        if ((m_controls[i].dwStyle & style::WS_TABSTOP) && Usable(i))
+        int i = ((nFrom + (bNext ? nStep : -nStep)) % nCount + nCount) % nCount;
+        bool bSameGroup = m_controls[i].bRadio && m_controls[i].nGroup == nSkipGroup;
+        if ((m_controls[i].dwStyle & style::WS_TABSTOP) && Usable(i) && !bSameGroup)
             nTarget = i;
     }
     if (nTarget < 0)

@@ -116,13 +116,18 @@ void CFrameWnd::RebuildMenuWidget()
         return;
     QMenu* pMenu = pWindow->Menu();
     pMenu->clear();
+    // A separator shows only between two shown items: hidden items leave none doubled.
+    bool bSeparatorDue = false;
     for (const CMenu::Item& item : m_systemMenu.GetItems()) {
         if (item.bHidden)
             continue;
         if (item.bSeparator) {
-            pMenu->addSeparator();
+            bSeparatorDue = !pMenu->actions().isEmpty();
             continue;
         }
+        if (bSeparatorDue)
+            pMenu->addSeparator();
+        bSeparatorDue = false;
         QAction* pAction = pMenu->addAction(CaptionToMnemonicText(item.strText));
         pAction->setEnabled(!item.bGrayed);
         UINT nID = item.nID;

@@ -17,7 +17,7 @@ QValidator::State TypingLimit::validate(QString& strInput, int& nPos) const
     using platform_internal::Utf16ToChar;
     int nNewChars = Utf16ToChar(strInput, strInput.size());
     int nOldChars = Utf16ToChar(m_strLast, m_strLast.size());
-    if (m_nMaxChars <= 0 || nNewChars <= m_nMaxChars || nNewChars <= nOldChars)
+    if (m_nBypass > 0 || m_nMaxChars <= 0 || nNewChars <= m_nMaxChars || nNewChars <= nOldChars)
         return Acceptable;
     // The edit replaced a middle part of the old text with what was typed or pasted, ending
     // at nPos: keep only as much of it as the limit allows.
@@ -35,6 +35,19 @@ QValidator::State TypingLimit::validate(QString& strInput, int& nPos) const
     strInput = strInput.left(nPrefix) + strInserted.left(nCut) + strInput.mid(nPos);
     nPos = nPrefix + nCut;
     return Acceptable;
+}
+
+TypingLimit::Bypass::Bypass(QLineEdit* pEdit)
+    : m_pLimit(pEdit == nullptr ? nullptr : qobject_cast<TypingLimit*>(const_cast<QValidator*>(pEdit->validator())))
+{
+    if (m_pLimit != nullptr)
+        ++m_pLimit->m_nBypass;
+}
+
+TypingLimit::Bypass::~Bypass()
+{
+    if (m_pLimit != nullptr)
+        --m_pLimit->m_nBypass;
 }
 
 void TypingLimit::Apply(QLineEdit* pEdit, int nMaxChars)

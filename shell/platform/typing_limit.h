@@ -17,6 +17,18 @@ public:
 
     State validate(QString& strInput, int& nPos) const override;
 
+    // While one lives, the program sets the text of pEdit whole, whatever its limit.
+    class Bypass {
+    public:
+        explicit Bypass(QLineEdit* pEdit);
+        ~Bypass();
+        Bypass(const Bypass&) = delete;
+        Bypass& operator=(const Bypass&) = delete;
+
+    private:
+        TypingLimit* m_pLimit;
+    };
+
     // Sets or replaces the limit of pEdit; 0 removes it.
     static void Apply(QLineEdit* pEdit, int nMaxChars);
     static int LimitOf(const QLineEdit* pEdit);
@@ -24,4 +36,5 @@ public:
 private:
     QString m_strLast; // the text before the edit being validated
     int m_nMaxChars;
+    int m_nBypass = 0;
 };

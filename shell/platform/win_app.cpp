@@ -198,8 +198,9 @@ void CWinApp::WinHelp(DWORD /*dwData*/, UINT nCmd)
         pGrabber->releaseMouse();
     if (QWidget* pPopup = QApplication::activePopupWidget())
         pPopup->close();
-    bool bShown = QFileInfo(QString::fromStdString(m_strHelpFilePath)).isFile() &&
-                  (g_helpViewer ? g_helpViewer(m_strHelpFilePath) : OpenWithDesktop(m_strHelpFilePath));
+    CString strPath = m_pszHelpFilePath != nullptr ? m_pszHelpFilePath : "";
+    bool bShown = QFileInfo(QString::fromStdString(strPath)).isFile() &&
+                  (g_helpViewer ? g_helpViewer(strPath) : OpenWithDesktop(strPath));
     if (!bShown)
         AfxMessageBox(kHelpFailed, MB_ICONEXCLAMATION);
 }

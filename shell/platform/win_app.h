@@ -58,7 +58,7 @@ public:
     HINSTANCE m_hInstance = nullptr;
     const char* m_pszAppName = "";      // the application title
     const char* m_pszExeName = "";      // the executable's file title
-    const char* m_pszHelpFilePath = ""; // the help document
+    const char* m_pszHelpFilePath = ""; // the help document (may be pointed elsewhere)
     const char* m_pszProfileName = "";  // the settings file's full path
 
 private:

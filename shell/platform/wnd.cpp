@@ -15,6 +15,7 @@
 #include "shell/platform/dialog_window.h"
 #include "shell/platform/frame_window.h"
 #include "shell/platform/platform_internal.h"
+#include "shell/platform/typing_limit.h"
 #include "shell/platform/win_app.h"
 
 namespace {
@@ -314,10 +315,13 @@ void CWnd::SetWindowText(const CString& strText)
         return;
     QWidget* pWidget = m_hWnd.data();
     pWidget->setProperty(kCaptionProperty, QString::fromStdString(strText));
-    if (auto* pEdit = qobject_cast<QLineEdit*>(pWidget))
+    if (auto* pEdit = qobject_cast<QLineEdit*>(pWidget)) {
+        TypingLimit::Bypass bypass(pEdit);
         pEdit->setText(QString::fromStdString(strText));
-    else if (auto* pCombo = qobject_cast<QComboBox*>(pWidget))
+    } else if (auto* pCombo = qobject_cast<QComboBox*>(pWidget)) {
+        TypingLimit::Bypass bypass(pCombo->lineEdit());
         pCombo->setEditText(QString::fromStdString(strText));
+    }
     else if (auto* pButton = qobject_cast<QAbstractButton*>(pWidget))
         pButton->setText(CaptionToMnemonicText(strText));
     else if (auto* pLabel = qobject_cast<QLabel*>(pWidget))
