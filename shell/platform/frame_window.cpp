@@ -1,5 +1,6 @@
 #include "shell/platform/frame_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
@@ -17,6 +18,7 @@ FrameWindow::FrameWindow(const QString& strTitle, const QIcon& icon, bool bUseTr
     setWindowTitle(strTitle);
     setWindowIcon(icon);
     m_pMenu->setSeparatorsCollapsible(true);
+    qApp->installEventFilter(this);
     connect(m_pMenu, &QMenu::aboutToShow, this, &FrameWindow::menuAboutToShow);
     if (bUseTray) {
         m_pTray = new QSystemTrayIcon(icon, this);
@@ -72,13 +74,14 @@ void FrameWindow::RequestRestore()
         pFrame->PostMessage(WM_SYSCOMMAND, SC_RESTORE);
 }
 
-bool FrameWindow::event(QEvent* pEvent)
+bool FrameWindow::eventFilter(QObject* pWatched, QEvent* pEvent)
 {
-    if (pEvent->type() == QEvent::ApplicationPaletteChange) {
+    // The application hears of a new desktop palette once; windows hear of it in other ways.
+    if (pWatched == qApp && pEvent->type() == QEvent::ApplicationPaletteChange) {
         if (CWnd* pFrame = Frame())
             pFrame->SendMessage(WM_SYSCOLORCHANGE);
     }
-    return QWidget::event(pEvent);
+    return false;
 }
 
 void FrameWindow::changeEvent(QEvent* pEvent)

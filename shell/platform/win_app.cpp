@@ -134,8 +134,11 @@ int CWinApp::ExitInstance()
 int CWinApp::Run()
 {
     CWinAppSession::Install(this);
-    if (m_pMainWnd != nullptr && m_pMainWnd->m_hWnd)
+    if (m_pMainWnd != nullptr && m_pMainWnd->m_hWnd) {
+        m_bRunning = true;
         m_nExitCode = QApplication::exec();
+        m_bRunning = false;
+    }
     // Left by a signal or by the session's end: the main window goes the usual way.
     if (m_pMainWnd != nullptr && m_pMainWnd->m_hWnd)
         m_pMainWnd->DestroyWindow();
@@ -146,7 +149,9 @@ void CWinApp::OnMainWindowDestroyed()
 {
     m_pMainWnd = nullptr;
     m_nExitCode = 0;
-    QCoreApplication::exit(0);
+    // Outside the loop an exit request would stay pending and end the next loop at once.
+    if (m_bRunning)
+        QCoreApplication::exit(0);
 }
 
 void CWinApp::EndSession(bool bFromSignal)

@@ -72,6 +72,7 @@ private:
     CString m_strProfileName;
     std::unique_ptr<CProfileStore> m_pProfile;
     int m_nExitCode = 0;
+    bool m_bRunning = false; // while Run's message loop runs
     friend class CWnd;
 };
 
