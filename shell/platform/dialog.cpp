@@ -88,7 +88,7 @@ void CDialogBuilder::Notify(QWidget* pSender, int nID, UINT nCode)
     if (auto* pButton = qobject_cast<QAbstractButton*>(pSender))
         QObject::connect(pButton, &QAbstractButton::clicked, pButton, send);
     else if (auto* pList = qobject_cast<QListWidget*>(pSender); pList != nullptr && nCode == LBN_SELCHANGE)
-        QObject::connect(pList, &QListWidget::currentRowChanged, pList, send);
+        QObject::connect(pList, &QListWidget::itemSelectionChanged, pList, send); // once selected, not when current
     else if (pList != nullptr && nCode == LBN_DBLCLK)
         QObject::connect(pList, &QListWidget::itemDoubleClicked, pList, send);
 }
