@@ -9,7 +9,8 @@
 
 // TRUE when the class is taken, by another process or by this one. A copy that asks and
 // hears "no" takes the class at once, so of two copies starting together exactly one hears
-// "no" and the other "yes".
+// "no" and the other "yes". A lock file that cannot be made answers "no": a program that
+// cannot guard against a second copy still starts.
 bool FindWindow(const char* lpszClassName, const char* lpszWindowName = nullptr);
 // Takes the class (if FindWindow has not already) and records its icon resource. FALSE when
 // another process holds it or the lock file cannot be made.
