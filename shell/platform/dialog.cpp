@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -131,6 +132,13 @@ QWidget* CDialogBuilder::MakeEdit(const DialogItemTemplate& item, std::unique_pt
     pEdit->setText(QString::fromUtf8(item.pszText != nullptr ? item.pszText : ""));
     pEdit->setReadOnly((item.dwStyle & style::ES_READONLY) != 0);
     pEdit->setFrame((item.dwStyle & style::WS_BORDER) != 0);
+    if (item.dwStyle & style::ES_READONLY) {
+        // A read-only field is there to be read: disabled too, it keeps the normal text colour.
+        QPalette palette;
+        palette.setColor(QPalette::Disabled, QPalette::Text,
+                         pEdit->palette().color(QPalette::Active, QPalette::Text));
+        pEdit->setPalette(palette);
+    }
     return pEdit;
 }
 
