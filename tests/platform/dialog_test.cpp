@@ -411,6 +411,13 @@ private slots:
         QCOMPARE(QApplication::clipboard()->text(), QString("before"));
     }
 
+    void aDisabledReadOnlyFieldStaysReadable()
+    {
+        QPalette palette = Widget(21)->palette();
+        QCOMPARE(palette.color(QPalette::Disabled, QPalette::Text),
+                 palette.color(QPalette::Active, QPalette::Text));
+    }
+
     void gotoDlgCtrlSelectsAllText()
     {
         Combo()->SetWindowText("1+2");
