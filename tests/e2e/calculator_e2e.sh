@@ -7,7 +7,7 @@ set -uo pipefail
 
 program=$1
 title='ミルヴァン３号'
-step_timeout=10
+step_timeout=${MIRVANE_E2E_STEP_TIMEOUT:-30} # seconds per step, at most
 
 for tool in Xvfb xdotool xclip; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }

@@ -2,6 +2,7 @@
 // error caret, the bases and the engineering shifts, copying, closing by every way with the
 // settings read back, reopening while resident, and the always-on-top switch.
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGuiApplication>
 
 #include "dialogs/option_dialog.h"
@@ -497,8 +498,22 @@ private slots:
         QVERIFY(HasExpressionFocus());
     }
 
+    void pointerIsTheProgramsHandOverEveryControl()
+    {
+        QVERIFY(StartProgram());
+        for (int nID : {IDC_RESULT, IDC_EXPRESSION, IDC_CALCULATE, IDC_BASE_HEX}) {
+            QWidget* pControl = Control(nID);
+            QEvent enter(QEvent::Enter);
+            QApplication::sendEvent(pControl, &enter);
+            QCOMPARE(pControl->cursor().shape(), Qt::BitmapCursor);
+            QCOMPARE(pControl->cursor().hotSpot(), QPoint(5, 0));
+        }
+    }
+
     void helpOpensTheDocument()
     {
+        if (!QFileInfo(QString::fromUtf8(App().m_pszHelpFilePath)).isFile())
+            QSKIP("the help document is not beside the test programs in this build");
         QVERIFY(StartProgram());
         QString strShown;
         CWinApp::SetHelpViewer([&](const CString& strPath) {
