@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/numeric_locale.h"
+
 #include <cfloat>
 #include <clocale>
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -185,27 +188,16 @@ TEST(NumberTextForBase, EachBaseIndexAndDecimalForTheRest) {
 }
 
 TEST(NumberTextLocale, CommaDecimalLocaleChangesNothing) {
-    const char* apszNames[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8",
-                               "de_DE", "fr_FR", "nl_NL.UTF-8", "ru_RU.UTF-8"};
-    const char* pszFound = nullptr;
-    for (const char* pszName : apszNames) {
-        if (std::setlocale(LC_ALL, pszName) != nullptr &&
-            std::localeconv()->decimal_point[0] == ',') {
-            pszFound = pszName;
-            break;
-        }
-    }
-    if (pszFound == nullptr) {
-        std::setlocale(LC_ALL, "C");
-        GTEST_SKIP() << "no locale with a decimal comma is installed";
-    }
+    CNumericLocale locale;
+    if (!locale.UseComma())
+        GTEST_SKIP() << "no locale with a decimal comma";
+    ASSERT_EQ(std::string(std::localeconv()->decimal_point), ",");
     EXPECT_EQ(CNumberText::FormatG15(0.5), "0.5");
     EXPECT_EQ(CNumberText::FormatG15(-1.25E-7), "-1.25E-007");
     EXPECT_EQ(CNumberText::FormatF20(1.2345), "1.23450000000000000000");
     EXPECT_EQ(CNumberText::FormatE15(12345), "1.234500000000000E+004");
     EXPECT_EQ(CNumberText::FormatSexagesimal(123.456), "123'27\"21.6000000000349");
     EXPECT_EQ(CNumberText::FormatEngineering(12.345, 3), "12.345E+003");
-    std::setlocale(LC_ALL, "C");
 }
 
 } // namespace
