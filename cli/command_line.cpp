@@ -11,6 +11,13 @@ const NamedValue kAngles[] = {{"deg", 0}, {"rad", 1}, {"gra", 2}};
 // The base as a number, and the index of its button in the calculator.
 const NamedValue kBases[] = {{"2", 0}, {"8", 1}, {"16", 2}, {"10", 3}, {"60", 4}};
 
+// The evaluator calls a user-defined function only where the text begins with "fn" (in any
+// case); a name that does not can never be called.
+bool IsCallableName(const std::string& strName) {
+    return strName.size() >= 2 && (strName[0] == 'f' || strName[0] == 'F') &&
+           (strName[1] == 'n' || strName[1] == 'N');
+}
+
 bool TakesValue(const std::string& strName) {
     return strName == "--angle" || strName == "--base" || strName == "--define" ||
            strName == "--settings";
@@ -105,7 +112,10 @@ bool CCommandLine::AddDefine(const std::string& strValue) {
         return Fail("--define needs NAME=EXPR, not '" + strValue + "'");
     if (m_aDefines.size() >= MAX_DEFINES)
         return Fail("at most 5 --define options");
-    m_aDefines.emplace_back(strValue.substr(0, nEqual), strValue.substr(nEqual + 1));
+    std::string strName = strValue.substr(0, nEqual);
+    if (!IsCallableName(strName))
+        return Fail("--define: '" + strName + "' can never be called: a function name begins with fn");
+    m_aDefines.emplace_back(strName, strValue.substr(nEqual + 1));
     return true;
 }
 

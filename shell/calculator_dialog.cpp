@@ -19,7 +19,7 @@ namespace {
 
 const char kEmptyExpression[] = "数式を入力してください";
 
-const int kHistoryLimit = 20;  // entries kept in the combo box's list
+const int kHistoryLimit = CSettingsFile::HISTORY_COUNT; // entries kept in the combo box's list
 const int kExpressionLimit = 255; // characters the user can type
 
 // The evaluator counts bytes of UTF-8; the edit field counts characters.

@@ -75,6 +75,7 @@ public:
         action.sa_flags = SA_RESTART;
         sigaction(SIGTERM, &action, nullptr);
         sigaction(SIGHUP, &action, nullptr);
+        sigaction(SIGINT, &action, nullptr); // Ctrl+C in the terminal that started the program
     }
 };
 
@@ -109,7 +110,10 @@ void CWinApp::InitApplication()
         m_strAppName = m_strExeName;
         m_pszAppName = m_strAppName.c_str();
     }
-    m_strProfileName = GetSettingsDirectory() + "/" + exe.completeBaseName().toUpper().toStdString() + ".INI";
+    // Without a home folder there is no settings file: the defaults apply, nothing is saved.
+    std::string strSettingsDir = GetSettingsDirectory();
+    if (!strSettingsDir.empty())
+        m_strProfileName = strSettingsDir + "/" + exe.completeBaseName().toUpper().toStdString() + ".INI";
     QDir dir = exe.absoluteDir();
     QString strBeside = dir.filePath(QStringLiteral("help/index.html"));
     QString strInstalled = QDir::cleanPath(dir.filePath(QStringLiteral("../share/mirvane/help/index.html")));
@@ -118,7 +122,8 @@ void CWinApp::InitApplication()
     m_pszExeName = m_strExeName.c_str();
     m_pszProfileName = m_strProfileName.c_str();
     m_pszHelpFilePath = m_strHelpFilePath.c_str();
-    m_pProfile = std::make_unique<CProfileStore>(m_strProfileName);
+    if (!m_strProfileName.empty())
+        m_pProfile = std::make_unique<CProfileStore>(m_strProfileName);
 }
 
 BOOL CWinApp::InitInstance()

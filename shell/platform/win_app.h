@@ -8,11 +8,13 @@
 //
 // File names, for an executable /opt/bin/mirvane:
 // - settings file: MIRVANE.INI (the file title without extension, upper-cased, + ".INI") in
-//   $XDG_CONFIG_HOME, or ~/.config when that is unset or not absolute;
+//   $XDG_CONFIG_HOME, or ~/.config when that is unset or not absolute (the home folder from
+//   the password database when $HOME is unset or not absolute);
 // - help document: help/index.html beside the executable (a build tree), otherwise
 //   ../share/mirvane/help/index.html from the executable's folder (an installed tree).
 //
-// The end of the desktop session (the session manager's commit request, SIGTERM, SIGHUP)
+// The end of the desktop session (the session manager's commit request, SIGTERM, SIGHUP,
+// SIGINT)
 // sends the main window WM_QUERYENDSESSION; after a signal the program then ends with 0.
 
 #include <functional>
