@@ -54,6 +54,15 @@ bool MakeFolders(const std::string& strFolder) {
     }
 }
 
+// Why a file of this type cannot be the settings file.
+std::string NotRegular(mode_t mode) {
+    if (S_ISDIR(mode))
+        return " is a folder";
+    if (S_ISFIFO(mode))
+        return " is a FIFO";
+    return " is not a regular file";
+}
+
 void SleepMs(int nMs) {
     struct timespec ts = {nMs / 1000, (nMs % 1000) * 1000000L};
     nanosleep(&ts, nullptr);
@@ -98,10 +107,10 @@ bool CProfileSession::ReadFile(const std::string& strPath, std::string& strBytes
         return false;
     }
     bExists = true;
-    struct stat st;
+    struct stat st = {};
     bool bOk = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     if (!bOk)
-        strError = strPath + " is not a regular file";
+        strError = strPath + NotRegular(st.st_mode);
     else if (!(bOk = ReadAll(fd, strBytes)))
         strError = strPath + ": " + std::strerror(errno);
     close(fd);
@@ -112,7 +121,7 @@ bool CProfileSession::Open() {
     if (m_strPath.empty())
         return Fail("there is no settings file (no home folder)");
     std::string strFile = m_strPath;
-    struct stat st;
+    struct stat st = {};
     if (lstat(strFile.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
         char* pszReal = realpath(strFile.c_str(), nullptr);
         if (pszReal == nullptr)
@@ -170,7 +179,7 @@ bool CProfileSession::ReadTarget() {
     }
     close(fd);
     if (!bOk)
-        return Fail(m_strFolder + "/" + m_strName + (nErrno ? "" : " is not a regular file"), nErrno);
+        return Fail(m_strFolder + "/" + m_strName + (nErrno ? "" : NotRegular(m_stFile.st_mode)), nErrno);
     m_bExists = true;
     m_image = CProfileImage(strBytes);
     return true;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <fstream>
@@ -187,11 +188,14 @@ TEST_F(ProfileStoreTest, EveryReadSeesTheFileAsItIsNow) {
 TEST_F(ProfileStoreTest, RewriteKeepsModeAndLeavesNoTemporaryFile) {
     WriteBytes(m_strPath, "[S]\nK=1\n");
     ASSERT_EQ(chmod(m_strPath.c_str(), 0640), 0);
+    WriteBytes(m_strPath + ".tmp", "left by a killed save");
     ASSERT_TRUE(CProfileStore(m_strPath).WriteString("S", "K", "2"));
     struct stat st;
     ASSERT_EQ(stat(m_strPath.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
-    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"MIRVANE.INI"});
+    std::vector<std::string> entries = FolderEntries();
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{"MIRVANE.INI", "MIRVANE.INI.lock"}));
 }
 
 TEST_F(ProfileStoreTest, MissingFoldersAreCreated) {
@@ -204,11 +208,15 @@ TEST_F(ProfileStoreTest, WritingThroughALinkUpdatesTheLinkedFile) {
     std::string strTarget = m_strFolder + "/real.ini";
     WriteBytes(strTarget, "[S]\nK=1\n");
     ASSERT_EQ(symlink(strTarget.c_str(), m_strPath.c_str()), 0);
+    ASSERT_EQ(chmod(strTarget.c_str(), 0604), 0);
     ASSERT_TRUE(CProfileStore(m_strPath).WriteString("S", "K", "2"));
     struct stat st;
     ASSERT_EQ(lstat(m_strPath.c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
     EXPECT_EQ(ReadBytes(strTarget), "[S]\nK=2\n");
+    ASSERT_EQ(stat(strTarget.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0604u);
+    EXPECT_EQ(st.st_uid, geteuid());
 }
 
 TEST_F(ProfileStoreTest, UnwritablePlacesFailAndLoseNothing) {
@@ -245,6 +253,15 @@ TEST_F(ProfileStoreTest, Cp932FileIsReadAndWrittenBackAsUtf8) {
     EXPECT_EQ(store.GetString("User Function", "Name1", "", 3), "ミル");
     ASSERT_TRUE(store.WriteString("User Function", "Expr1", "@0"));
     EXPECT_EQ(ReadBytes(m_strPath), "[User Function]\r\nName1=ミルヴァン\r\nExpr1=@0\r\n");
+}
+
+TEST_F(ProfileStoreTest, EachLineHasItsOwnEncoding) {
+    // UTF-8 lines stay UTF-8 beside a comment in code page 932 ("ミル").
+    WriteBytes(m_strPath, "[User Function]\n; \x83\x7E\x83\x8B\nName1=fnア\n");
+    CProfileStore store(m_strPath);
+    EXPECT_EQ(store.GetString("User Function", "Name1", ""), "fnア");
+    ASSERT_TRUE(store.WriteString("User Function", "Expr1", "@0"));
+    EXPECT_EQ(ReadBytes(m_strPath), "[User Function]\n; ミル\nName1=fnア\nExpr1=@0\n");
 }
 
 TEST_F(ProfileStoreTest, BytesOfNoKnownEncodingSurviveARewrite) {
