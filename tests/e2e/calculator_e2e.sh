@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real program on its own X server: type, Enter, copy with Alt+C, read the clipboard,
 # close with Esc and read the settings file; a second copy is refused with 255 and shows
-# nothing; SIGTERM saves the settings and ends with 0.
+# nothing; SIGTERM and SIGINT (Ctrl+C in the terminal) save the settings and end with 0.
 # Usage: calculator_e2e.sh PATH_TO_MIRVANE
 set -uo pipefail
 
@@ -128,5 +128,17 @@ status=$?
 [ "$(setting History0)" = 'B=5' ] || fail "after SIGTERM History0 is '$(setting History0)'"
 [ "$(setting History1)" = '1+2*3' ] || fail "after SIGTERM History1 is '$(setting History1)'"
 [ "$(setting B)" = 5 ] || fail "after SIGTERM B is '$(setting B)'"
+
+# 4. SIGINT, as Ctrl+C in the starting terminal sends it: saved like SIGTERM.
+start_program
+type_and_enter 'C=9'
+kill -INT "$app_pid"
+exit_status
+status=$?
+[ "$status" -eq 0 ] || fail "SIGINT ended the program with $status"
+[ "$(setting History0)" = 'C=9' ] || fail "after SIGINT History0 is '$(setting History0)'"
+[ "$(setting C)" = 9 ] || fail "after SIGINT C is '$(setting C)'"
+[ "$(setting B)" = 5 ] || fail "after SIGINT B is '$(setting B)'"
+ls "$XDG_CONFIG_HOME" | grep -q '\.tmp' && fail "a temporary file was left beside the settings"
 
 echo "PASS"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "shell/platform/user_dirs.h"
 #include "shell/platform/window_class.h"
 
 namespace {
@@ -265,6 +267,33 @@ TEST_F(WindowClassTest, LockPathThatIsNoFileOfTheUsersIsAnError)
     EXPECT_TRUE(FindWindow(kClass));
     EXPECT_NE(testing::internal::GetCapturedStderr().find(strPrivate), std::string::npos);
     EXPECT_EQ(GetClassLockPath(kClass), "");
+}
+
+// Without a usable HOME the home folder is the user's entry in the password database, never
+// the current folder.
+TEST(UserDirs, HomeComesFromThePasswordDatabaseWhenHomeIsUnset)
+{
+    const char* pszHome = std::getenv("HOME");
+    std::string strSavedHome = pszHome != nullptr ? pszHome : "";
+    const char* pszConfig = std::getenv("XDG_CONFIG_HOME");
+    std::string strSavedConfig = pszConfig != nullptr ? pszConfig : "";
+    unsetenv("XDG_CONFIG_HOME");
+    struct passwd* pEntry = getpwuid(geteuid());
+    ASSERT_NE(pEntry, nullptr);
+    const std::string strExpected = std::string(pEntry->pw_dir) + "/.config";
+    for (const char* pszValue : {static_cast<const char*>(nullptr), "", ".", "relative/home"}) {
+        if (pszValue != nullptr)
+            setenv("HOME", pszValue, 1);
+        else
+            unsetenv("HOME");
+        EXPECT_EQ(GetSettingsDirectory(), strExpected) << (pszValue ? pszValue : "(unset)");
+    }
+    setenv("HOME", "/home/someone", 1);
+    EXPECT_EQ(GetSettingsDirectory(), "/home/someone/.config");
+    if (pszHome != nullptr)
+        setenv("HOME", strSavedHome.c_str(), 1);
+    if (pszConfig != nullptr)
+        setenv("XDG_CONFIG_HOME", strSavedConfig.c_str(), 1);
 }
 
 } // namespace
