@@ -70,19 +70,6 @@ size_t Utf8SequenceLength(const unsigned char* p, size_t nLeft) {
     return nLength;
 }
 
-bool IsValidUtf8(const std::string& str) {
-    const auto* p = reinterpret_cast<const unsigned char*>(str.data());
-    size_t nLeft = str.size();
-    while (nLeft > 0) {
-        size_t n = Utf8SequenceLength(p, nLeft);
-        if (n == 0)
-            return false;
-        p += n;
-        nLeft -= n;
-    }
-    return true;
-}
-
 // One converter for all the lines of a file, opened only when a line needs it.
 class Cp932Reader {
 public:
@@ -93,7 +80,7 @@ public:
     // The line as UTF-8; a line that is valid in neither encoding stays as it is, so that a
     // rewrite still gives back every byte of the lines it did not change.
     std::string Decode(const std::string& strLine) {
-        if (IsValidUtf8(strLine))
+        if (CProfileImage::IsValidUtf8(strLine))
             return strLine;
         if (m_cd == Closed())
             m_cd = iconv_open("UTF-8", "CP932");
@@ -193,6 +180,19 @@ std::string OneLine(std::string strValue) {
 }
 
 } // namespace
+
+bool CProfileImage::IsValidUtf8(const std::string& str) {
+    const auto* p = reinterpret_cast<const unsigned char*>(str.data());
+    size_t nLeft = str.size();
+    while (nLeft > 0) {
+        size_t n = Utf8SequenceLength(p, nLeft);
+        if (n == 0)
+            return false;
+        p += n;
+        nLeft -= n;
+    }
+    return true;
+}
 
 CProfileImage::CProfileImage(const std::string& strBytes) {
     Cp932Reader reader;

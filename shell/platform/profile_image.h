@@ -36,6 +36,10 @@ public:
                      const std::string& strValue);
     bool WriteInt(const std::string& strSection, const std::string& strKey, int nValue);
 
+    // Valid UTF-8: no overlong forms, surrogates or code points beyond U+10FFFF. The texts
+    // written are UTF-8 (a line that is not would be read back as code page 932).
+    static bool IsValidUtf8(const std::string& str);
+
     // True once a write changed a byte of the file.
     bool IsChanged() const { return m_bChanged; }
     // After the image was saved: what is in memory is what is on disk.
