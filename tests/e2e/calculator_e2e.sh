@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program on its own X server: type, Enter, copy with Alt+C, read the clipboard,
 # close with Esc and read the settings file; a second copy is refused with 255 and shows
-# nothing; SIGTERM and SIGINT (Ctrl+C in the terminal) save the settings and end with 0.
+# nothing; SIGTERM and SIGINT (Ctrl+C in the terminal) save the settings and end with 0; a
+# read-only settings file stays as it is and the window still closes.
 # Usage: calculator_e2e.sh PATH_TO_MIRVANE
 set -uo pipefail
 
@@ -140,5 +141,19 @@ status=$?
 [ "$(setting C)" = 9 ] || fail "after SIGINT C is '$(setting C)'"
 [ "$(setting B)" = 5 ] || fail "after SIGINT B is '$(setting B)'"
 ls "$XDG_CONFIG_HOME" | grep -q '\.tmp' && fail "a temporary file was left beside the settings"
+
+# 5. A read-only settings file is never replaced: the window still closes, and one line on
+#    standard error says the settings were not saved.
+chmod 444 "$settings"
+cp "$settings" "$work/before.ini"
+start_program
+type_and_enter 'D=4'
+timeout "$step_timeout" xdotool key Escape || fail "pressing Esc"
+exit_status
+status=$?
+[ "$status" -eq 0 ] || fail "closing over a read-only settings file ended with $status"
+cmp -s "$settings" "$work/before.ini" || fail "the read-only settings file was replaced"
+[ "$(grep -c 'not saved' "$work/program.log")" -eq 1 ] ||
+  fail "not one message about the unsaved settings: $(cat "$work/program.log")"
 
 echo "PASS"
