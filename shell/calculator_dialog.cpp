@@ -35,6 +35,15 @@ int CharacterPosition(const CString& strText, int nByteOffset)
     return nPosition;
 }
 
+// Any stored number may come back; one far beyond any screen is off them all.
+bool IsPlaceOnAnyScreen(int x, int y, int w, int h)
+{
+    constexpr int kFarAway = 1 << 24;
+    if (x < -kFarAway || x > kFarAway || y < -kFarAway || y > kFarAway)
+        return false;
+    return IsRectOnAnyScreen(CRect(x, y, x + w, y + h));
+}
+
 CWnd* MainWindow()
 {
     CWinApp* pApp = AfxGetApp();
@@ -135,7 +144,9 @@ BOOL CCalculatorDialog::OnInitDialog()
 }
 
 // Centred on the desktop's work area unless a position is stored; a stored one is taken as
-// it is, even off the screen.
+// it is, even partly off the screen. One wholly off every screen (a screen since taken away)
+// is not applied, and stays in the file until the window is moved: it comes back with
+// that screen.
 void CCalculatorDialog::PlaceWindow()
 {
     CRect rect;
@@ -148,6 +159,10 @@ void CCalculatorDialog::PlaceWindow()
     CSettingsFile settings(store);
     int y = settings.LoadYPosition(y0);
     int x = settings.LoadXPosition(x0);
+    if (!IsPlaceOnAnyScreen(x, y, w, h)) {
+        x = x0;
+        y = y0;
+    }
     m_rectWindow = CRect(x, y, x + w, y + h);
     MoveWindow(x, y, w, h, TRUE);
 }

@@ -18,6 +18,7 @@ add_library(mirvane_platform STATIC
   ${platform_dir}/menu.cpp
   ${platform_dir}/message_box.cpp
   ${platform_dir}/platform_internal.cpp
+  ${platform_dir}/request_channel.cpp
   ${platform_dir}/resource_lookup.cpp
   ${platform_dir}/static_text.cpp
   ${platform_dir}/system_metrics.cpp

@@ -1,9 +1,15 @@
 #include "shell/platform/platform_internal.h"
 
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QString>
 
 namespace platform_internal {
+
+bool CanPlaceWindows()
+{
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
 
 int CharToUtf16(const QString& str, int nChar)
 {

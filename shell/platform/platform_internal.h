@@ -14,6 +14,8 @@ void SetCursorTarget(QWidget* pWidget);
 QWidget* GetCursorTarget();
 // Default processing: the widget's own cursor again.
 void RestoreOwnCursor(QWidget* pWidget);
+// FALSE where the windowing system neither tells nor takes a window's position (Wayland).
+bool CanPlaceWindows();
 
 } // namespace platform_internal
 

@@ -126,9 +126,19 @@ void CWinApp::InitApplication()
         m_pProfile = std::make_unique<CProfileStore>(m_strProfileName);
 }
 
+std::optional<int> CWinApp::PreInitInstance(int /*argc*/, char** /*argv*/)
+{
+    return std::nullopt;
+}
+
 BOOL CWinApp::InitInstance()
 {
     return TRUE;
+}
+
+void CWinApp::SetAppID(const char* lpszAppID)
+{
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(lpszAppID != nullptr ? lpszAppID : ""));
 }
 
 int CWinApp::ExitInstance()
@@ -217,12 +227,14 @@ void CWinApp::WinHelp(DWORD /*dwData*/, UINT nCmd)
 
 int AfxWinMain(int argc, char** argv)
 {
-    QApplication application(argc, argv);
-    // The program ends with its main window, not when its last visible window closes.
-    QApplication::setQuitOnLastWindowClosed(false);
     CWinApp* pApp = AfxGetApp();
     if (pApp == nullptr)
         return -1;
+    if (std::optional<int> nExitCode = pApp->PreInitInstance(argc, argv))
+        return *nExitCode;
+    QApplication application(argc, argv);
+    // The program ends with its main window, not when its last visible window closes.
+    QApplication::setQuitOnLastWindowClosed(false);
     pApp->InitApplication();
     if (!pApp->InitInstance())
         return -1;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real program on its own X server: type, Enter, copy with Alt+C, read the clipboard,
-# close with Esc and read the settings file; a second copy is refused with 255 and shows
-# nothing; SIGTERM and SIGINT (Ctrl+C in the terminal) save the settings and end with 0; a
+# close with Esc and read the settings file; a second copy is refused with 255 and adds no
+# window; SIGTERM and SIGINT (Ctrl+C in the terminal) save the settings and end with 0; a
 # read-only settings file stays as it is and the window still closes.
 # Usage: calculator_e2e.sh PATH_TO_MIRVANE
 set -uo pipefail
@@ -56,7 +56,8 @@ settings="$XDG_CONFIG_HOME/MIRVANE.INI"
 windows() { xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null; }
 window_count() { windows | wc -l; }
 
-# The calculator is the wider of the program's two windows (the other is its icon).
+# The calculator is the program's one window here (no tray, so no icon); the widest, should
+# another ever show.
 calculator_window() {
   local w best= best_width=0 WIDTH
   for w in $(windows); do
@@ -72,7 +73,8 @@ start_program() {
   app_pids+=("$app_pid")
   timeout "$step_timeout" xdotool search --sync --onlyvisible --name "^${title}\$" >/dev/null ||
     fail "no window appeared"
-  wait_until '[ "$(window_count)" -ge 2 ]' || fail "the calculator window did not open"
+  wait_until '[ "$(window_count)" -ge 1 ]' || fail "the calculator window did not open"
+  [ "$(window_count)" -eq 1 ] || fail "more than the calculator window showed"
   calc=$(calculator_window)
   timeout "$step_timeout" xdotool windowfocus --sync "$calc" || fail "the calculator took no focus"
 }
