@@ -2,23 +2,25 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <sstream>
 
 namespace {
 
-const std::set<std::string> kVoidElements = {"area", "base", "br",   "col",   "embed", "hr", "img",
-                                             "input", "link", "meta", "source", "track", "wbr"};
+const std::set<std::string> kVoidElements = {"area",   "base",  "br",    "col",  "embed",
+                                             "hr",     "img",   "input", "link", "meta",
+                                             "source", "track", "wbr"};
 // Whitespace between these is not running text.
 const std::set<std::string> kBlockElements = {
-    "html", "head", "body", "main", "nav", "div", "p",  "ul", "ol", "li", "table", "tr", "td",
-    "th",   "h1",   "h2",   "h3",   "h4",  "pre", "dl", "dt", "dd", "br", "caption"};
+    "html", "head", "body", "main", "nav", "div", "p",  "ul", "ol", "li", "table",   "tr", "td",
+    "th",   "h1",   "h2",   "h3",   "h4",  "pre", "dl", "dt", "dd", "br", "caption", "svg"};
 
 struct OpenElement {
     std::string strName;
-    std::string strRole;  // "in", "out" or "pos" inside an example
-    int nExample = -1;    // the example this element or an ancestor holds
+    std::string strRole; // "in", "out" or "pos" inside an example
+    int nExample = -1;   // the example this element or an ancestor holds
     int nSession = -1;
     bool bPreformatted = false;
 };
@@ -52,8 +54,9 @@ void AppendUtf8(std::string& str, uint32_t nCode) {
 
 // The entities the page uses; an unknown one stays as written, so that a comparison shows it.
 std::string DecodeEntities(const std::string& str) {
-    static const std::map<std::string, std::string> kNamed = {
-        {"lt", "<"}, {"gt", ">"}, {"amp", "&"}, {"quot", "\""}, {"apos", "'"}, {"nbsp", "\xC2\xA0"}};
+    static const std::map<std::string, std::string> kNamed = {{"lt", "<"},   {"gt", ">"},
+                                                              {"amp", "&"},  {"quot", "\""},
+                                                              {"apos", "'"}, {"nbsp", "\xC2\xA0"}};
     std::string strOut;
     for (size_t i = 0; i < str.size(); ++i) {
         size_t nEnd = str[i] == '&' ? str.find(';', i) : std::string::npos;
@@ -64,7 +67,14 @@ std::string DecodeEntities(const std::string& str) {
         std::string strName = str.substr(i + 1, nEnd - i - 1);
         if (!strName.empty() && strName[0] == '#') {
             bool bHex = strName.size() > 1 && (strName[1] == 'x' || strName[1] == 'X');
-            AppendUtf8(strOut, std::stoul(strName.substr(bHex ? 2 : 1), nullptr, bHex ? 16 : 10));
+            char* pszEnd = nullptr;
+            std::string strDigits = strName.substr(bHex ? 2 : 1);
+            unsigned long nCode = std::strtoul(strDigits.c_str(), &pszEnd, bHex ? 16 : 10);
+            if (strDigits.empty() || *pszEnd != '\0') {
+                strOut += str[i];
+                continue;
+            }
+            AppendUtf8(strOut, static_cast<uint32_t>(nCode));
         } else if (kNamed.count(strName)) {
             strOut += kNamed.at(strName);
         } else {

@@ -7,10 +7,10 @@
 
 // One example: its inputs are evaluated in one run of mirvane-calc, in order.
 struct HelpExample {
-    int nLine = 0;                    // line of the element that holds it
-    std::vector<std::string> astrOptions; // data-opt, split at blanks
-    std::vector<std::string> astrInputs;  // text of each class="in"
-    std::vector<std::string> astrOutputs; // text of each class="out"
+    int nLine = 0;                          // line of the element that holds it
+    std::vector<std::string> astrOptions;   // data-opt, split at blanks
+    std::vector<std::string> astrInputs;    // text of each class="in"
+    std::vector<std::string> astrOutputs;   // text of each class="out"
     std::vector<std::string> astrPositions; // each class="pos", else data-pos split at blanks
 };
 

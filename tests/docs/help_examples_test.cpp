@@ -156,13 +156,14 @@ TEST(HelpDocument, TranscriptsShowWhatTheCommandsPrint) {
         options.bMergeStderr = true;
         options.strFolder = FreshFolder();
         std::string strOut = RunProgram({"/bin/sh", "-c", session.strScript}, options);
-        EXPECT_EQ(strOut, session.strExpected)
-            << "docs/index.html line " << session.nLine << ":\n"
-            << session.strScript;
+        EXPECT_EQ(strOut, session.strExpected) << "docs/index.html line " << session.nLine << ":\n"
+                                               << session.strScript;
     }
 }
 
-bool IsWideLead(unsigned char ch) { return ch >= 0xE0; }
+bool IsWideLead(unsigned char ch) {
+    return ch >= 0xE0;
+}
 
 // Offset of the lead byte of the last character before n that is not white space, or npos.
 size_t PreviousVisible(const std::string& str, size_t n) {
