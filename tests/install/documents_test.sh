@@ -12,7 +12,7 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 for page in "$src"/install/man/*.1; do
   out=$(mandoc -T lint -W warning "$page" 2>&1) || true
   [ -z "$out" ] || fail "mandoc -T lint $page: $out"
-  text=$(mandoc -T utf8 "$page" | col -b)
+  text=$(mandoc -T ascii "$page" | sed -e 's/.\x08//g')
   for section in NAME SYNOPSIS DESCRIPTION OPTIONS FILES "EXIT STATUS" EXAMPLES; do
     grep -qx "$section" <<<"$text" || fail "$(basename "$page") has no $section section"
   done
@@ -21,7 +21,7 @@ for page in "$src"/install/man/*.1; do
   done
   grep -q 'MIRVANE.INI' <<<"$text" || fail "$(basename "$page") does not name the settings file"
 done
-text=$(mandoc -T utf8 "$src/install/man/mirvane.1" | col -b)
+text=$(mandoc -T ascii "$src/install/man/mirvane.1" | sed -e 's/.\x08//g')
 for option in --quit --about; do
   grep -q -- "$option" <<<"$text" || fail "mirvane(1) does not describe $option"
 done
