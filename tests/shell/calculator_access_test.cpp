@@ -10,6 +10,10 @@
 #include <QtGui/qpa/qplatformaccessibility.h>
 #include <QtGui/qpa/qplatformintegration.h>
 
+#include "dialogs/about_dialog.h"
+#include "dialogs/option_dialog.h"
+#include "dialogs/user_function_dialog.h"
+#include "dialogs/variable_dialog.h"
 #include "tests/shell/shell_test_support.h"
 
 using namespace shell_test;
@@ -153,6 +157,45 @@ private slots:
         pHex->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QTRY_COMPARE(ResultText(), QString("FF"));
         QVERIFY(pHex->state().checked);
+    }
+
+    void everyDialogNamesEveryControl_data()
+    {
+        QTest::addColumn<int>("id");
+        for (int nID : {IDD_ABOUT, IDD_CALCULATOR, IDD_VARIABLE, IDD_USER_FUNCTION, IDD_OPTION})
+            QTest::newRow(QByteArray::number(nID)) << nID;
+    }
+    void everyDialogNamesEveryControl()
+    {
+        QFETCH(int, id);
+        // Each dialog as its own class makes it, shown without a loop of its own.
+        std::unique_ptr<CDialog> pDialog;
+        switch (id) {
+        case IDD_ABOUT: pDialog = std::make_unique<CAboutDialog>(); break;
+        case IDD_VARIABLE: pDialog = std::make_unique<CVariableDialog>(); break;
+        case IDD_USER_FUNCTION: pDialog = std::make_unique<CUserFunctionDialog>(); break;
+        case IDD_OPTION: pDialog = std::make_unique<COptionDialog>(); break;
+        default: QVERIFY(StartProgram()); break;
+        }
+        QWidget* pWindow = CalculatorWindow();
+        if (pDialog) {
+            QVERIFY(pDialog->Create(id));
+            pWindow = pDialog->GetSafeHwnd();
+        }
+        QList<QAccessibleInterface*> pending{Accessible(pWindow)};
+        int nSeen = 0;
+        while (!pending.isEmpty()) {
+            QAccessibleInterface* pNode = pending.takeFirst();
+            ++nSeen;
+            QString strWhat = QString("%1: role %2").arg(nSeen).arg(int(pNode->role()));
+            QVERIFY2(!pNode->text(QAccessible::Name).isEmpty(), qPrintable(strWhat));
+            QVERIFY2(pNode->role() != QAccessible::Client && pNode->role() != QAccessible::NoRole, qPrintable(strWhat));
+            if (pNode->role() == QAccessible::Dialog || pNode->role() == QAccessible::Grouping) {
+                for (int i = 0; i < pNode->childCount(); ++i)
+                    pending << pNode->child(i);
+            }
+        }
+        QVERIFY(nSeen > 3);
     }
 
     void resultsAndErrorsAreToldAsTextChanges()
