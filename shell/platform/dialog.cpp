@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QWindow>
 
 #include <cstring>
@@ -272,6 +273,7 @@ void CDialogBuilder::NameFromLabel(QWidget* pWidget)
 // A list box shows whole lines: its height shrinks to the last line that fits in full.
 void CDialogBuilder::FitWholeRows(QListWidget* pList) const
 {
+    QSignalBlocker quiet(pList); // the probe line is no selection the dialog hears of
     pList->ensurePolished();
     pList->addItem(QStringLiteral("Xg"));
     int nRow = std::max(1, pList->sizeHintForRow(0));

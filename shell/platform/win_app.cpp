@@ -35,7 +35,9 @@ CString g_strViewerCommand = kDesktopViewer;
 
 void SayHelpFailed()
 {
-    AfxMessageBox(kHelpFailed, MB_ICONEXCLAMATION);
+    // A viewer still running when the program ends is stopped; that is no failure to report.
+    if (!QCoreApplication::closingDown())
+        AfxMessageBox(kHelpFailed, MB_ICONEXCLAMATION);
 }
 
 // xdg-open tells by its exit status whether a viewer took the document, which Qt's own
