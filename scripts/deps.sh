@@ -5,10 +5,12 @@
 set -euo pipefail
 
 run_pkgs=(cmake g++ make qt6-base-dev libgl-dev fonts-noto-cjk)
-package_pkgs=("${run_pkgs[@]}" dpkg-dev file)
 test_pkgs=("${run_pkgs[@]}" libgtest-dev libbenchmark-dev libmuparser-dev clang libclang-rt-14-dev
-           xvfb xauth xdotool xclip desktop-file-utils hicolor-icon-theme locales libx11-dev
-           "${package_pkgs[@]}" lintian mandoc appstream qt6-base-private-dev)
+           xvfb xauth xdotool xclip desktop-file-utils hicolor-icon-theme locales libx11-dev)
+
+# The Debian package (scripts/package.sh); the tests build it and check it and its documents.
+package_pkgs=("${run_pkgs[@]}" dpkg-dev file)
+test_pkgs+=(dpkg-dev file lintian mandoc appstream qt6-base-private-dev)
 
 case "${1:-run}" in
   run) wanted=("${run_pkgs[@]}") ;;
