@@ -28,12 +28,15 @@ bool TakesValue(const std::string& strName) {
 const char* CCommandLine::Usage() {
     return "usage: mirvane-calc [--angle deg|rad|gra] [--base 2|8|10|16|60]\n"
            "                    [--define NAME=EXPR]... [--settings FILE] [EXPR...]\n"
+           "       mirvane-calc --help | --version\n"
            "Evaluates each EXPR, or else each line of standard input, and prints one line\n"
            "per expression: the result, or the error message, a tab and the byte offset.\n"
            "  --angle     angle unit of the trigonometric functions (default deg)\n"
            "  --base      base of the results; 60 is degrees'minutes\"seconds (default 10)\n"
            "  --define    user-defined function, slots 1 to 5 in the order given\n"
            "  --settings  read the variables and user-defined functions from FILE\n"
+           "  --help      show this text and exit\n"
+           "  --version   show the version and exit\n"
            "Exit status: 0 all succeeded, 1 some failed, 2 usage error.\n";
 }
 
@@ -51,6 +54,10 @@ bool CCommandLine::Parse(int argc, const char* const argv[]) {
         }
         if (strArg == "--help") {
             m_bHelp = true;
+            continue;
+        }
+        if (strArg == "--version") {
+            m_bVersion = true;
             continue;
         }
         std::string strName = strArg;

@@ -13,6 +13,7 @@
 #include "cli/command_line.h"
 #include "evaluator/eval_context.h"
 #include "presentation/number_text.h"
+#include "resources/version.h"
 #include "shell/platform/profile_store.h"
 #include "shell/settings_file.h"
 
@@ -90,6 +91,10 @@ int main(int argc, char* argv[]) {
     }
     if (cmd.WantsHelp()) {
         std::cout << CCommandLine::Usage();
+        return EXIT_ALL_SUCCEEDED;
+    }
+    if (cmd.WantsVersion()) {
+        std::cout << "mirvane-calc " << MIRVANE_VERSION << '\n';
         return EXIT_ALL_SUCCEEDED;
     }
     CEvalContext context;

@@ -19,6 +19,12 @@ namespace {
 
 const char kEmptyExpression[] = "数式を入力してください";
 
+// What assistive technology calls the controls that have no caption of their own.
+const char kResultName[] = "計算結果";
+const char kExpressionName[] = "数式";
+const char kBaseGroupName[] = "表示形式";
+const char kAngleGroupName[] = "角度の単位";
+
 const int kHistoryLimit = CSettingsFile::HISTORY_COUNT; // entries kept in the combo box's list
 const int kExpressionLimit = 255; // characters the user can type
 
@@ -134,6 +140,7 @@ BOOL CCalculatorDialog::OpenDialog()
 BOOL CCalculatorDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    NameControls();
     PlaceWindow();
     LoadSettings();
     CComboBox* pExpression = GetExpressionBox();
@@ -141,6 +148,14 @@ BOOL CCalculatorDialog::OnInitDialog()
     GotoDlgCtrl(pExpression);
     ShowNewestEntry();
     return FALSE;
+}
+
+void CCalculatorDialog::NameControls()
+{
+    GetDlgItem(IDC_RESULT)->SetAccessibleName(kResultName);
+    GetExpressionBox()->SetAccessibleName(kExpressionName);
+    SetGroupName(IDC_BASE_BIN, kBaseGroupName);
+    SetGroupName(IDC_ANGLE_DEG, kAngleGroupName);
 }
 
 // Centred on the desktop's work area unless a position is stored; a stored one is taken as

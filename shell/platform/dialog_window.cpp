@@ -62,6 +62,15 @@ void DialogWindow::AddControl(CWnd* pWnd, QWidget* pWidget, unsigned long dwStyl
     pGroup->addButton(static_cast<QRadioButton*>(pWidget));
 }
 
+void DialogWindow::SetGroupName(int nID, const QString& strName)
+{
+    for (size_t i = 0; i < m_controls.size(); ++i) {
+        auto it = m_radioGroups.find(m_controls[i].nGroup);
+        if (m_controls[i].pWnd->GetDlgCtrlID() == nID && it != m_radioGroups.end())
+            it->second->setProperty(kGroupNameProperty, strName);
+    }
+}
+
 std::vector<CButton*> DialogWindow::RadioGroup(int nID) const
 {
     std::vector<CButton*> buttons;
@@ -116,6 +125,9 @@ bool DialogWindow::eventFilter(QObject* pWatched, QEvent* pEvent)
     case QEvent::Enter:
         AskCursor(pWidget);
         return false;
+    case QEvent::FocusIn:
+        FollowFocus(pWidget);
+        return false;
     default:
         return false;
     }
@@ -160,7 +172,34 @@ bool DialogWindow::HandleKey(QWidget* pWatched, QKeyEvent* pKey)
         return MoveInGroup(nIndex, bForward ? 1 : -1);
     }
     default:
+        return IgnoreAccessKey(pKey);
+    }
+}
+
+// Alt with a letter that no caption marks is no typing: the dialog drops it, with a beep.
+// (The marked ones never get here: Qt takes them as shortcuts first.) Ctrl+Alt is AltGr.
+bool DialogWindow::IgnoreAccessKey(const QKeyEvent* pKey) const
+{
+    Qt::KeyboardModifiers mods = pKey->modifiers();
+    if (!(mods & Qt::AltModifier) || (mods & (Qt::ControlModifier | Qt::MetaModifier)))
         return false;
+    QString strText = pKey->text();
+    if (strText.isEmpty() || !strText.at(0).isPrint())
+        return false;
+    QApplication::beep();
+    return true;
+}
+
+// The push button with the focus looks like the default one, and the default button gives
+// up its look meanwhile; elsewhere the default button has it.
+void DialogWindow::FollowFocus(QWidget* pFocus)
+{
+    int nIndex = IndexOf(pFocus);
+    QWidget* pLook = (nIndex >= 0 && m_controls[nIndex].bPushButton) ? m_controls[nIndex].pWidget
+                                                                    : static_cast<QWidget*>(m_pDefault.data());
+    for (const Control& control : m_controls) {
+        if (control.bPushButton)
+            static_cast<QPushButton*>(control.pWidget)->setDefault(control.pWidget == pLook);
     }
 }
 

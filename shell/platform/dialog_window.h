@@ -46,6 +46,10 @@ public:
 
     static DialogWindow* Of(const CWnd* pDialog);
 
+    // The name of the radio group that begins at control nID, for assistive technology.
+    void SetGroupName(int nID, const QString& strName);
+    static constexpr const char* kGroupNameProperty = "mirvaneGroupName";
+
 protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
     bool focusNextPrevChild(bool bNext) override;
@@ -59,6 +63,8 @@ private:
     bool MoveInGroup(int nIndex, int nStep);
     bool Usable(int nIndex) const;
     void AskCursor(QWidget* pWidget);
+    void FollowFocus(QWidget* pFocus);
+    bool IgnoreAccessKey(const QKeyEvent* pKey) const;
 
     std::vector<Control> m_controls;
     std::map<int, QButtonGroup*> m_radioGroups; // by the index that starts the group

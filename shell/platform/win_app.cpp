@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <QUrl>
@@ -29,9 +30,40 @@ CWinApp* g_pApp = nullptr;
 CWinApp::HelpViewer g_helpViewer;
 int g_signalFds[2] = {-1, -1}; // written by the signal handler, read by the event loop
 
-bool OpenWithDesktop(const CString& strPath)
+const char kDesktopViewer[] = "xdg-open";
+CString g_strViewerCommand = kDesktopViewer;
+
+void SayHelpFailed()
 {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(strPath)));
+    // A viewer still running when the program ends is stopped; that is no failure to report.
+    if (!QCoreApplication::closingDown())
+        AfxMessageBox(kHelpFailed, MB_ICONEXCLAMATION);
+}
+
+// xdg-open tells by its exit status whether a viewer took the document, which Qt's own
+// opening does not; it may also run until the viewer ends, so its answer is awaited in the
+// event loop.
+void OpenWithDesktop(const CString& strPath)
+{
+    QUrl url = QUrl::fromLocalFile(QString::fromStdString(strPath));
+    auto* pViewer = new QProcess(qApp);
+    pViewer->setProcessChannelMode(QProcess::ForwardedChannels);
+    QObject::connect(pViewer, &QProcess::finished, pViewer,
+                     [pViewer](int nCode, QProcess::ExitStatus status) {
+                         pViewer->deleteLater();
+                         if (status != QProcess::NormalExit || nCode != 0)
+                             SayHelpFailed();
+                     });
+    bool bDesktopViewer = g_strViewerCommand == kDesktopViewer;
+    QObject::connect(pViewer, &QProcess::errorOccurred, pViewer,
+                     [pViewer, url, bDesktopViewer](QProcess::ProcessError error) {
+                         if (error != QProcess::FailedToStart)
+                             return;
+                         pViewer->deleteLater();
+                         if (!bDesktopViewer || !QDesktopServices::openUrl(url))
+                             SayHelpFailed();
+                     });
+    pViewer->start(QString::fromStdString(g_strViewerCommand), {url.toString()});
 }
 
 void OnSignal(int nSignal)
@@ -209,6 +241,11 @@ void CWinApp::SetHelpViewer(HelpViewer viewer)
     g_helpViewer = std::move(viewer);
 }
 
+void CWinApp::SetHelpViewerCommand(const CString& strProgram)
+{
+    g_strViewerCommand = strProgram.empty() ? CString(kDesktopViewer) : strProgram;
+}
+
 void CWinApp::WinHelp(DWORD /*dwData*/, UINT nCmd)
 {
     if (nCmd == HELP_QUIT)
@@ -219,10 +256,16 @@ void CWinApp::WinHelp(DWORD /*dwData*/, UINT nCmd)
     if (QWidget* pPopup = QApplication::activePopupWidget())
         pPopup->close();
     CString strPath = m_pszHelpFilePath != nullptr ? m_pszHelpFilePath : "";
-    bool bShown = QFileInfo(QString::fromStdString(strPath)).isFile() &&
-                  (g_helpViewer ? g_helpViewer(strPath) : OpenWithDesktop(strPath));
-    if (!bShown)
-        AfxMessageBox(kHelpFailed, MB_ICONEXCLAMATION);
+    if (!QFileInfo(QString::fromStdString(strPath)).isFile()) {
+        SayHelpFailed();
+        return;
+    }
+    if (!g_helpViewer) {
+        OpenWithDesktop(strPath);
+        return;
+    }
+    if (!g_helpViewer(strPath))
+        SayHelpFailed();
 }
 
 int AfxWinMain(int argc, char** argv)

@@ -55,14 +55,18 @@ public:
     BOOL WriteProfileInt(const char* lpszSection, const char* lpszEntry, int nValue);
     BOOL WriteProfileString(const char* lpszSection, const char* lpszEntry, const char* lpszValue);
 
-    // Opens the help document with the desktop's viewer; HELP_QUIT does nothing. When the
-    // document is missing or the viewer refuses, an exclamation message box captioned with
-    // the application title says so.
+    // Opens the help document with the desktop's viewer (xdg-open with the document's URL);
+    // HELP_QUIT does nothing. When the document is missing, the viewer cannot be started or
+    // it ends with a failure status, an exclamation message box captioned with the
+    // application title says so: at once, or when the viewer has ended. Without xdg-open
+    // Qt's own way to open a document is taken.
     void WinHelp(DWORD dwData, UINT nCmd = HELP_CONTEXT);
     // Replaces the desktop viewer (for tests); it gets the document's path and says whether
     // the document was shown. An empty function restores the desktop viewer.
     using HelpViewer = std::function<bool(const CString& strPath)>;
     static void SetHelpViewer(HelpViewer viewer);
+    // Runs strProgram instead of xdg-open, with the same argument; "" restores xdg-open.
+    static void SetHelpViewerCommand(const CString& strProgram);
 
     CWnd* m_pMainWnd = nullptr;
     HINSTANCE m_hInstance = nullptr;

@@ -359,8 +359,10 @@ void CWnd::SetWindowText(const CString& strText)
         TypingLimit::Bypass bypass(pCombo->lineEdit());
         pCombo->setEditText(QString::fromStdString(strText));
     }
-    else if (auto* pButton = qobject_cast<QAbstractButton*>(pWidget))
+    else if (auto* pButton = qobject_cast<QAbstractButton*>(pWidget)) {
         pButton->setText(CaptionToMnemonicText(strText));
+        pButton->setAccessibleName(CaptionToAccessibleName(strText));
+    }
     else if (auto* pLabel = qobject_cast<QLabel*>(pWidget))
         pLabel->setText(CaptionToPlainText(strText));
     else
@@ -385,6 +387,16 @@ CString CWnd::GetWindowText() const
     if (auto* pLabel = qobject_cast<QLabel*>(pWidget))
         return pLabel->text().toStdString();
     return pWidget->windowTitle().toStdString();
+}
+
+void CWnd::SetAccessibleName(const CString& strName)
+{
+    if (!m_hWnd)
+        return;
+    QString strQtName = QString::fromStdString(strName);
+    m_hWnd->setAccessibleName(strQtName);
+    if (auto* pCombo = qobject_cast<QComboBox*>(m_hWnd.data()); pCombo != nullptr && pCombo->lineEdit() != nullptr)
+        pCombo->lineEdit()->setAccessibleName(strQtName);
 }
 
 int CWnd::GetWindowTextLength() const

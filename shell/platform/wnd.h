@@ -49,6 +49,11 @@ public:
     CString GetWindowText() const;
     int GetWindowTextLength() const; // in characters
 
+    // The name assistive technology gives the window or control. A button is named by its
+    // caption, an edit field, combo box or list box by the label before it in the template;
+    // this names the others, or renames.
+    void SetAccessibleName(const CString& strName);
+
     // The control nID of a dialog, or nullptr. Its wrapper stays valid until the dialog's
     // window is created again; once the window is gone its operations do nothing.
     CWnd* GetDlgItem(int nID) const;

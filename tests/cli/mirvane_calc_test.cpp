@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "resources/version.h"
+
 namespace {
 
 struct CalcRun {
@@ -218,6 +220,21 @@ TEST(MirvaneCalc, HelpOnStandardOutput) {
     CalcRun run = RunCalc({"--help"});
     EXPECT_EQ(run.nStatus, 0);
     EXPECT_EQ(run.strOut.rfind("usage: mirvane-calc", 0), 0u);
+    EXPECT_EQ(run.strErr, "");
+    for (const char* pszOption : {"--angle", "--base", "--define", "--settings", "--help", "--version"})
+        EXPECT_NE(run.strOut.find(pszOption), std::string::npos) << pszOption;
+}
+
+// Version and help answer alone: no expression is read or evaluated, from arguments or input.
+TEST(MirvaneCalc, VersionIsTheProjectVersion) {
+    const std::string strVersion = std::string("mirvane-calc ") + MIRVANE_VERSION + "\n";
+    ExpectRuns({
+        {{"--version"}, strVersion.c_str(), 0},
+        {{"--version", "1+2"}, strVersion.c_str(), 0},
+        {{"1+2", "--version"}, strVersion.c_str(), 0},
+    });
+    CalcRun run = RunCalc({"--version"}, "1+2\n");
+    EXPECT_EQ(run.strOut, strVersion);
     EXPECT_EQ(run.strErr, "");
 }
 
