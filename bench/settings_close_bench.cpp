@@ -33,11 +33,11 @@ Counts g_counts;
 
 bool IsSettingsRead(const char* pszPath, int nFlags) {
     size_t n = std::strlen(pszPath);
-    return (nFlags & O_ACCMODE) == O_RDONLY && n >= 11 && std::strcmp(pszPath + n - 11, "MIRVANE.INI") == 0;
+    return (nFlags & O_ACCMODE) == O_RDONLY && n >= 11 &&
+           std::strcmp(pszPath + n - 11, "MIRVANE.INI") == 0;
 }
 
-template <class Fn>
-Fn Next(const char* pszName) {
+template <class Fn> Fn Next(const char* pszName) {
     return reinterpret_cast<Fn>(dlsym(RTLD_NEXT, pszName));
 }
 

@@ -17,7 +17,9 @@ struct ParsedLine {
     std::string strValue; // key value, trimmed
 };
 
-bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
+bool IsBlank(char ch) {
+    return ch == ' ' || ch == '\t';
+}
 
 std::string Trim(const std::string& str) {
     size_t nBegin = 0;
@@ -53,12 +55,16 @@ size_t Utf8SequenceLength(const unsigned char* p, size_t nLeft) {
         nLength = 2;
     } else if (c >= 0xE0 && c <= 0xEF) {
         nLength = 3;
-        if (c == 0xE0) lo = 0xA0;
-        if (c == 0xED) hi = 0x9F;
+        if (c == 0xE0)
+            lo = 0xA0;
+        if (c == 0xED)
+            hi = 0x9F;
     } else if (c >= 0xF0 && c <= 0xF4) {
         nLength = 4;
-        if (c == 0xF0) lo = 0x90;
-        if (c == 0xF4) hi = 0x8F;
+        if (c == 0xF0)
+            lo = 0x90;
+        if (c == 0xF4)
+            hi = 0x8F;
     } else {
         return 0;
     }
@@ -298,7 +304,8 @@ bool CProfileImage::WriteString(const std::string& strSection, const std::string
         if (after->strEnding.empty())
             after->strEnding = m_strNewEnding;
     }
-    LinePos pos = m_lines.insert(std::next(after), {strKeyName + "=" + OneLine(strValue), m_strNewEnding});
+    LinePos pos =
+        m_lines.insert(std::next(after), {strKeyName + "=" + OneLine(strValue), m_strNewEnding});
     itSection->second = pos;
     m_keys.emplace(strId, pos);
     m_bChanged = true;

@@ -24,7 +24,8 @@ public:
     std::string GetBytes() const;
 
     // The stored value without its quotes; false when the key is absent.
-    bool Find(const std::string& strSection, const std::string& strKey, std::string& strValue) const;
+    bool Find(const std::string& strSection, const std::string& strKey,
+              std::string& strValue) const;
     // The stored text (at most nMaxChars - 1 characters) or strDefault when the key is absent.
     std::string GetString(const std::string& strSection, const std::string& strKey,
                           const std::string& strDefault, int nMaxChars = 260) const;

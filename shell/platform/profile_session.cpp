@@ -179,7 +179,8 @@ bool CProfileSession::ReadTarget() {
     }
     close(fd);
     if (!bOk)
-        return Fail(m_strFolder + "/" + m_strName + (nErrno ? "" : NotRegular(m_stFile.st_mode)), nErrno);
+        return Fail(m_strFolder + "/" + m_strName + (nErrno ? "" : NotRegular(m_stFile.st_mode)),
+                    nErrno);
     m_bExists = true;
     m_image = CProfileImage(strBytes);
     return true;
@@ -199,7 +200,8 @@ bool CProfileSession::CheckReplaceable() {
 bool CProfileSession::WriteTemporary(const std::string& strTemp, int& fd) {
     // Under the lock no one else uses the name: what stands there is left from a killed save.
     unlinkat(m_fdFolder, strTemp.c_str(), 0);
-    fd = openat(m_fdFolder, strTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    fd = openat(m_fdFolder, strTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                0600);
     if (fd < 0)
         return false;
     if (m_bExists) {

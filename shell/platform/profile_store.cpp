@@ -35,7 +35,6 @@ bool CProfileStore::WriteString(const std::string& strSection, const std::string
     return session.GetImage().WriteString(strSection, strKey, strValue) && session.Commit();
 }
 
-bool CProfileStore::WriteInt(const std::string& strSection, const std::string& strKey,
-                             int nValue) {
+bool CProfileStore::WriteInt(const std::string& strSection, const std::string& strKey, int nValue) {
     return WriteString(strSection, strKey, std::to_string(nValue));
 }

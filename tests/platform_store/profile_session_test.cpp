@@ -190,7 +190,8 @@ TEST_F(ProfileSessionTest, FilesThatAreNotOursToReplaceStayAsTheyAre) {
             continue;
         }
         unlink(m_strPath.c_str());
-        std::string strTarget = strWhat == "link to other user" ? m_strFolder + "/passwd" : m_strPath;
+        std::string strTarget =
+            strWhat == "link to other user" ? m_strFolder + "/passwd" : m_strPath;
         WriteBytes(strTarget, strBefore);
         if (strTarget != m_strPath)
             ASSERT_EQ(symlink(strTarget.c_str(), m_strPath.c_str()), 0);
