@@ -206,7 +206,10 @@ CProfileImage::CProfileImage(const std::string& strBytes) {
     while (nStart < strBytes.size()) {
         size_t nLf = strBytes.find('\n', nStart);
         if (nLf == std::string::npos) {
-            m_lines.push_back({reader.Decode(strBytes.substr(nStart)), ""});
+            // A carriage return that ends the file ends its last line, as it would with a LF.
+            bool bCr = strBytes.back() == '\r';
+            std::string strText = strBytes.substr(nStart, strBytes.size() - nStart - bCr);
+            m_lines.push_back({reader.Decode(strText), bCr ? "\r" : ""});
             break;
         }
         size_t nEnd = (nLf > nStart && strBytes[nLf - 1] == '\r') ? nLf - 1 : nLf;
@@ -215,12 +218,20 @@ CProfileImage::CProfileImage(const std::string& strBytes) {
         nStart = nLf + 1;
     }
     for (const Line& line : m_lines) {
-        if (!line.strEnding.empty()) {
+        if (line.strEnding.find('\n') != std::string::npos) {
             m_strNewEnding = line.strEnding;
             break;
         }
     }
     IndexLines();
+}
+
+// A line that is followed by a new one needs an ending that a reader takes for one.
+void CProfileImage::EndLine(Line& line) const {
+    if (line.strEnding.empty())
+        line.strEnding = m_strNewEnding;
+    else if (line.strEnding == "\r")
+        line.strEnding = "\r\n";
 }
 
 void CProfileImage::IndexLines() {
@@ -295,14 +306,13 @@ bool CProfileImage::WriteString(const std::string& strSection, const std::string
     auto itSection = m_sections.find(Fold(strSectionName));
     LinePos after;
     if (itSection == m_sections.end()) {
-        if (!m_lines.empty() && m_lines.back().strEnding.empty())
-            m_lines.back().strEnding = m_strNewEnding;
+        if (!m_lines.empty())
+            EndLine(m_lines.back());
         after = m_lines.insert(m_lines.end(), {"[" + strSectionName + "]", m_strNewEnding});
         itSection = m_sections.emplace(Fold(strSectionName), after).first;
     } else {
         after = itSection->second;
-        if (after->strEnding.empty())
-            after->strEnding = m_strNewEnding;
+        EndLine(*after);
     }
     LinePos pos =
         m_lines.insert(std::next(after), {strKeyName + "=" + OneLine(strValue), m_strNewEnding});

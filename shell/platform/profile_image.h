@@ -49,12 +49,13 @@ public:
 private:
     struct Line {
         std::string strText;   // without its line ending
-        std::string strEnding; // "\r\n", "\n" or "" for a last line without one
+        std::string strEnding; // "\r\n", "\n"; "\r" or "" for a last line without a LF
     };
     using LineList = std::list<Line>;
     using LinePos = LineList::iterator;
 
     void IndexLines();
+    void EndLine(Line& line) const;
     bool IsFirstLine(LineList::const_iterator pos) const { return pos == m_lines.begin(); }
 
     LineList m_lines;

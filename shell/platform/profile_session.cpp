@@ -134,10 +134,16 @@ bool CProfileSession::Open() {
     m_strName = nSlash == std::string::npos ? strFile : strFile.substr(nSlash + 1);
     if (m_strName.empty())
         return Fail(m_strPath + " names no file");
+    // Nothing is made beside a file or in a folder of another user (root saving with a user's
+    // environment, say): a file made there would belong to the wrong user from then on.
+    if (lstat(strFile.c_str(), &st) == 0 && st.st_uid != geteuid())
+        return Fail(strFile + " belongs to another user");
     MakeFolders(m_strFolder);
     m_fdFolder = open(m_strFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (m_fdFolder < 0)
         return Fail(m_strFolder, errno);
+    if (fstat(m_fdFolder, &st) != 0 || st.st_uid != geteuid())
+        return Fail(m_strFolder + " belongs to another user");
     return TakeLock() && ReadTarget();
 }
 

@@ -8,7 +8,8 @@
 // whole. A temporary file left by a killed save is removed by the next one.
 //
 // A symbolic link is written through to the file it names, which keeps its owner and mode.
-// A file of another user, a read-only file, or anything but a regular file is never replaced.
+// A file of another user, a read-only file, or anything but a regular file is never replaced,
+// and nothing is made in a folder of another user.
 // A commit that fails leaves the file as it was and says why on standard error (a message
 // equal to the last one is not repeated).
 
