@@ -96,9 +96,9 @@ bool CSettingsFile::Commit() {
 // The session's image once there is one, so that a load sees what was saved before it.
 const CProfileImage& CSettingsFile::ForReading() const {
     if (m_pSession)
-        return m_pSession->GetImage();
+        return static_cast<const CProfileSession&>(*m_pSession).GetImage();
     if (!m_pRead)
-        m_pRead = std::make_unique<CProfileImage>(m_store.Read());
+        m_pRead = m_store.Read();
     return *m_pRead;
 }
 

@@ -71,7 +71,8 @@ protected:
     }
     // The one value all keys of the section share, or "mixed"/"missing".
     static std::string CommonValue(const std::string& strPath, const std::string& strSection) {
-        CProfileImage image = CProfileStore(strPath).Read();
+        std::shared_ptr<const CProfileImage> pImage = CProfileStore(strPath).Read();
+        const CProfileImage& image = *pImage;
         std::string strFirst;
         for (int i = 0; i < kKeys; ++i) {
             std::string strValue;
