@@ -81,6 +81,14 @@ std::string GetRuntimeDirectory(std::string* pstrError) {
             *pstrError = "no home folder for the private runtime folder";
         return std::string();
     }
+    // Nothing is made in another user's folder (root with a user's environment, say): it
+    // would belong to the wrong user from then on.
+    struct stat st;
+    if (lstat(strSettings.c_str(), &st) == 0 && st.st_uid != geteuid()) {
+        if (pstrError != nullptr)
+            *pstrError = strSettings + " belongs to another user";
+        return std::string();
+    }
     strDir = strSettings + kPrivateFolder;
     MakeFolders(strDir);
     std::string strWhy = WhyNotPrivate(strDir);

@@ -81,12 +81,16 @@ bool SameFile(int fdA, int fdB) {
 }
 
 // The second lock covers the settings file: copies with different runtime folders still share
-// it. A settings folder that cannot be written needs no guard, since no copy can save there.
+// it. A settings folder that cannot be written, or that is another user's, needs no guard,
+// since no copy of this user's can save there.
 int TakeGuard(const std::string& strName, int fdLock, std::string& strWhy) {
     std::string strDir = GetSettingsDirectory();
     if (strDir.empty())
         return kNoGuard;
     mkdir(strDir.c_str(), 0700);
+    struct stat st;
+    if (lstat(strDir.c_str(), &st) != 0 || st.st_uid != geteuid())
+        return kNoGuard; // another user's: nothing of ours goes there, no settings either
     int nErrno = 0;
     int fd = OpenLockFile(strDir + "/" + strName + ".lock", strWhy, nErrno);
     if (fd == kUnusable &&
