@@ -1,12 +1,13 @@
-// Settings benchmark: the calculator's open (window position, then the load sequence) and
-// close (the save sequence) over a full settings file and over one with a million extra
-// lines, in alternating rounds. Counts the reads of the settings file and the fsyncs and
-// renames of each, by wrapping those calls of the C library.
+// Settings benchmark: the calculator's open (the options, the window position, then the load
+// sequence) and close (the save sequence, then the options) over a full settings file and over one
+// with a million extra lines, in alternating rounds. Counts the reads of the settings file and the
+// fsyncs and renames of each, by wrapping those calls of the C library.
 //
 // Usage: settings_close_bench [ROUNDS]   (in a fresh folder under $TMPDIR or /tmp)
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,13 +33,15 @@ struct Counts {
 };
 Counts g_counts;
 
+std::set<int> g_settingsFds; // opened on the settings file and not read yet
+
 bool IsSettingsRead(const char* pszPath, int nFlags) {
     size_t n = std::strlen(pszPath);
-    return (nFlags & O_ACCMODE) == O_RDONLY && n >= 11 && std::strcmp(pszPath + n - 11, "MIRVANE.INI") == 0;
+    return (nFlags & O_ACCMODE) == O_RDONLY && n >= 11 &&
+           std::strcmp(pszPath + n - 11, "MIRVANE.INI") == 0;
 }
 
-template <class Fn>
-Fn Next(const char* pszName) {
+template <class Fn> Fn Next(const char* pszName) {
     return reinterpret_cast<Fn>(dlsym(RTLD_NEXT, pszName));
 }
 
@@ -48,9 +52,11 @@ extern "C" int open(const char* pszPath, int nFlags, ...) {
     va_start(args, nFlags);
     mode_t mode = (nFlags & (O_CREAT | O_TMPFILE)) ? va_arg(args, mode_t) : 0;
     va_end(args);
-    g_counts.nReads += IsSettingsRead(pszPath, nFlags);
     static auto pfn = Next<int (*)(const char*, int, ...)>("open");
-    return pfn(pszPath, nFlags, mode);
+    int fd = pfn(pszPath, nFlags, mode);
+    if (fd >= 0 && IsSettingsRead(pszPath, nFlags))
+        g_settingsFds.insert(fd);
+    return fd;
 }
 
 extern "C" int openat(int fdDir, const char* pszPath, int nFlags, ...) {
@@ -58,9 +64,24 @@ extern "C" int openat(int fdDir, const char* pszPath, int nFlags, ...) {
     va_start(args, nFlags);
     mode_t mode = (nFlags & (O_CREAT | O_TMPFILE)) ? va_arg(args, mode_t) : 0;
     va_end(args);
-    g_counts.nReads += IsSettingsRead(pszPath, nFlags);
     static auto pfn = Next<int (*)(int, const char*, int, ...)>("openat");
-    return pfn(fdDir, pszPath, nFlags, mode);
+    int fd = pfn(fdDir, pszPath, nFlags, mode);
+    if (fd >= 0 && IsSettingsRead(pszPath, nFlags))
+        g_settingsFds.insert(fd);
+    return fd;
+}
+
+// A read of the settings file: the first read() on a descriptor opened on it.
+extern "C" ssize_t read(int fd, void* pBuffer, size_t nSize) {
+    g_counts.nReads += g_settingsFds.erase(fd) != 0;
+    static auto pfn = Next<ssize_t (*)(int, void*, size_t)>("read");
+    return pfn(fd, pBuffer, nSize);
+}
+
+extern "C" int close(int fd) {
+    g_settingsFds.erase(fd);
+    static auto pfn = Next<int (*)(int)>("close");
+    return pfn(fd);
 }
 
 extern "C" int fsync(int fd) {
@@ -101,6 +122,12 @@ void WriteSettings(const std::string& strPath, long nExtraLines) {
         out << "; comment line " << i << "\n";
 }
 
+// As the options dialog object reads them, at every opening and closing of the window.
+void ReadOptions(const CProfileStore& store) {
+    for (const char* pszKey : {"Resident", "Top Most Window", "Auto Copy"})
+        store.GetInt("Option", pszKey, 0);
+}
+
 struct Round {
     double dOpenMs, dCloseMs;
     Counts open, close;
@@ -113,6 +140,7 @@ Round OpenAndClose(const std::string& strPath, int nRound) {
     Round round{};
     g_counts = Counts();
     Clock::time_point start = Clock::now();
+    ReadOptions(store);
     {
         CSettingsFile placement(store);
         placement.LoadYPosition(0);
@@ -136,6 +164,7 @@ Round OpenAndClose(const std::string& strPath, int nRound) {
         settings.SaveVariables(evaluator);
         settings.SaveUserFunctions(evaluator);
     }
+    ReadOptions(store);
     round.dCloseMs = MsSince(start);
     round.close = g_counts;
     return round;
@@ -152,11 +181,14 @@ void Print(const char* pszName, const std::vector<Round>& rounds) {
         open.push_back(r.dOpenMs);
         close.push_back(r.dCloseMs);
     }
+    // The first open reads the file; later ones find it as the last close left it.
+    const Round& first = rounds.front();
     const Round& r = rounds.back();
-    std::printf("%-22s %4zu rounds  open %9.3f ms (%d reads)  close %9.3f ms "
-                "(%d read, %d fsyncs, %d rename)\n",
-                pszName, rounds.size(), Median(open), r.open.nReads, Median(close), r.close.nReads,
-                r.close.nFsyncs, r.close.nRenames);
+    std::printf(
+        "%s, %zu rounds:\n  first open %9.3f ms (%d reads)\n  open       %9.3f ms (%d reads)\n"
+        "  close      %9.3f ms (%d reads, %d fsyncs, %d renames)\n",
+        pszName, rounds.size(), first.dOpenMs, first.open.nReads, Median(open), r.open.nReads,
+        Median(close), r.close.nReads, r.close.nFsyncs, r.close.nRenames);
 }
 
 } // namespace
@@ -175,6 +207,11 @@ int main(int argc, char** argv) {
     mkdir((strFolder + "/huge").c_str(), 0700);
     WriteSettings(strNormal, 0);
     WriteSettings(strHuge, 1000000);
+    // As a settings file stands at the start of a day: last written an hour ago.
+    struct timespec times[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+    utimensat(AT_FDCWD, strNormal.c_str(), times, 0);
+    utimensat(AT_FDCWD, strHuge.c_str(), times, 0);
+    sleep(2); // and its change time, which no one can set back, behind it too
     std::vector<Round> normal, huge;
     // Alternating, so that both see the same state of a shared machine; the huge file only
     // every fifth round, as it takes far longer.

@@ -121,7 +121,8 @@ bool CCommandLine::AddDefine(const std::string& strValue) {
         return Fail("at most 5 --define options");
     std::string strName = strValue.substr(0, nEqual);
     if (!IsCallableName(strName))
-        return Fail("--define: '" + strName + "' can never be called: a function name begins with fn");
+        return Fail("--define: '" + strName +
+                    "' can never be called: a function name begins with fn");
     m_aDefines.emplace_back(strName, strValue.substr(nEqual + 1));
     return true;
 }

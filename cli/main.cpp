@@ -50,7 +50,8 @@ bool PrintResult(CEvalContext& context, const std::string& strText, const CComma
 bool IsReadableFile(const std::string& strPath) {
     int fd = open(strPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        std::cerr << "mirvane-calc: cannot read " << strPath << ": " << std::strerror(errno) << '\n';
+        std::cerr << "mirvane-calc: cannot read " << strPath << ": " << std::strerror(errno)
+                  << '\n';
         return false;
     }
     struct stat st;

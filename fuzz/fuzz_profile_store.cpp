@@ -22,7 +22,8 @@ std::vector<Write> ParseWrites(const std::string& strOps) {
     size_t nStart = 0;
     while (nStart < strOps.size() && writes.size() < 64) {
         size_t nEnd = strOps.find('\n', nStart);
-        std::string strLine = strOps.substr(nStart, nEnd == std::string::npos ? nEnd : nEnd - nStart);
+        std::string strLine =
+            strOps.substr(nStart, nEnd == std::string::npos ? nEnd : nEnd - nStart);
         nStart = nEnd == std::string::npos ? strOps.size() : nEnd + 1;
         size_t nTab1 = strLine.find('\t');
         size_t nTab2 = nTab1 == std::string::npos ? nTab1 : strLine.find('\t', nTab1 + 1);

@@ -23,11 +23,17 @@ CString FormatKey(const char* pszFormat, int n) {
     return szKey;
 }
 
-CString VariableKey(int i) { return CString(1, static_cast<char>('A' + i)); }
+CString VariableKey(int i) {
+    return CString(1, static_cast<char>('A' + i));
+}
 
-bool IsBlankChar(char ch) { return ch == ' ' || ch == '\t'; }
+bool IsBlankChar(char ch) {
+    return ch == ' ' || ch == '\t';
+}
 
-bool IsSpace(char ch) { return ch == ' ' || (ch >= '\t' && ch <= '\r'); }
+bool IsSpace(char ch) {
+    return ch == ' ' || (ch >= '\t' && ch <= '\r');
+}
 
 bool StartsWithNoCase(const char* psz, const char* pszPrefix) {
     for (; *pszPrefix != '\0'; ++psz, ++pszPrefix) {
@@ -90,9 +96,9 @@ bool CSettingsFile::Commit() {
 // The session's image once there is one, so that a load sees what was saved before it.
 const CProfileImage& CSettingsFile::ForReading() const {
     if (m_pSession)
-        return m_pSession->GetImage();
+        return static_cast<const CProfileSession&>(*m_pSession).GetImage();
     if (!m_pRead)
-        m_pRead = std::make_unique<CProfileImage>(m_store.Read());
+        m_pRead = m_store.Read();
     return *m_pRead;
 }
 
@@ -134,12 +140,13 @@ std::vector<CString> CSettingsFile::LoadHistory() const {
 void CSettingsFile::SaveHistory(const std::vector<CString>& history) {
     for (size_t i = 0; i < history.size(); ++i)
         ForWriting().WriteString(kHistorySection, FormatKey("History%d", static_cast<int>(i)),
-                           StoredText(history[i]));
+                                 StoredText(history[i]));
 }
 
 void CSettingsFile::SaveVariables(const CEvaluator& evaluator) {
     for (int i = 0; i < VARIABLE_COUNT; ++i)
-        ForWriting().WriteString(kVariableSection, VariableKey(i), FormatVariable(evaluator.GetVariable(i)));
+        ForWriting().WriteString(kVariableSection, VariableKey(i),
+                                 FormatVariable(evaluator.GetVariable(i)));
 }
 
 void CSettingsFile::SaveUserFunctions(const CEvaluator& evaluator) {

@@ -53,6 +53,6 @@ private:
     CProfileImage& ForWriting();
 
     CProfileStore& m_store;
-    mutable std::unique_ptr<CProfileImage> m_pRead;
+    mutable std::shared_ptr<const CProfileImage> m_pRead;
     std::unique_ptr<CProfileSession> m_pSession;
 };

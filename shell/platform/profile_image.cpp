@@ -17,7 +17,9 @@ struct ParsedLine {
     std::string strValue; // key value, trimmed
 };
 
-bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
+bool IsBlank(char ch) {
+    return ch == ' ' || ch == '\t';
+}
 
 std::string Trim(const std::string& str) {
     size_t nBegin = 0;
@@ -53,12 +55,16 @@ size_t Utf8SequenceLength(const unsigned char* p, size_t nLeft) {
         nLength = 2;
     } else if (c >= 0xE0 && c <= 0xEF) {
         nLength = 3;
-        if (c == 0xE0) lo = 0xA0;
-        if (c == 0xED) hi = 0x9F;
+        if (c == 0xE0)
+            lo = 0xA0;
+        if (c == 0xED)
+            hi = 0x9F;
     } else if (c >= 0xF0 && c <= 0xF4) {
         nLength = 4;
-        if (c == 0xF0) lo = 0x90;
-        if (c == 0xF4) hi = 0x8F;
+        if (c == 0xF0)
+            lo = 0x90;
+        if (c == 0xF4)
+            hi = 0x8F;
     } else {
         return 0;
     }
@@ -200,7 +206,10 @@ CProfileImage::CProfileImage(const std::string& strBytes) {
     while (nStart < strBytes.size()) {
         size_t nLf = strBytes.find('\n', nStart);
         if (nLf == std::string::npos) {
-            m_lines.push_back({reader.Decode(strBytes.substr(nStart)), ""});
+            // A carriage return that ends the file ends its last line, as it would with a LF.
+            bool bCr = strBytes.back() == '\r';
+            std::string strText = strBytes.substr(nStart, strBytes.size() - nStart - bCr);
+            m_lines.push_back({reader.Decode(strText), bCr ? "\r" : ""});
             break;
         }
         size_t nEnd = (nLf > nStart && strBytes[nLf - 1] == '\r') ? nLf - 1 : nLf;
@@ -209,12 +218,20 @@ CProfileImage::CProfileImage(const std::string& strBytes) {
         nStart = nLf + 1;
     }
     for (const Line& line : m_lines) {
-        if (!line.strEnding.empty()) {
+        if (line.strEnding.find('\n') != std::string::npos) {
             m_strNewEnding = line.strEnding;
             break;
         }
     }
     IndexLines();
+}
+
+// A line that is followed by a new one needs an ending that a reader takes for one.
+void CProfileImage::EndLine(Line& line) const {
+    if (line.strEnding.empty())
+        line.strEnding = m_strNewEnding;
+    else if (line.strEnding == "\r")
+        line.strEnding = "\r\n";
 }
 
 void CProfileImage::IndexLines() {
@@ -289,16 +306,16 @@ bool CProfileImage::WriteString(const std::string& strSection, const std::string
     auto itSection = m_sections.find(Fold(strSectionName));
     LinePos after;
     if (itSection == m_sections.end()) {
-        if (!m_lines.empty() && m_lines.back().strEnding.empty())
-            m_lines.back().strEnding = m_strNewEnding;
+        if (!m_lines.empty())
+            EndLine(m_lines.back());
         after = m_lines.insert(m_lines.end(), {"[" + strSectionName + "]", m_strNewEnding});
         itSection = m_sections.emplace(Fold(strSectionName), after).first;
     } else {
         after = itSection->second;
-        if (after->strEnding.empty())
-            after->strEnding = m_strNewEnding;
+        EndLine(*after);
     }
-    LinePos pos = m_lines.insert(std::next(after), {strKeyName + "=" + OneLine(strValue), m_strNewEnding});
+    LinePos pos =
+        m_lines.insert(std::next(after), {strKeyName + "=" + OneLine(strValue), m_strNewEnding});
     itSection->second = pos;
     m_keys.emplace(strId, pos);
     m_bChanged = true;

@@ -24,7 +24,8 @@ public:
     std::string GetBytes() const;
 
     // The stored value without its quotes; false when the key is absent.
-    bool Find(const std::string& strSection, const std::string& strKey, std::string& strValue) const;
+    bool Find(const std::string& strSection, const std::string& strKey,
+              std::string& strValue) const;
     // The stored text (at most nMaxChars - 1 characters) or strDefault when the key is absent.
     std::string GetString(const std::string& strSection, const std::string& strKey,
                           const std::string& strDefault, int nMaxChars = 260) const;
@@ -48,12 +49,13 @@ public:
 private:
     struct Line {
         std::string strText;   // without its line ending
-        std::string strEnding; // "\r\n", "\n" or "" for a last line without one
+        std::string strEnding; // "\r\n", "\n"; "\r" or "" for a last line without a LF
     };
     using LineList = std::list<Line>;
     using LinePos = LineList::iterator;
 
     void IndexLines();
+    void EndLine(Line& line) const;
     bool IsFirstLine(LineList::const_iterator pos) const { return pos == m_lines.begin(); }
 
     LineList m_lines;

@@ -1,10 +1,13 @@
 #include "shell/platform/profile_session.h"
 
+#include "shell/platform/profile_cache.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -13,20 +16,6 @@
 namespace {
 
 constexpr int kLockWaitMs = 5000; // a save takes milliseconds; a holder stuck longer is refused
-
-bool ReadAll(int fd, std::string& strBytes) {
-    char buffer[65536];
-    for (;;) {
-        ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        if (n == 0)
-            return true;
-        strBytes.append(buffer, static_cast<size_t>(n));
-    }
-}
 
 bool WriteFully(int fd, const std::string& strData) {
     size_t nDone = 0;
@@ -86,35 +75,25 @@ CProfileSession::CProfileSession(const std::string& strPath) : m_strPath(strPath
     m_bOpen = Open();
 }
 
+bool CProfileSession::ReadAll(int fd, std::string& strBytes) {
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        strBytes.append(buffer, static_cast<size_t>(n));
+    }
+}
+
 CProfileSession::~CProfileSession() {
     if (m_fdLock >= 0)
         close(m_fdLock); // releases the lock
     if (m_fdFolder >= 0)
         close(m_fdFolder);
-}
-
-bool CProfileSession::ReadFile(const std::string& strPath, std::string& strBytes, bool& bExists,
-                               std::string& strError) {
-    strBytes.clear();
-    bExists = false;
-    // Non-blocking, so that a FIFO in place of the file cannot freeze the program.
-    int fd = open(strPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT)
-            return true;
-        bExists = errno != ENOTDIR;
-        strError = strPath + ": " + std::strerror(errno);
-        return false;
-    }
-    bExists = true;
-    struct stat st = {};
-    bool bOk = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (!bOk)
-        strError = strPath + NotRegular(st.st_mode);
-    else if (!(bOk = ReadAll(fd, strBytes)))
-        strError = strPath + ": " + std::strerror(errno);
-    close(fd);
-    return bOk;
 }
 
 bool CProfileSession::Open() {
@@ -134,10 +113,16 @@ bool CProfileSession::Open() {
     m_strName = nSlash == std::string::npos ? strFile : strFile.substr(nSlash + 1);
     if (m_strName.empty())
         return Fail(m_strPath + " names no file");
+    // Nothing is made beside a file or in a folder of another user (root saving with a user's
+    // environment, say): a file made there would belong to the wrong user from then on.
+    if (lstat(strFile.c_str(), &st) == 0 && st.st_uid != geteuid())
+        return Fail(strFile + " belongs to another user");
     MakeFolders(m_strFolder);
     m_fdFolder = open(m_strFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (m_fdFolder < 0)
         return Fail(m_strFolder, errno);
+    if (fstat(m_fdFolder, &st) != 0 || st.st_uid != geteuid())
+        return Fail(m_strFolder + " belongs to another user");
     return TakeLock() && ReadTarget();
 }
 
@@ -179,9 +164,10 @@ bool CProfileSession::ReadTarget() {
     }
     close(fd);
     if (!bOk)
-        return Fail(m_strFolder + "/" + m_strName + (nErrno ? "" : NotRegular(m_stFile.st_mode)), nErrno);
+        return Fail(m_strFolder + "/" + m_strName + (nErrno ? "" : NotRegular(m_stFile.st_mode)),
+                    nErrno);
     m_bExists = true;
-    m_image = CProfileImage(strBytes);
+    m_pImage = std::make_shared<CProfileImage>(strBytes);
     return true;
 }
 
@@ -196,10 +182,12 @@ bool CProfileSession::CheckReplaceable() {
     return true;
 }
 
-bool CProfileSession::WriteTemporary(const std::string& strTemp, int& fd) {
+bool CProfileSession::WriteTemporary(const std::string& strTemp, const std::string& strBytes,
+                                     int& fd) {
     // Under the lock no one else uses the name: what stands there is left from a killed save.
     unlinkat(m_fdFolder, strTemp.c_str(), 0);
-    fd = openat(m_fdFolder, strTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    fd = openat(m_fdFolder, strTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                0600);
     if (fd < 0)
         return false;
     if (m_bExists) {
@@ -210,7 +198,16 @@ bool CProfileSession::WriteTemporary(const std::string& strTemp, int& fd) {
     } else if (fchmod(fd, 0600) != 0) {
         return false;
     }
-    return WriteFully(fd, m_image.GetBytes()) && fsync(fd) == 0;
+    return WriteFully(fd, strBytes) && fsync(fd) == 0;
+}
+
+// A change after a commit must not show in the image kept of the file.
+CProfileImage& CProfileSession::GetImage() {
+    if (m_bKept) {
+        CProfileCache::Forget(m_strPath);
+        m_bKept = false;
+    }
+    return *m_pImage;
 }
 
 bool CProfileSession::Commit() {
@@ -218,7 +215,7 @@ bool CProfileSession::Commit() {
         Report("the settings were not saved: " + m_strError);
         return false;
     }
-    if (!m_image.IsChanged())
+    if (!m_pImage->IsChanged())
         return true;
     if (!CheckReplaceable()) {
         Report("the settings were not saved: " + m_strError);
@@ -226,7 +223,8 @@ bool CProfileSession::Commit() {
     }
     std::string strTemp = m_strName + ".tmp";
     int fd = -1;
-    bool bOk = WriteTemporary(strTemp, fd);
+    std::string strBytes = m_pImage->GetBytes();
+    bool bOk = WriteTemporary(strTemp, strBytes, fd);
     int nErrno = errno;
     if (fd >= 0 && close(fd) != 0 && bOk) {
         nErrno = errno;
@@ -244,8 +242,12 @@ bool CProfileSession::Commit() {
     }
     fsync(m_fdFolder);
     LastReport().clear();
-    m_image.ClearChanged(); // the file is the image now
+    m_pImage->ClearChanged(); // the file is the image now
     m_bExists = fstatat(m_fdFolder, m_strName.c_str(), &m_stFile, AT_SYMLINK_NOFOLLOW) == 0;
+    if (m_bExists) {
+        CProfileCache::KeepWritten(m_strPath, m_stFile, m_pImage);
+        m_bKept = true;
+    }
     return true;
 }
 

@@ -8,10 +8,12 @@
 // whole. A temporary file left by a killed save is removed by the next one.
 //
 // A symbolic link is written through to the file it names, which keeps its owner and mode.
-// A file of another user, a read-only file, or anything but a regular file is never replaced.
+// A file of another user, a read-only file, or anything but a regular file is never replaced,
+// and nothing is made in a folder of another user.
 // A commit that fails leaves the file as it was and says why on standard error (a message
 // equal to the last one is not repeated).
 
+#include <memory>
 #include <string>
 
 #include <sys/stat.h>
@@ -29,24 +31,22 @@ public:
     bool IsOpen() const { return m_bOpen; }
     const std::string& GetError() const { return m_strError; }
     // The file as it was read (empty when it did not exist), with the session's changes.
-    CProfileImage& GetImage() { return m_image; }
-    const CProfileImage& GetImage() const { return m_image; }
+    CProfileImage& GetImage();
+    const CProfileImage& GetImage() const { return *m_pImage; }
 
     // Replaces the file with the image (nothing to do when nothing changed). False, with the
     // file as it was and the reason on standard error, when it cannot be done.
     bool Commit();
 
-    // Reads a regular file without blocking on anything else; false with the reason when the
-    // file exists but cannot be read (bExists tells an absent file from an empty one).
-    static bool ReadFile(const std::string& strPath, std::string& strBytes, bool& bExists,
-                         std::string& strError);
+    // Reads fd to its end; false with errno on a read error.
+    static bool ReadAll(int fd, std::string& strBytes);
 
 private:
     bool Open();
     bool TakeLock();
     bool ReadTarget();
     bool CheckReplaceable();
-    bool WriteTemporary(const std::string& strTemp, int& fd);
+    bool WriteTemporary(const std::string& strTemp, const std::string& strBytes, int& fd);
     bool Fail(const std::string& strWhat, int nErrno = 0);
 
     std::string m_strPath;   // as given
@@ -57,6 +57,7 @@ private:
     bool m_bOpen = false;
     bool m_bExists = false;
     struct stat m_stFile = {}; // of the file as read, when it exists
-    CProfileImage m_image;
+    std::shared_ptr<CProfileImage> m_pImage = std::make_shared<CProfileImage>();
+    bool m_bKept = false; // the image is the one kept of the file (profile_cache.h)
     std::string m_strError;
 };

@@ -1,28 +1,52 @@
 #include "shell/platform/profile_store.h"
 
+#include <ctime>
 #include <utility>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "shell/platform/profile_cache.h"
 #include "shell/platform/profile_session.h"
 
 CProfileStore::CProfileStore(std::string strPath) : m_strPath(std::move(strPath)) {}
 
-CProfileImage CProfileStore::Read() const {
+std::shared_ptr<const CProfileImage> CProfileStore::Read() const {
+    static const auto pEmpty = std::make_shared<const CProfileImage>();
+    // Non-blocking, so that a FIFO in place of the file cannot freeze the program.
+    int fd = open(m_strPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return pEmpty;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return pEmpty;
+    }
+    std::shared_ptr<const CProfileImage> pImage = CProfileCache::Find(m_strPath, st);
+    if (pImage) {
+        close(fd);
+        return pImage;
+    }
+    time_t tRead = time(nullptr);
     std::string strBytes;
-    bool bExists = false;
-    std::string strError;
-    if (!CProfileSession::ReadFile(m_strPath, strBytes, bExists, strError))
-        return CProfileImage();
-    return CProfileImage(strBytes);
+    bool bOk = CProfileSession::ReadAll(fd, strBytes);
+    close(fd);
+    if (!bOk)
+        return pEmpty;
+    pImage = std::make_shared<const CProfileImage>(strBytes);
+    CProfileCache::KeepRead(m_strPath, st, tRead, pImage);
+    return pImage;
 }
 
 std::string CProfileStore::GetString(const std::string& strSection, const std::string& strKey,
                                      const std::string& strDefault, int nMaxChars) const {
-    return Read().GetString(strSection, strKey, strDefault, nMaxChars);
+    return Read()->GetString(strSection, strKey, strDefault, nMaxChars);
 }
 
 int CProfileStore::GetInt(const std::string& strSection, const std::string& strKey,
                           int nDefault) const {
-    return Read().GetInt(strSection, strKey, nDefault);
+    return Read()->GetInt(strSection, strKey, nDefault);
 }
 
 bool CProfileStore::WriteString(const std::string& strSection, const std::string& strKey,
@@ -35,7 +59,6 @@ bool CProfileStore::WriteString(const std::string& strSection, const std::string
     return session.GetImage().WriteString(strSection, strKey, strValue) && session.Commit();
 }
 
-bool CProfileStore::WriteInt(const std::string& strSection, const std::string& strKey,
-                             int nValue) {
+bool CProfileStore::WriteInt(const std::string& strSection, const std::string& strKey, int nValue) {
     return WriteString(strSection, strKey, std::to_string(nValue));
 }

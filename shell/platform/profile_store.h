@@ -1,11 +1,13 @@
 #pragma once
 // An initialisation file on disk, by its path. Plain C++.
 //
-// Each read reads the file afresh and takes no lock: a file is only ever replaced whole, so a
-// reader sees the old file or the new one. Each write is one edit session (profile_session.h)
+// A read takes no lock: a file is only ever replaced whole, so a reader sees the old file or
+// the new one. It reads the file unless the image kept of it is still that file
+// (profile_cache.h). Each write is one edit session (profile_session.h)
 // of its own; a sequence of writes that belong together uses one session for all of them.
 // The rules of the file's text are those of CProfileImage.
 
+#include <memory>
 #include <string>
 
 #include "shell/platform/profile_image.h"
@@ -16,7 +18,7 @@ public:
     const std::string& GetPath() const { return m_strPath; }
 
     // The file as it is now; an absent, unreadable or irregular file reads as empty.
-    CProfileImage Read() const;
+    std::shared_ptr<const CProfileImage> Read() const;
 
     // The stored text (at most nMaxChars - 1 characters) or strDefault when the key is absent.
     std::string GetString(const std::string& strSection, const std::string& strKey,

@@ -8,6 +8,6 @@
 std::string GetSettingsDirectory();
 // The folder of the single-copy lock and the request channel: a folder of the user's own with
 // mode 0700, never reached through a symbolic link. $XDG_RUNTIME_DIR when it is such a folder,
-// else <settings folder>/mirvane-runtime, made when it is absent. "" when neither will do,
-// with the reason in *pstrError.
+// else <settings folder>/mirvane-runtime, made when it is absent (never inside a settings
+// folder of another user). "" when neither will do, with the reason in *pstrError.
 std::string GetRuntimeDirectory(std::string* pstrError = nullptr);

@@ -269,6 +269,24 @@ TEST_F(WindowClassTest, LockPathThatIsNoFileOfTheUsersIsAnError)
     EXPECT_EQ(GetClassLockPath(kClass), "");
 }
 
+// Root with a user's environment makes nothing in that user's folders, which would keep the
+// user's own copy from starting afterwards.
+TEST_F(WindowClassTest, NothingIsMadeInAnotherUsersSettingsFolder)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to own a folder as another user";
+    ASSERT_EQ(mkdir(m_strConfig.c_str(), 0755), 0);
+    ASSERT_EQ(chown(m_strConfig.c_str(), 65534, 65534), 0);
+    EXPECT_FALSE(FindWindow(kClass)); // the runtime folder is root's own
+    EXPECT_TRUE(UnregisterClass(kClass));
+    unsetenv("XDG_RUNTIME_DIR");
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(FindWindow(kClass)); // no private folder can be had
+    std::string strErr = testing::internal::GetCapturedStderr();
+    EXPECT_NE(strErr.find(m_strConfig + " belongs to another user"), std::string::npos) << strErr;
+    EXPECT_EQ(std::system(("test -z \"$(ls -A '" + m_strConfig + "')\"").c_str()), 0);
+}
+
 // Without a usable HOME the home folder is the user's entry in the password database, never
 // the current folder.
 TEST(UserDirs, HomeComesFromThePasswordDatabaseWhenHomeIsUnset)

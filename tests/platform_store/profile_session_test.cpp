@@ -71,7 +71,8 @@ protected:
     }
     // The one value all keys of the section share, or "mixed"/"missing".
     static std::string CommonValue(const std::string& strPath, const std::string& strSection) {
-        CProfileImage image = CProfileStore(strPath).Read();
+        std::shared_ptr<const CProfileImage> pImage = CProfileStore(strPath).Read();
+        const CProfileImage& image = *pImage;
         std::string strFirst;
         for (int i = 0; i < kKeys; ++i) {
             std::string strValue;
@@ -190,8 +191,10 @@ TEST_F(ProfileSessionTest, FilesThatAreNotOursToReplaceStayAsTheyAre) {
             continue;
         }
         unlink(m_strPath.c_str());
-        std::string strTarget = strWhat == "link to other user" ? m_strFolder + "/passwd" : m_strPath;
+        std::string strTarget =
+            strWhat == "link to other user" ? m_strFolder + "/passwd" : m_strPath;
         WriteBytes(strTarget, strBefore);
+        unlink((strTarget + ".lock").c_str());
         if (strTarget != m_strPath)
             ASSERT_EQ(symlink(strTarget.c_str(), m_strPath.c_str()), 0);
         if (strWhat == "read-only")
@@ -202,7 +205,8 @@ TEST_F(ProfileSessionTest, FilesThatAreNotOursToReplaceStayAsTheyAre) {
         ASSERT_EQ(stat(strTarget.c_str(), &before), 0);
         testing::internal::CaptureStderr();
         CProfileSession session(m_strPath);
-        EXPECT_EQ(session.GetImage().GetString("S", "K", ""), "1") << strWhat;
+        if (strWhat == "read-only")
+            EXPECT_EQ(session.GetImage().GetString("S", "K", ""), "1");
         session.GetImage().WriteString("S", "K", "2");
         EXPECT_FALSE(session.Commit()) << strWhat;
         EXPECT_FALSE(session.Commit()) << strWhat;
@@ -215,6 +219,25 @@ TEST_F(ProfileSessionTest, FilesThatAreNotOursToReplaceStayAsTheyAre) {
         EXPECT_EQ(after.st_ino, before.st_ino) << strWhat;
         EXPECT_EQ(after.st_uid, before.st_uid) << strWhat;
         EXPECT_FALSE(HasTemporary(m_strFolder)) << strWhat;
+        if (strWhat != "read-only") // nothing of ours made beside another user's file
+            EXPECT_NE(access((strTarget + ".lock").c_str(), F_OK), 0) << strWhat;
+    }
+    // Nor in another user's folder, even where the file does not exist yet.
+    if (geteuid() == 0) {
+        std::string strTheirs = m_strFolder + "/theirs";
+        ASSERT_EQ(mkdir(strTheirs.c_str(), 0755), 0);
+        ASSERT_EQ(chown(strTheirs.c_str(), 65534, 65534), 0);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(CProfileStore(strTheirs + "/MIRVANE.INI").WriteString("S", "K", "1"));
+        std::string strErr = testing::internal::GetCapturedStderr();
+        EXPECT_NE(strErr.find(strTheirs + " belongs to another user"), std::string::npos) << strErr;
+        DIR* pDir = opendir(strTheirs.c_str());
+        int nEntries = 0;
+        while (dirent* pEntry = pDir ? readdir(pDir) : nullptr)
+            nEntries += pEntry->d_name[0] != '.';
+        if (pDir)
+            closedir(pDir);
+        EXPECT_EQ(nEntries, 0);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -92,6 +93,30 @@ TEST_F(SettingsFileTest, SavesIntoAFreshFileInKeyOrder) {
     for (int i = 2; i <= 5; ++i)
         strExpected += "Name" + std::to_string(i) + "=\nExpr" + std::to_string(i) + "=\n";
     EXPECT_EQ(ReadFile(), strExpected);
+}
+
+// The whole save sequence is one replacement of the file, made at Commit or at the end of the
+// object, never one per key.
+TEST_F(SettingsFileTest, SaveSequenceReplacesTheFileOnce) {
+    WriteFile("; mine\n[Option]\nResident=1\n");
+    struct stat before;
+    ASSERT_EQ(stat(m_strPath.c_str(), &before), 0);
+    CProfileStore store(m_strPath);
+    {
+        CSettingsFile settings(store);
+        CEvaluator evaluator;
+        settings.SaveWindowPosition(1, 2);
+        settings.SaveHistory({"1+2"});
+        settings.SaveVariables(evaluator);
+        settings.SaveUserFunctions(evaluator);
+        EXPECT_EQ(ReadFile(), "; mine\n[Option]\nResident=1\n");
+        EXPECT_EQ(settings.LoadXPosition(0), 1); // a load sees the saves before it
+    }
+    struct stat after;
+    ASSERT_EQ(stat(m_strPath.c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);
+    EXPECT_EQ(ReadFile().rfind("; mine\n[Option]\nResident=1\n[Window Position]\nX Position=1\n", 0), 0u);
+    EXPECT_EQ(store.GetString("User Function", "Expr5", "absent"), "");
 }
 
 TEST_F(SettingsFileTest, VariablesSurviveASaveToFifteenDigits) {
