@@ -74,9 +74,11 @@ private_folders() {
 
 start_wayland() {
   need weston
-  local socket=wl-mirvane
-  weston --backend=headless-backend.so --socket="$socket" --idle-time=0 --width=1024 \
-    --height=768 --debug >"$work/weston.log" 2>&1 &
+  local socket=wl-mirvane renderer=()
+  # Screenshots need pixels: weston's headless backend renders nothing unless told to.
+  [ -n "${MIRVANE_DESKTOP_SHOTS:-}" ] && renderer=(--use-pixman --debug)
+  weston --backend=headless-backend.so "${renderer[@]}" --socket="$socket" --idle-time=0 \
+    --width=1024 --height=768 >"$work/weston.log" 2>&1 &
   desk_pids+=($!)
   wait_until "[ -S '$XDG_RUNTIME_DIR/$socket' ]" || fail "weston did not start"
   export WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland
@@ -271,7 +273,8 @@ tray_has_icon() { [ -n "$(tray_icon)" ]; }
 # Clicks the middle of the program's tray icon with a mouse button (1 left, 3 right).
 click_tray() {
   local icon WIDTH HEIGHT X Y
-  icon=$(tray_icon) || fail "no icon of the program in the tray"
+  wait_until tray_has_icon || fail "no icon of the program in the tray"
+  icon=$(tray_icon)
   eval "$(xdotool getwindowgeometry --shell "$icon")"
   timeout "$step_timeout" xdotool mousemove "$((X + WIDTH / 2))" "$((Y + HEIGHT / 2))" click "$1" ||
     fail "clicking the tray icon"

@@ -15,7 +15,7 @@ source "$(dirname "$0")/desktop.sh"
 start_desktop "$4"
 
 about_title='このミルヴァンについて'
-no_actions='_NET_WM_ACTION_MAXIMIZE_HORZ _NET_WM_ACTION_MAXIMIZE_VERT _NET_WM_ACTION_MINIMIZE _NET_WM_ACTION_RESIZE'
+no_actions='_NET_WM_ACTION_MAXIMIZE_HORZ _NET_WM_ACTION_MAXIMIZE_VERT _NET_WM_ACTION_RESIZE'
 
 # The dialogs the calculator opens, as "keys|caption".
 calculator_dialogs=(
@@ -282,12 +282,22 @@ check_window_kinds() {
   done
 }
 
+# What the window manager allows, and what the program asks for in its Motif hints: openbox
+# lets every window minimise whatever its hints say ("dont let mwm hints kill any buttons"),
+# so for minimise only the request can be checked.
 expect_fixed() {
-  local action
+  local action hints
   for action in $no_actions; do
     has_atom "$1" _NET_WM_ALLOWED_ACTIONS "$action" && fail "the $2 window allows $action"
   done
-  return 0
+  # flags, functions, decorations: minimise and maximise are 0x8 and 0x10 in the functions,
+  # 0x20 and 0x40 in the decorations, and bit 0x1 turns either list into "all but"
+  hints=($(atoms "$1" _MOTIF_WM_HINTS))
+  [ "${#hints[@]}" -ge 3 ] || fail "the $2 window has no Motif hints"
+  (( (hints[0] & 1) && !(hints[1] & 0x19) )) ||
+    fail "the $2 window asks for the functions ${hints[1]}"
+  (( (hints[0] & 2) && !(hints[2] & 0x61) )) ||
+    fail "the $2 window asks for the decorations ${hints[2]}"
 }
 
 # The last size bounds a toplevel asked for: "min max".
@@ -372,7 +382,8 @@ check_position_kept() {
   expect_position "$moved" "reopened twice"
   quit_and_check_saved
   launch
-  wait_for_calculator
+  wait_until_listening
+  reopen
   expect_position "$moved" "at the next start"
 }
 
