@@ -7,6 +7,8 @@
 #   x11       Xvfb and openbox, no tray
 #   x11-tray  Xvfb, openbox and trayer (an XEmbed tray)
 #   sni       Xvfb and openbox with sni_host, a StatusNotifierItem host on the session bus
+#   wayland-sni  weston with sni_host, as a Wayland session with a tray (KDE, GNOME with
+#             AppIndicator) has
 
 title='ミルヴァン３号'
 step_timeout=${MIRVANE_DESKTOP_STEP_TIMEOUT:-20} # seconds per step, at most
@@ -105,15 +107,24 @@ start_openbox() {
 start_trayer() {
   need trayer
   trayer --edge top --align right --widthtype pixel --width 48 --heighttype pixel --height 32 \
-    --SetDockType true --expand false >"$work/trayer.log" 2>&1 &
-  desk_pids+=($!)
+    --SetDockType true --expand false >>"$work/trayer.log" 2>&1 &
+  tray_pid=$!
+  desk_pids+=($tray_pid)
   wait_until "'$probe' | grep -q 'tray=1'" || fail "trayer's tray is not seen by Qt"
 }
 
 start_sni_host() {
-  "$sni_host" serve >"$work/sni.log" 2>&1 &
-  desk_pids+=($!)
+  : >"$work/sni.log"
+  "$sni_host" serve >>"$work/sni.log" 2>&1 &
+  tray_pid=$!
+  desk_pids+=($tray_pid)
   wait_until "grep -q '^ready' '$work/sni.log'" || fail "the StatusNotifierItem host did not start"
+}
+
+# Ends the tray (trayer or sni_host) as a panel that crashes or is removed would end.
+stop_tray() {
+  kill "$tray_pid" 2>/dev/null
+  wait "$tray_pid" 2>/dev/null
 }
 
 # Every desktop has a session bus of its own (as a login has), so that nothing on the bus of
@@ -125,12 +136,14 @@ start_desktop() {
   x11) start_xvfb && start_openbox ;;
   x11-tray) start_xvfb && start_openbox && start_trayer ;;
   sni) start_xvfb && start_openbox && start_sni_host ;;
+  wayland-sni) start_wayland && start_sni_host ;;
   *) fail "no desktop named $1" ;;
   esac
   desktop=$1
 }
 
-is_wayland() { [ "$desktop" = wayland ]; }
+is_wayland() { [ "${desktop%-sni}" = wayland ]; }
+has_sni() { [ "${desktop#*sni}" != "$desktop" ]; }
 
 # --- the program --------------------------------------------------------------------------
 

@@ -84,16 +84,16 @@ check_desktop() {
   local expected
   case "$desktop" in
   wayland) expected='platform=wayland tray=0' ;;
+  wayland-sni) expected='platform=wayland tray=1' ;;
   x11) expected='platform=xcb tray=0' ;;
   *) expected='platform=xcb tray=1' ;;
   esac
   local seen
   seen=$("$probe")
   [ "$seen" = "$expected" ] || fail "Qt sees '$seen', not '$expected'"
-  case "$desktop" in
-  sni) check_sni_host_round_trip ;;
-  x11-tray) check_xembed_round_trip ;;
-  esac
+  has_sni && check_sni_host_round_trip
+  [ "$desktop" = x11-tray ] && check_xembed_round_trip
+  return 0
 }
 
 # A plain Qt tray icon reaches sni_host: its menu is read with the disabled entry, a click
@@ -154,10 +154,11 @@ check_resident_hidden() {
   if is_wayland; then
     [ "$(toplevels_made)" -eq 0 ] || fail "a resident start made $(toplevels_made) toplevels"
   fi
-  case "$desktop" in
-  sni) [ -n "$("$sni_host" items)" ] || fail "no icon registered with the tray" ;;
-  x11-tray) tray_has_icon || fail "no icon in the tray" ;;
-  esac
+  if has_sni; then
+    wait_for_tray_icon
+  elif [ "$desktop" = x11-tray ]; then
+    wait_until tray_has_icon || fail "no icon in the tray"
+  fi
 }
 
 expect_idle() {
@@ -188,6 +189,9 @@ check_second_start_plain() {
   [ "$copy_status" -eq 255 ] || fail "the second start ended with $copy_status, not 255"
   expect_one_calculator 2
   [ "$(toplevel_count)" -eq 1 ] || fail "windows besides the calculator: $(toplevels | tr '\t\n' ' ;')"
+  if is_wayland; then
+    [ "$(toplevels_made)" -eq 1 ] || fail "a second start made the calculator anew"
+  fi
 }
 
 check_second_start_resident() {
@@ -323,6 +327,49 @@ check_wayland_kinds() {
     fail "About is not a child of the calculator"
 }
 
+# A tray that goes away leaves a program that a second start still reaches; a tray that comes
+# (back) gets the icon, whose click opens the calculator.
+check_tray_follows() {
+  start_resident
+  wait_for_tray_icon
+  stop_tray
+  sleep 1
+  running || fail "the program ended with the tray"
+  open_by_second_start
+  expect_one_calculator 1
+  if has_sni; then
+    start_sni_host
+  else
+    start_trayer
+  fi
+  wait_for_tray_icon "no icon in the tray that came back"
+  if ! is_wayland; then
+    close_calculator
+    reopen
+  fi
+  expect_one_calculator 1
+}
+
+wait_for_tray_icon() {
+  if has_sni; then
+    wait_until '[ -n "$("$sni_host" items)" ]' || fail "${1:-no icon registered with the tray}"
+  else
+    wait_until tray_has_icon || fail "${1:-no icon in the tray}"
+  fi
+}
+
+# Wayland tells a client no position: a stored one stays as it was, neither applied nor
+# overwritten.
+check_position_untouched() {
+  seed_settings '[Window Position]' 'X Position=123' 'Y Position=45'
+  launch
+  wait_for_calculator
+  wait_until_listening
+  quit_and_check_saved
+  [ "$(setting 'X Position'),$(setting 'Y Position')" = 123,45 ] ||
+    fail "the stored position became $(setting 'X Position'),$(setting 'Y Position')"
+}
+
 # --- X11 checks --------------------------------------------------------------------------
 
 # The tray's menu is opened and shut; nothing else happens.
@@ -335,7 +382,7 @@ use_tray_menu() {
     timeout "$step_timeout" xdotool key Escape
     sleep 0.5
     ;;
-  sni) "$sni_host" menu >/dev/null || fail "the icon's menu cannot be read" ;;
+  *sni) "$sni_host" menu >/dev/null || fail "the icon's menu cannot be read" ;;
   esac
 }
 
@@ -343,7 +390,7 @@ use_tray_menu() {
 reopen() {
   case "$desktop" in
   x11-tray) click_tray 1 ;;
-  sni) "$sni_host" activate ;;
+  *sni) "$sni_host" activate ;;
   *) run_copy ;;
   esac
   wait_for_calculator "the calculator did not reopen"
@@ -472,9 +519,6 @@ check_tray_click() {
 
 menu_summary() { "$sni_host" menu | awk -F'\t' '{ printf "%s|%s;", $2, $3 }'; }
 
-wait_for_item() {
-  wait_until '[ -n "$("$sni_host" items)" ]' || fail "no icon registered with the tray"
-}
 
 # Every entry but the separator is enabled (1) or disabled (0).
 menu_all() {
@@ -489,7 +533,7 @@ menu_all() {
 
 check_sni_menu() {
   start_resident
-  wait_for_item
+  wait_for_tray_icon
   local menu labels
   menu=$("$sni_host" menu) || fail "the icon's menu cannot be read"
   labels=$(printf '%s\n' "$menu" | cut -f4 | tr -d '_' | tr '\n' ';')
@@ -500,10 +544,16 @@ check_sni_menu() {
   menu_all 1 || fail "entries of the icon's menu are disabled: $(tr '\t\n' '|;' <"$work/menu")"
   "$sni_host" activate
   wait_for_calculator "Activate did not open the calculator"
-  close_calculator
-  "$sni_host" click 'ミルヴァンを使う' || fail "the restore entry cannot be clicked"
-  wait_for_calculator "the restore entry did not open the calculator"
-  expect_one_calculator 1
+  if is_wayland; then # no keys there to close it with: the entry finds it open
+    "$sni_host" click 'ミルヴァンを使う' || fail "the restore entry cannot be clicked"
+    expect_one_calculator 1
+    [ "$(toplevels_made)" -eq 1 ] || fail "the restore entry made the calculator anew"
+  else
+    close_calculator
+    "$sni_host" click 'ミルヴァンを使う' || fail "the restore entry cannot be clicked"
+    wait_for_calculator "the restore entry did not open the calculator"
+    expect_one_calculator 1
+  fi
   "$sni_host" click '閉じる' || fail "Close cannot be clicked"
   exit_status
   local status=$?
@@ -519,11 +569,11 @@ check_modal() {
   local caption=$1 how=$2
   if [ "$how" = menu ]; then
     start_resident
-    wait_for_item
+    wait_for_tray_icon
     "$sni_host" click 'このミルヴァンについて' || fail "About cannot be clicked"
   else
     start_plain
-    wait_for_item
+    wait_for_tray_icon
     keys_to_calculator "$how"
   fi
   wait_until "[ \"\$(count_titled '$caption')\" -eq 1 ]" || fail "$how opened no $caption"
@@ -542,6 +592,7 @@ check_modal() {
   holds_for "running && [ \"\$(toplevel_count)\" -eq $before ]" 2 ||
     fail "during $caption: the program $(running && echo "shows $(toplevels | tr '\t\n' ' ;')" || echo ended)"
   [ "$(windows_titled "$caption")" = "$dialog" ] || fail "$caption was replaced"
+  is_wayland && return 0 # no keys there to close the dialog with
   activate "$dialog"
   timeout "$step_timeout" xdotool key Escape
   wait_until "[ \"\$(count_titled '$caption')\" -eq 0 ]" || fail "Esc did not close $caption"
