@@ -189,8 +189,10 @@ check_second_start_plain() {
   [ "$copy_status" -eq 255 ] || fail "the second start ended with $copy_status, not 255"
   expect_one_calculator 2
   [ "$(toplevel_count)" -eq 1 ] || fail "windows besides the calculator: $(toplevels | tr '\t\n' ' ;')"
+  # Wayland lets no client raise itself without a token: a calculator not in front may be
+  # shown anew, once.
   if is_wayland; then
-    [ "$(toplevels_made)" -eq 1 ] || fail "a second start made the calculator anew"
+    [ "$(toplevels_made)" -le 2 ] || fail "one second start made $(toplevels_made) toplevels"
   fi
 }
 
