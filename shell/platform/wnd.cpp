@@ -45,7 +45,8 @@ QPoint WindowCorner(const QWidget* pWindow)
 bool NeedsNewSurface(const QWidget* pWindow)
 {
     return !platform_internal::CanPlaceWindows() && platform_internal::IsActivationFromOutside() &&
-           pWindow->isVisible() && !pWindow->isActiveWindow() && qEnvironmentVariableIsEmpty("XDG_ACTIVATION_TOKEN");
+           pWindow->isVisible() && !pWindow->isActiveWindow() &&
+           qEnvironmentVariableIsEmpty("XDG_ACTIVATION_TOKEN");
 }
 
 // On the window as it is: telling the native window keeps it in place, where changing the
