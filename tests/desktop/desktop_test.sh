@@ -445,7 +445,7 @@ check_topmost_keeps_position() {
   sleep 0.5
   at=$(client_position "$calc")
   toggle_topmost
-  wait_until "has_atom '$calc' _NET_WM_STATE _NET_WM_STATE_ABOVE" ||
+  wait_until 'has_atom "$(calculator)" _NET_WM_STATE _NET_WM_STATE_ABOVE' ||
     fail "the calculator is not kept above after ticking 常に手前に表示"
   [ "$(calculator)" = "$calc" ] || fail "ticking 常に手前に表示 made a new window"
   expect_position "$at" "after ticking 常に手前に表示"
@@ -459,7 +459,7 @@ check_topmost_keeps_position() {
     fail "a start with Top Most Window=1 is not kept above"
   expect_position "$at" "at the next start"
   toggle_topmost
-  wait_until "! has_atom '$calc' _NET_WM_STATE _NET_WM_STATE_ABOVE" ||
+  wait_until '! has_atom "$(calculator)" _NET_WM_STATE _NET_WM_STATE_ABOVE' ||
     fail "the calculator stays above after unticking 常に手前に表示"
   [ "$(calculator)" = "$calc" ] || fail "unticking 常に手前に表示 made a new window"
   expect_position "$at" "after unticking 常に手前に表示"
