@@ -612,6 +612,68 @@ check_modal_options() { check_modal 'オプション設定' alt+o; }
 check_modal_variables() { check_modal '変数一覧' alt+v; }
 check_modal_functions() { check_modal 'ユーザー定義関数' alt+u; }
 
+# --- XEmbed tray checks -------------------------------------------------------------------
+
+# The tray menu is a window of the program's own on the screen that no window manager frames,
+# neither the icon itself nor its tooltip.
+tray_menu_open() {
+  local w icon
+  icon=$(tray_icon)
+  for w in $(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
+    w=$(printf '0x%x' "$w")
+    [ "$w" = "$icon" ] && continue
+    has_atom "$w" _NET_WM_WINDOW_TYPE _NET_WM_WINDOW_TYPE_TOOLTIP && continue
+    xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' && return 0
+  done
+  return 1
+}
+
+# Opens the tray menu and chooses entries by their access keys (R restore, A About, C Close).
+choose_in_tray_menu() {
+  click_tray 3
+  wait_until tray_menu_open || fail "a right click on the tray icon opened no menu"
+  timeout "$step_timeout" xdotool key --delay 100 "$@" || fail "pressing $*"
+}
+
+# The same as check_modal, through the XEmbed icon's menu, driven by its access keys: while
+# About runs, restore, About and Close chosen there do nothing.
+# Usage: check_xembed_modal HOW (HOW: menu, or the calculator's keys)
+check_xembed_modal() {
+  local how=$1
+  if [ "$how" = menu ]; then
+    start_resident
+    choose_in_tray_menu a
+  else
+    start_plain
+    keys_to_calculator "$how"
+  fi
+  wait_until "[ \"\$(count_titled '$about_title')\" -eq 1 ]" || fail "$how opened no About"
+  local dialog before
+  dialog=$(windows_titled "$about_title")
+  before=$(toplevel_count)
+  click_tray 3
+  sleep 1
+  shot modal-menu
+  if tray_menu_open; then
+    timeout "$step_timeout" xdotool key --delay 100 r a c
+    sleep 0.5
+    tray_menu_open && timeout "$step_timeout" xdotool key Escape
+  fi
+  holds_for "running && [ \"\$(toplevel_count)\" -eq $before ]" 2 ||
+    fail "during About: the program $(running && echo "shows $(toplevels | tr '\t\n' ' ;')" || echo ended)"
+  [ "$(windows_titled "$about_title")" = "$dialog" ] || fail "About was replaced"
+  activate "$dialog"
+  timeout "$step_timeout" xdotool key Escape
+  wait_until "[ \"\$(count_titled '$about_title')\" -eq 0 ]" || fail "Esc did not close About"
+  choose_in_tray_menu c
+  exit_status
+  local status=$?
+  [ "$status" -eq 0 ] || fail "Close after About ended the program with $status"
+}
+
+check_xembed_modal_about_from_menu() { check_xembed_modal menu; }
+check_xembed_modal_about_from_calculator() { check_xembed_modal alt+a; }
+
 declare -F "check_$check" >/dev/null || fail "no check named $check"
 "check_$check"
 echo "PASS"
