@@ -62,10 +62,11 @@ expect_one_calculator() {
 shows_nothing() {
   [ "$(toplevel_count)" -eq 0 ] || return 1
   is_wayland && return 0
-  case "$desktop" in
-  x11) [ -z "$(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null)" ] ;;
-  *) return 0 ;;
-  esac
+  local w icon
+  icon=$(tray_icon)
+  for w in $(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
+    [ "$(printf '0x%x' "$w")" = "$icon" ] || return 1
+  done
 }
 
 quit_and_check_saved() {
