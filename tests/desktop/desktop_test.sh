@@ -235,6 +235,49 @@ check_about_request() {
     fail "a second --about: $(count_titled "$about_title") About windows"
 }
 
+# What a dock or menu starts from the desktop entry: the entry itself brings the calculator up,
+# its actions ask for About and Close, as the icon's menu does.
+entry="$(dirname "$0")/../../resources/invalid.mirvane.Mirvane.desktop"
+
+# The command line of the entry (no id) or of one of its actions, with our program in it.
+entry_command() {
+  local exec
+  if [ -z "${1:-}" ]; then
+    exec=$(sed -n '/^\[Desktop Entry\]/,/^\[/s/^Exec=//p' "$entry")
+  else
+    exec=$(sed -n "/^\\[Desktop Action $1\\]/,/^\\[/s/^Exec=//p" "$entry")
+  fi
+  [ -n "$exec" ] || fail "the desktop entry has no Exec for '${1:-the entry}'"
+  exec=${exec//%[a-zA-Z]/}
+  [ "${exec%% *}" = mirvane ] || fail "the desktop entry starts '$exec'"
+  echo "${exec#mirvane}"
+}
+
+run_entry() {
+  local args
+  args=$(entry_command "${1:-}")
+  # shellcheck disable=SC2086 # the entry's words, as a launcher splits them
+  run_copy $args
+}
+
+check_entry_actions() {
+  [ -f "$entry" ] || fail "no desktop entry at $entry"
+  start_resident
+  run_entry
+  [ "$copy_status" -eq 255 ] || fail "the entry started again ended with $copy_status, not 255"
+  wait_for_calculator "the entry started again did not open the calculator"
+  run_entry quit
+  [ "$copy_status" -eq 0 ] || fail "the entry's quit action ended with $copy_status, not 0"
+  exit_status
+  local status=$?
+  [ "$status" -eq 0 ] || fail "after the quit action the program ended with $status"
+  settings_saved || fail "the quit action did not save the settings"
+  start_resident
+  run_entry about
+  [ "$copy_status" -eq 0 ] || fail "the entry's about action ended with $copy_status, not 0"
+  wait_until '[ "$(count_titled "$about_title")" -eq 1 ]' || fail "the about action showed no About"
+}
+
 check_sigterm() {
   start_resident
   open_by_second_start
