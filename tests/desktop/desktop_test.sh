@@ -559,6 +559,12 @@ check_tray_click() {
   click_tray 1
   wait_until "! iconic '\$(calculator)'" || fail "a click on the tray icon left the calculator minimised"
   expect_one_calculator 1
+  calc=$(calculator)
+  timeout "$step_timeout" xdotool windowminimize --sync "$calc" >/dev/null 2>&1
+  wait_until "iconic '$calc'" || fail "the window manager did not minimise the calculator"
+  choose_in_tray_menu r
+  wait_until "! iconic '\$(calculator)'" || fail "ミルヴァンを使う left the calculator minimised"
+  expect_one_calculator 1
 }
 
 # --- StatusNotifierItem checks -------------------------------------------------------------
@@ -598,6 +604,15 @@ check_sni_menu() {
     close_calculator
     "$sni_host" click 'ミルヴァンを使う' || fail "the restore entry cannot be clicked"
     wait_for_calculator "the restore entry did not open the calculator"
+    expect_one_calculator 1
+    local calc how
+    for how in activate 'click ミルヴァンを使う'; do
+      calc=$(calculator)
+      timeout "$step_timeout" xdotool windowminimize --sync "$calc" >/dev/null 2>&1
+      wait_until "iconic '$calc'" || fail "the window manager did not minimise the calculator"
+      "$sni_host" $how
+      wait_until "! iconic '\$(calculator)'" || fail "$how left the calculator minimised"
+    done
     expect_one_calculator 1
   fi
   "$sni_host" click '閉じる' || fail "Close cannot be clicked"
