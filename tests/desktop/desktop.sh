@@ -81,7 +81,7 @@ start_wayland() {
   [ -n "${MIRVANE_DESKTOP_SHOTS:-}" ] && renderer=(--use-pixman --debug)
   weston --backend=headless-backend.so "${renderer[@]}" --socket="$socket" --idle-time=0 \
     --width=1024 --height=768 >"$work/weston.log" 2>&1 &
-  desk_pids+=($!)
+  desk_pids+=("$!")
   wait_until "[ -S '$XDG_RUNTIME_DIR/$socket' ]" || fail "weston did not start"
   export WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland
   unset DISPLAY
@@ -90,7 +90,7 @@ start_wayland() {
 start_xvfb() {
   need Xvfb xprop xdotool xwininfo
   Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" >/dev/null 2>&1 &
-  desk_pids+=($!)
+  desk_pids+=("$!")
   wait_until "[ -s '$work/display' ]" || fail "Xvfb did not start"
   export DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb
   unset WAYLAND_DISPLAY
@@ -99,7 +99,7 @@ start_xvfb() {
 start_openbox() {
   need openbox
   openbox --sm-disable >"$work/openbox.log" 2>&1 &
-  desk_pids+=($!)
+  desk_pids+=("$!")
   wait_until "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" ||
     fail "openbox did not start"
 }
@@ -109,7 +109,7 @@ start_trayer() {
   trayer --edge top --align right --widthtype pixel --width 48 --heighttype pixel --height 32 \
     --SetDockType true --expand false >>"$work/trayer.log" 2>&1 &
   tray_pid=$!
-  desk_pids+=($tray_pid)
+  desk_pids+=("$tray_pid")
   wait_until "'$probe' | grep -q 'tray=1'" || fail "trayer's tray is not seen by Qt"
 }
 
@@ -117,7 +117,7 @@ start_sni_host() {
   : >"$work/sni.log"
   "$sni_host" serve >>"$work/sni.log" 2>&1 &
   tray_pid=$!
-  desk_pids+=($tray_pid)
+  desk_pids+=("$tray_pid")
   wait_until "grep -q '^ready' '$work/sni.log'" || fail "the StatusNotifierItem host did not start"
 }
 

@@ -527,7 +527,7 @@ check_second_start_restores() {
   local calc
   calc=$(calculator)
   xmessage -name blocker -center 'in front' >/dev/null 2>&1 &
-  app_pids+=($!)
+  app_pids+=("$!")
   wait_until '[ "$(active_window)" != "$(printf 0x%x "$calc")" ]' ||
     fail "another window did not take the focus"
   run_copy
