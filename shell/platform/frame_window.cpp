@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "shell/platform/platform_internal.h"
 #include "shell/platform/wnd.h"
 
 namespace {
@@ -147,15 +148,18 @@ void FrameWindow::ShowTrayIcon()
     m_pTray->show();
 }
 
-void FrameWindow::PostCommand(UINT nID)
+void FrameWindow::PostCommand(UINT nID, bool bFromOutside)
 {
     if (Frame() == nullptr || !isEnabled())
         return;
     QPointer<FrameWindow> pGuard = this;
-    QTimer::singleShot(0, this, [pGuard, nID]() {
+    QTimer::singleShot(0, this, [pGuard, nID, bFromOutside]() {
         CWnd* pFrame = pGuard ? pGuard->Frame() : nullptr;
-        if (pFrame != nullptr && pGuard->isEnabled())
-            pFrame->SendMessage(WM_SYSCOMMAND, nID);
+        if (pFrame == nullptr || !pGuard->isEnabled())
+            return;
+        platform_internal::SetActivationFromOutside(bFromOutside);
+        pFrame->SendMessage(WM_SYSCOMMAND, nID);
+        platform_internal::SetActivationFromOutside(false);
     });
 }
 

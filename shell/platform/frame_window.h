@@ -26,7 +26,8 @@ public:
     QSystemTrayIcon* Tray() const { return m_pTray; }
     // Posts WM_SYSCOMMAND nID to the frame, only while it is enabled, then and on delivery:
     // a modal dialog started meanwhile must not have a command run inside its loop.
-    void PostCommand(UINT nID);
+    // bFromOutside: asked for by another copy, which may want the calculator in front.
+    void PostCommand(UINT nID, bool bFromOutside = false);
 
     // Whether a tray icon is made: Auto where the desktop has a tray or may get one.
     enum class TrayMode { Auto, Tray, NoTray };

@@ -117,7 +117,7 @@ bool CFrameWnd::TakeRequest(UINT nID, const CString& strActivationToken)
     // Qt hands the token to the compositor with the next activation, which the command makes.
     if (!strActivationToken.empty())
         qputenv("XDG_ACTIVATION_TOKEN", QByteArray::fromStdString(strActivationToken));
-    pWindow->PostCommand(nID);
+    pWindow->PostCommand(nID, true);
     return true;
 }
 

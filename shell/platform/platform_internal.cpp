@@ -11,6 +11,20 @@ bool CanPlaceWindows()
     return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
+namespace {
+bool g_bActivationFromOutside = false;
+} // namespace
+
+void SetActivationFromOutside(bool bFromOutside)
+{
+    g_bActivationFromOutside = bFromOutside;
+}
+
+bool IsActivationFromOutside()
+{
+    return g_bActivationFromOutside;
+}
+
 int CharToUtf16(const QString& str, int nChar)
 {
     int nPos = 0;

@@ -38,6 +38,17 @@ QPoint WindowCorner(const QWidget* pWindow)
     return pWindow->geometry().topLeft();
 }
 
+// Wayland lets a program raise its window only with an activation token from the desktop,
+// and never un-minimise it (a minimise from the window's own title bar is not even told).
+// When another copy asks without a token for a window that is not in front, the window is
+// shown anew, which every compositor puts in front; its place is the compositor's anyway.
+bool NeedsNewSurface(const QWidget* pWindow)
+{
+    return !platform_internal::CanPlaceWindows() && platform_internal::IsActivationFromOutside() &&
+           pWindow->isVisible() && !pWindow->isActiveWindow() &&
+           qEnvironmentVariableIsEmpty("XDG_ACTIVATION_TOKEN");
+}
+
 // On the window as it is: telling the native window keeps it in place, where changing the
 // widget's flags would make a new one.
 void SetStaysOnTop(QWidget* pWindow, bool bOnTop)
@@ -266,11 +277,12 @@ CWnd* CWnd::SetActiveWindow()
     if (QWidget* pActive = QApplication::activeWindow())
         pPrevious = FromHandle(pActive);
     if (m_hWnd) {
-        // A window the desktop minimised comes back first; where the desktop does not say
-        // so (Wayland), the activation itself brings it back.
+        // A minimised window comes back first.
         QWidget* pWindow = m_hWnd->window();
         if (pWindow->isMinimized())
             pWindow->setWindowState(pWindow->windowState() & ~Qt::WindowMinimized);
+        if (NeedsNewSurface(pWindow))
+            pWindow->hide(); // and shown again below, as a new window
         if (!pWindow->isVisible())
             pWindow->show();
         pWindow->raise();

@@ -7,6 +7,8 @@
 #   x11       Xvfb and openbox, no tray
 #   x11-tray  Xvfb, openbox and trayer (an XEmbed tray)
 #   sni       Xvfb and openbox with sni_host, a StatusNotifierItem host on the session bus
+#   wayland-sni  weston with sni_host, as a Wayland session with a tray (KDE, GNOME with
+#             AppIndicator) has
 
 title='ミルヴァン３号'
 step_timeout=${MIRVANE_DESKTOP_STEP_TIMEOUT:-20} # seconds per step, at most
@@ -74,10 +76,12 @@ private_folders() {
 
 start_wayland() {
   need weston
-  local socket=wl-mirvane
-  weston --backend=headless-backend.so --socket="$socket" --idle-time=0 --width=1024 \
-    --height=768 --debug >"$work/weston.log" 2>&1 &
-  desk_pids+=($!)
+  local socket=wl-mirvane renderer=()
+  # Screenshots need pixels: weston's headless backend renders nothing unless told to.
+  [ -n "${MIRVANE_DESKTOP_SHOTS:-}" ] && renderer=(--use-pixman --debug)
+  weston --backend=headless-backend.so "${renderer[@]}" --socket="$socket" --idle-time=0 \
+    --width=1024 --height=768 >"$work/weston.log" 2>&1 &
+  desk_pids+=("$!")
   wait_until "[ -S '$XDG_RUNTIME_DIR/$socket' ]" || fail "weston did not start"
   export WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland
   unset DISPLAY
@@ -86,7 +90,7 @@ start_wayland() {
 start_xvfb() {
   need Xvfb xprop xdotool xwininfo
   Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" >/dev/null 2>&1 &
-  desk_pids+=($!)
+  desk_pids+=("$!")
   wait_until "[ -s '$work/display' ]" || fail "Xvfb did not start"
   export DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb
   unset WAYLAND_DISPLAY
@@ -95,7 +99,7 @@ start_xvfb() {
 start_openbox() {
   need openbox
   openbox --sm-disable >"$work/openbox.log" 2>&1 &
-  desk_pids+=($!)
+  desk_pids+=("$!")
   wait_until "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" ||
     fail "openbox did not start"
 }
@@ -103,15 +107,24 @@ start_openbox() {
 start_trayer() {
   need trayer
   trayer --edge top --align right --widthtype pixel --width 48 --heighttype pixel --height 32 \
-    --SetDockType true --expand false >"$work/trayer.log" 2>&1 &
-  desk_pids+=($!)
+    --SetDockType true --expand false >>"$work/trayer.log" 2>&1 &
+  tray_pid=$!
+  desk_pids+=("$tray_pid")
   wait_until "'$probe' | grep -q 'tray=1'" || fail "trayer's tray is not seen by Qt"
 }
 
 start_sni_host() {
-  "$sni_host" serve >"$work/sni.log" 2>&1 &
-  desk_pids+=($!)
+  : >"$work/sni.log"
+  "$sni_host" serve >>"$work/sni.log" 2>&1 &
+  tray_pid=$!
+  desk_pids+=("$tray_pid")
   wait_until "grep -q '^ready' '$work/sni.log'" || fail "the StatusNotifierItem host did not start"
+}
+
+# Ends the tray (trayer or sni_host) as a panel that crashes or is removed would end.
+stop_tray() {
+  kill "$tray_pid" 2>/dev/null
+  wait "$tray_pid" 2>/dev/null
 }
 
 # Every desktop has a session bus of its own (as a login has), so that nothing on the bus of
@@ -123,12 +136,14 @@ start_desktop() {
   x11) start_xvfb && start_openbox ;;
   x11-tray) start_xvfb && start_openbox && start_trayer ;;
   sni) start_xvfb && start_openbox && start_sni_host ;;
+  wayland-sni) start_wayland && start_sni_host ;;
   *) fail "no desktop named $1" ;;
   esac
   desktop=$1
 }
 
-is_wayland() { [ "$desktop" = wayland ]; }
+is_wayland() { [ "${desktop%-sni}" = wayland ]; }
+has_sni() { [ "${desktop#*sni}" != "$desktop" ]; }
 
 # --- the program --------------------------------------------------------------------------
 
@@ -271,7 +286,8 @@ tray_has_icon() { [ -n "$(tray_icon)" ]; }
 # Clicks the middle of the program's tray icon with a mouse button (1 left, 3 right).
 click_tray() {
   local icon WIDTH HEIGHT X Y
-  icon=$(tray_icon) || fail "no icon of the program in the tray"
+  wait_until tray_has_icon || fail "no icon of the program in the tray"
+  icon=$(tray_icon)
   eval "$(xdotool getwindowgeometry --shell "$icon")"
   timeout "$step_timeout" xdotool mousemove "$((X + WIDTH / 2))" "$((Y + HEIGHT / 2))" click "$1" ||
     fail "clicking the tray icon"

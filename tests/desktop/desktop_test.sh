@@ -15,7 +15,7 @@ source "$(dirname "$0")/desktop.sh"
 start_desktop "$4"
 
 about_title='このミルヴァンについて'
-no_actions='_NET_WM_ACTION_MAXIMIZE_HORZ _NET_WM_ACTION_MAXIMIZE_VERT _NET_WM_ACTION_MINIMIZE _NET_WM_ACTION_RESIZE'
+no_actions='_NET_WM_ACTION_MAXIMIZE_HORZ _NET_WM_ACTION_MAXIMIZE_VERT _NET_WM_ACTION_RESIZE'
 
 # The dialogs the calculator opens, as "keys|caption".
 calculator_dialogs=(
@@ -62,10 +62,11 @@ expect_one_calculator() {
 shows_nothing() {
   [ "$(toplevel_count)" -eq 0 ] || return 1
   is_wayland && return 0
-  case "$desktop" in
-  x11) [ -z "$(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null)" ] ;;
-  *) return 0 ;;
-  esac
+  local w icon
+  icon=$(tray_icon)
+  for w in $(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
+    [ "$(printf '0x%x' "$w")" = "$icon" ] || return 1
+  done
 }
 
 quit_and_check_saved() {
@@ -84,16 +85,16 @@ check_desktop() {
   local expected
   case "$desktop" in
   wayland) expected='platform=wayland tray=0' ;;
+  wayland-sni) expected='platform=wayland tray=1' ;;
   x11) expected='platform=xcb tray=0' ;;
   *) expected='platform=xcb tray=1' ;;
   esac
   local seen
   seen=$("$probe")
   [ "$seen" = "$expected" ] || fail "Qt sees '$seen', not '$expected'"
-  case "$desktop" in
-  sni) check_sni_host_round_trip ;;
-  x11-tray) check_xembed_round_trip ;;
-  esac
+  has_sni && check_sni_host_round_trip
+  [ "$desktop" = x11-tray ] && check_xembed_round_trip
+  return 0
 }
 
 # A plain Qt tray icon reaches sni_host: its menu is read with the disabled entry, a click
@@ -154,10 +155,11 @@ check_resident_hidden() {
   if is_wayland; then
     [ "$(toplevels_made)" -eq 0 ] || fail "a resident start made $(toplevels_made) toplevels"
   fi
-  case "$desktop" in
-  sni) [ -n "$("$sni_host" items)" ] || fail "no icon registered with the tray" ;;
-  x11-tray) tray_has_icon || fail "no icon in the tray" ;;
-  esac
+  if has_sni; then
+    wait_for_tray_icon
+  elif [ "$desktop" = x11-tray ]; then
+    wait_until tray_has_icon || fail "no icon in the tray"
+  fi
 }
 
 expect_idle() {
@@ -188,6 +190,11 @@ check_second_start_plain() {
   [ "$copy_status" -eq 255 ] || fail "the second start ended with $copy_status, not 255"
   expect_one_calculator 2
   [ "$(toplevel_count)" -eq 1 ] || fail "windows besides the calculator: $(toplevels | tr '\t\n' ' ;')"
+  # Wayland lets no client raise itself without a token: a calculator not in front may be
+  # shown anew, once.
+  if is_wayland; then
+    [ "$(toplevels_made)" -le 2 ] || fail "one second start made $(toplevels_made) toplevels"
+  fi
 }
 
 check_second_start_resident() {
@@ -226,6 +233,49 @@ check_about_request() {
   run_copy --about
   holds_for '[ "$(count_titled "$about_title")" -eq 1 ] && running' 2 ||
     fail "a second --about: $(count_titled "$about_title") About windows"
+}
+
+# What a dock or menu starts from the desktop entry: the entry itself brings the calculator up,
+# its actions ask for About and Close, as the icon's menu does.
+entry="$(dirname "$0")/../../resources/invalid.mirvane.Mirvane.desktop"
+
+# The command line of the entry (no id) or of one of its actions, with our program in it.
+entry_command() {
+  local exec
+  if [ -z "${1:-}" ]; then
+    exec=$(sed -n '/^\[Desktop Entry\]/,/^\[/s/^Exec=//p' "$entry")
+  else
+    exec=$(sed -n "/^\\[Desktop Action $1\\]/,/^\\[/s/^Exec=//p" "$entry")
+  fi
+  [ -n "$exec" ] || fail "the desktop entry has no Exec for '${1:-the entry}'"
+  exec=${exec//%[a-zA-Z]/}
+  [ "${exec%% *}" = mirvane ] || fail "the desktop entry starts '$exec'"
+  echo "${exec#mirvane}"
+}
+
+run_entry() {
+  local args
+  args=$(entry_command "${1:-}")
+  # shellcheck disable=SC2086 # the entry's words, as a launcher splits them
+  run_copy $args
+}
+
+check_entry_actions() {
+  [ -f "$entry" ] || fail "no desktop entry at $entry"
+  start_resident
+  run_entry
+  [ "$copy_status" -eq 255 ] || fail "the entry started again ended with $copy_status, not 255"
+  wait_for_calculator "the entry started again did not open the calculator"
+  run_entry quit
+  [ "$copy_status" -eq 0 ] || fail "the entry's quit action ended with $copy_status, not 0"
+  exit_status
+  local status=$?
+  [ "$status" -eq 0 ] || fail "after the quit action the program ended with $status"
+  settings_saved || fail "the quit action did not save the settings"
+  start_resident
+  run_entry about
+  [ "$copy_status" -eq 0 ] || fail "the entry's about action ended with $copy_status, not 0"
+  wait_until '[ "$(count_titled "$about_title")" -eq 1 ]' || fail "the about action showed no About"
 }
 
 check_sigterm() {
@@ -282,12 +332,22 @@ check_window_kinds() {
   done
 }
 
+# What the window manager allows, and what the program asks for in its Motif hints: openbox
+# lets every window minimise whatever its hints say ("dont let mwm hints kill any buttons"),
+# so for minimise only the request can be checked.
 expect_fixed() {
-  local action
+  local action hints
   for action in $no_actions; do
     has_atom "$1" _NET_WM_ALLOWED_ACTIONS "$action" && fail "the $2 window allows $action"
   done
-  return 0
+  # flags, functions, decorations: minimise and maximise are 0x8 and 0x10 in the functions,
+  # 0x20 and 0x40 in the decorations, and bit 0x1 turns either list into "all but"
+  hints=($(atoms "$1" _MOTIF_WM_HINTS))
+  [ "${#hints[@]}" -ge 3 ] || fail "the $2 window has no Motif hints"
+  (( (hints[0] & 1) && !(hints[1] & 0x19) )) ||
+    fail "the $2 window asks for the functions ${hints[1]}"
+  (( (hints[0] & 2) && !(hints[2] & 0x61) )) ||
+    fail "the $2 window asks for the decorations ${hints[2]}"
 }
 
 # The last size bounds a toplevel asked for: "min max".
@@ -313,6 +373,49 @@ check_wayland_kinds() {
     fail "About is not a child of the calculator"
 }
 
+# A tray that goes away leaves a program that a second start still reaches; a tray that comes
+# (back) gets the icon, whose click opens the calculator.
+check_tray_follows() {
+  start_resident
+  wait_for_tray_icon
+  stop_tray
+  sleep 1
+  running || fail "the program ended with the tray"
+  open_by_second_start
+  expect_one_calculator 1
+  if has_sni; then
+    start_sni_host
+  else
+    start_trayer
+  fi
+  wait_for_tray_icon "no icon in the tray that came back"
+  if ! is_wayland; then
+    close_calculator
+    reopen
+  fi
+  expect_one_calculator 1
+}
+
+wait_for_tray_icon() {
+  if has_sni; then
+    wait_until '[ -n "$("$sni_host" items)" ]' || fail "${1:-no icon registered with the tray}"
+  else
+    wait_until tray_has_icon || fail "${1:-no icon in the tray}"
+  fi
+}
+
+# Wayland tells a client no position: a stored one stays as it was, neither applied nor
+# overwritten.
+check_position_untouched() {
+  seed_settings '[Window Position]' 'X Position=123' 'Y Position=45'
+  launch
+  wait_for_calculator
+  wait_until_listening
+  quit_and_check_saved
+  [ "$(setting 'X Position'),$(setting 'Y Position')" = 123,45 ] ||
+    fail "the stored position became $(setting 'X Position'),$(setting 'Y Position')"
+}
+
 # --- X11 checks --------------------------------------------------------------------------
 
 # The tray's menu is opened and shut; nothing else happens.
@@ -325,7 +428,7 @@ use_tray_menu() {
     timeout "$step_timeout" xdotool key Escape
     sleep 0.5
     ;;
-  sni) "$sni_host" menu >/dev/null || fail "the icon's menu cannot be read" ;;
+  *sni) "$sni_host" menu >/dev/null || fail "the icon's menu cannot be read" ;;
   esac
 }
 
@@ -333,7 +436,7 @@ use_tray_menu() {
 reopen() {
   case "$desktop" in
   x11-tray) click_tray 1 ;;
-  sni) "$sni_host" activate ;;
+  *sni) "$sni_host" activate ;;
   *) run_copy ;;
   esac
   wait_for_calculator "the calculator did not reopen"
@@ -372,7 +475,8 @@ check_position_kept() {
   expect_position "$moved" "reopened twice"
   quit_and_check_saved
   launch
-  wait_for_calculator
+  wait_until_listening
+  reopen
   expect_position "$moved" "at the next start"
 }
 
@@ -385,7 +489,7 @@ check_topmost_keeps_position() {
   sleep 0.5
   at=$(client_position "$calc")
   toggle_topmost
-  wait_until "has_atom '$calc' _NET_WM_STATE _NET_WM_STATE_ABOVE" ||
+  wait_until 'has_atom "$(calculator)" _NET_WM_STATE _NET_WM_STATE_ABOVE' ||
     fail "the calculator is not kept above after ticking 常に手前に表示"
   [ "$(calculator)" = "$calc" ] || fail "ticking 常に手前に表示 made a new window"
   expect_position "$at" "after ticking 常に手前に表示"
@@ -399,7 +503,7 @@ check_topmost_keeps_position() {
     fail "a start with Top Most Window=1 is not kept above"
   expect_position "$at" "at the next start"
   toggle_topmost
-  wait_until "! has_atom '$calc' _NET_WM_STATE _NET_WM_STATE_ABOVE" ||
+  wait_until '! has_atom "$(calculator)" _NET_WM_STATE _NET_WM_STATE_ABOVE' ||
     fail "the calculator stays above after unticking 常に手前に表示"
   [ "$(calculator)" = "$calc" ] || fail "unticking 常に手前に表示 made a new window"
   expect_position "$at" "after unticking 常に手前に表示"
@@ -423,7 +527,7 @@ check_second_start_restores() {
   local calc
   calc=$(calculator)
   xmessage -name blocker -center 'in front' >/dev/null 2>&1 &
-  app_pids+=($!)
+  app_pids+=("$!")
   wait_until '[ "$(active_window)" != "$(printf 0x%x "$calc")" ]' ||
     fail "another window did not take the focus"
   run_copy
@@ -455,15 +559,18 @@ check_tray_click() {
   click_tray 1
   wait_until "! iconic '\$(calculator)'" || fail "a click on the tray icon left the calculator minimised"
   expect_one_calculator 1
+  calc=$(calculator)
+  timeout "$step_timeout" xdotool windowminimize --sync "$calc" >/dev/null 2>&1
+  wait_until "iconic '$calc'" || fail "the window manager did not minimise the calculator"
+  choose_in_tray_menu r
+  wait_until "! iconic '\$(calculator)'" || fail "ミルヴァンを使う left the calculator minimised"
+  expect_one_calculator 1
 }
 
 # --- StatusNotifierItem checks -------------------------------------------------------------
 
 menu_summary() { "$sni_host" menu | awk -F'\t' '{ printf "%s|%s;", $2, $3 }'; }
 
-wait_for_item() {
-  wait_until '[ -n "$("$sni_host" items)" ]' || fail "no icon registered with the tray"
-}
 
 # Every entry but the separator is enabled (1) or disabled (0).
 menu_all() {
@@ -478,7 +585,7 @@ menu_all() {
 
 check_sni_menu() {
   start_resident
-  wait_for_item
+  wait_for_tray_icon
   local menu labels
   menu=$("$sni_host" menu) || fail "the icon's menu cannot be read"
   labels=$(printf '%s\n' "$menu" | cut -f4 | tr -d '_' | tr '\n' ';')
@@ -489,10 +596,25 @@ check_sni_menu() {
   menu_all 1 || fail "entries of the icon's menu are disabled: $(tr '\t\n' '|;' <"$work/menu")"
   "$sni_host" activate
   wait_for_calculator "Activate did not open the calculator"
-  close_calculator
-  "$sni_host" click 'ミルヴァンを使う' || fail "the restore entry cannot be clicked"
-  wait_for_calculator "the restore entry did not open the calculator"
-  expect_one_calculator 1
+  if is_wayland; then # no keys there to close it with: the entry finds it open
+    "$sni_host" click 'ミルヴァンを使う' || fail "the restore entry cannot be clicked"
+    expect_one_calculator 1
+    [ "$(toplevels_made)" -eq 1 ] || fail "the restore entry made the calculator anew"
+  else
+    close_calculator
+    "$sni_host" click 'ミルヴァンを使う' || fail "the restore entry cannot be clicked"
+    wait_for_calculator "the restore entry did not open the calculator"
+    expect_one_calculator 1
+    local calc how
+    for how in activate 'click ミルヴァンを使う'; do
+      calc=$(calculator)
+      timeout "$step_timeout" xdotool windowminimize --sync "$calc" >/dev/null 2>&1
+      wait_until "iconic '$calc'" || fail "the window manager did not minimise the calculator"
+      "$sni_host" $how
+      wait_until "! iconic '\$(calculator)'" || fail "$how left the calculator minimised"
+    done
+    expect_one_calculator 1
+  fi
   "$sni_host" click '閉じる' || fail "Close cannot be clicked"
   exit_status
   local status=$?
@@ -508,11 +630,11 @@ check_modal() {
   local caption=$1 how=$2
   if [ "$how" = menu ]; then
     start_resident
-    wait_for_item
+    wait_for_tray_icon
     "$sni_host" click 'このミルヴァンについて' || fail "About cannot be clicked"
   else
     start_plain
-    wait_for_item
+    wait_for_tray_icon
     keys_to_calculator "$how"
   fi
   wait_until "[ \"\$(count_titled '$caption')\" -eq 1 ]" || fail "$how opened no $caption"
@@ -531,6 +653,7 @@ check_modal() {
   holds_for "running && [ \"\$(toplevel_count)\" -eq $before ]" 2 ||
     fail "during $caption: the program $(running && echo "shows $(toplevels | tr '\t\n' ' ;')" || echo ended)"
   [ "$(windows_titled "$caption")" = "$dialog" ] || fail "$caption was replaced"
+  is_wayland && return 0 # no keys there to close the dialog with
   activate "$dialog"
   timeout "$step_timeout" xdotool key Escape
   wait_until "[ \"\$(count_titled '$caption')\" -eq 0 ]" || fail "Esc did not close $caption"
@@ -547,6 +670,68 @@ check_modal_about_from_calculator() { check_modal "$about_title" alt+a; }
 check_modal_options() { check_modal 'オプション設定' alt+o; }
 check_modal_variables() { check_modal '変数一覧' alt+v; }
 check_modal_functions() { check_modal 'ユーザー定義関数' alt+u; }
+
+# --- XEmbed tray checks -------------------------------------------------------------------
+
+# The tray menu is a window of the program's own on the screen that no window manager frames,
+# neither the icon itself nor its tooltip.
+tray_menu_open() {
+  local w icon
+  icon=$(tray_icon)
+  for w in $(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
+    w=$(printf '0x%x' "$w")
+    [ "$w" = "$icon" ] && continue
+    has_atom "$w" _NET_WM_WINDOW_TYPE _NET_WM_WINDOW_TYPE_TOOLTIP && continue
+    xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' && return 0
+  done
+  return 1
+}
+
+# Opens the tray menu and chooses entries by their access keys (R restore, A About, C Close).
+choose_in_tray_menu() {
+  click_tray 3
+  wait_until tray_menu_open || fail "a right click on the tray icon opened no menu"
+  timeout "$step_timeout" xdotool key --delay 100 "$@" || fail "pressing $*"
+}
+
+# The same as check_modal, through the XEmbed icon's menu, driven by its access keys: while
+# About runs, restore, About and Close chosen there do nothing.
+# Usage: check_xembed_modal HOW (HOW: menu, or the calculator's keys)
+check_xembed_modal() {
+  local how=$1
+  if [ "$how" = menu ]; then
+    start_resident
+    choose_in_tray_menu a
+  else
+    start_plain
+    keys_to_calculator "$how"
+  fi
+  wait_until "[ \"\$(count_titled '$about_title')\" -eq 1 ]" || fail "$how opened no About"
+  local dialog before
+  dialog=$(windows_titled "$about_title")
+  before=$(toplevel_count)
+  click_tray 3
+  sleep 1
+  shot modal-menu
+  if tray_menu_open; then
+    timeout "$step_timeout" xdotool key --delay 100 r a c
+    sleep 0.5
+    tray_menu_open && timeout "$step_timeout" xdotool key Escape
+  fi
+  holds_for "running && [ \"\$(toplevel_count)\" -eq $before ]" 2 ||
+    fail "during About: the program $(running && echo "shows $(toplevels | tr '\t\n' ' ;')" || echo ended)"
+  [ "$(windows_titled "$about_title")" = "$dialog" ] || fail "About was replaced"
+  activate "$dialog"
+  timeout "$step_timeout" xdotool key Escape
+  wait_until "[ \"\$(count_titled '$about_title')\" -eq 0 ]" || fail "Esc did not close About"
+  choose_in_tray_menu c
+  exit_status
+  local status=$?
+  [ "$status" -eq 0 ] || fail "Close after About ended the program with $status"
+}
+
+check_xembed_modal_about_from_menu() { check_xembed_modal menu; }
+check_xembed_modal_about_from_calculator() { check_xembed_modal alt+a; }
 
 declare -F "check_$check" >/dev/null || fail "no check named $check"
 "check_$check"

@@ -338,7 +338,7 @@ private slots:
         CWnd* pParent = nullptr;
         WhenModalOpens([&](QWidget* pModal) {
             strTitle = pModal->windowTitle();
-            bMenuDisabled = !Frame()->GetMenuWidget()->isEnabled();
+            bMenuDisabled = !Frame()->GetMenuWidget()->isEnabled() && EveryEntryDisabled();
             pParent = CWnd::FromHandle(pModal)->GetParent();
             QTest::keyClick(pModal, Qt::Key_Return);
         });
