@@ -4,7 +4,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <QUrl>
@@ -12,13 +11,18 @@
 
 #include <csignal>
 #include <cerrno>
+#include <spawn.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "shell/platform/message_box.h"
 #include "shell/platform/profile_store.h"
 #include "shell/platform/user_dirs.h"
 #include "shell/platform/wnd.h"
+
+extern char** environ;
 
 namespace {
 
@@ -35,35 +39,50 @@ CString g_strViewerCommand = kDesktopViewer;
 
 void SayHelpFailed()
 {
-    // A viewer still running when the program ends is stopped; that is no failure to report.
     if (!QCoreApplication::closingDown())
         AfxMessageBox(kHelpFailed, MB_ICONEXCLAMATION);
 }
 
+// Hears of the viewer's end through a process descriptor and reaps it then. The viewer is
+// never owned: xdg-open may run the browser in the foreground, and a browser the user still
+// reads must outlive the calculator.
+void WatchViewer(pid_t pid)
+{
+    int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    if (fd < 0)
+        return; // no answer to wait for: taken as shown, reaped when the program ends
+    auto* pNotifier = new QSocketNotifier(fd, QSocketNotifier::Read, qApp);
+    pNotifier->setObjectName(QStringLiteral("helpViewer"));
+    QObject::connect(pNotifier, &QSocketNotifier::activated, pNotifier, [pNotifier, pid, fd]() {
+        pNotifier->setEnabled(false);
+        pNotifier->deleteLater();
+        int nStatus = 0;
+        pid_t nDone;
+        do {
+            nDone = waitpid(pid, &nStatus, WNOHANG);
+        } while (nDone < 0 && errno == EINTR);
+        close(fd);
+        if (nDone == pid && !(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0))
+            SayHelpFailed();
+    });
+}
+
 // xdg-open tells by its exit status whether a viewer took the document, which Qt's own
-// opening does not; it may also run until the viewer ends, so its answer is awaited in the
-// event loop.
+// opening does not; its answer is awaited in the event loop.
 void OpenWithDesktop(const CString& strPath)
 {
     QUrl url = QUrl::fromLocalFile(QString::fromStdString(strPath));
-    auto* pViewer = new QProcess(qApp);
-    pViewer->setProcessChannelMode(QProcess::ForwardedChannels);
-    QObject::connect(pViewer, &QProcess::finished, pViewer,
-                     [pViewer](int nCode, QProcess::ExitStatus status) {
-                         pViewer->deleteLater();
-                         if (status != QProcess::NormalExit || nCode != 0)
-                             SayHelpFailed();
-                     });
+    std::string strUrl = url.toString().toStdString();
+    char* argv[] = {const_cast<char*>(g_strViewerCommand.c_str()),
+                    const_cast<char*>(strUrl.c_str()), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv, environ) == 0) {
+        WatchViewer(pid);
+        return;
+    }
     bool bDesktopViewer = g_strViewerCommand == kDesktopViewer;
-    QObject::connect(pViewer, &QProcess::errorOccurred, pViewer,
-                     [pViewer, url, bDesktopViewer](QProcess::ProcessError error) {
-                         if (error != QProcess::FailedToStart)
-                             return;
-                         pViewer->deleteLater();
-                         if (!bDesktopViewer || !QDesktopServices::openUrl(url))
-                             SayHelpFailed();
-                     });
-    pViewer->start(QString::fromStdString(g_strViewerCommand), {url.toString()});
+    if (!bDesktopViewer || !QDesktopServices::openUrl(url))
+        SayHelpFailed();
 }
 
 void OnSignal(int nSignal)
