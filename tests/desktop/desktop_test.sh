@@ -359,13 +359,18 @@ wayland_bounds() {
 }
 
 check_wayland_kinds() {
-  local bounds about
+  local bounds about app_id
+  # Docks find the launcher, its icon and its actions by the application id.
+  app_id=$(grep -- "-> xdg_toplevel@$1.set_app_id(" "$app_log" | tail -n1 | sed 's/.*("\(.*\)")/\1/')
+  [ "$app_id.desktop" = "$(basename "$entry")" ] ||
+    fail "the calculator's application id is '$app_id', not the desktop entry's name"
   bounds=$(wayland_bounds "$1")
   [ "${bounds%|*}" = "${bounds#*|}" ] && [ "${bounds%|*}" != '0, 0' ] && [ -n "${bounds%|*}" ] ||
     fail "the calculator is not of a fixed size: min and max are $bounds"
   run_copy --about
   wait_until '[ "$(count_titled "$about_title")" -eq 1 ]' || fail "--about showed no About"
   about=$(windows_titled "$about_title")
+  shot about-over-calculator
   bounds=$(wayland_bounds "$about")
   [ "${bounds%|*}" = "${bounds#*|}" ] && [ -n "${bounds%|*}" ] ||
     fail "About is not of a fixed size: min and max are $bounds"
