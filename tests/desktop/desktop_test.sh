@@ -392,17 +392,40 @@ check_tray_follows() {
   running || fail "the program ended with the tray"
   open_by_second_start
   expect_one_calculator 1
-  if has_sni; then
-    start_sni_host
-  else
-    start_trayer
-  fi
+  start_again_tray
   wait_for_tray_icon "no icon in the tray that came back"
   if ! is_wayland; then
     close_calculator
     reopen
   fi
   expect_one_calculator 1
+}
+
+# A program started before the tray (a panel that starts late): an XEmbed tray gets the icon
+# once it is there, and the icon works. Qt 6.4 looks for a StatusNotifierItem host once, the
+# first time a tray is asked for, and never again: there the program stays as it was, reached by a
+# second start.
+check_tray_arrives() {
+  stop_tray
+  start_resident
+  holds_for 'running && shows_nothing' 1 || fail "without a tray a resident start showed a window"
+  start_again_tray
+  if has_sni; then
+    holds_for 'running && shows_nothing' 2 || fail "a tray that came made the program show or end"
+    open_by_second_start
+  else
+    wait_for_tray_icon "no icon once the tray came"
+    reopen
+  fi
+  expect_one_calculator 1
+}
+
+start_again_tray() {
+  if has_sni; then
+    start_sni_host
+  else
+    start_trayer
+  fi
 }
 
 wait_for_tray_icon() {
