@@ -403,8 +403,8 @@ check_tray_follows() {
 
 # A program started before the tray (a panel that starts late): an XEmbed tray gets the icon
 # once it is there, and the icon works. Qt 6.4 looks for a StatusNotifierItem host once, the
-# first time a tray is asked for, and never again: there the program stays as it was, reached by a
-# second start.
+# first time a tray is asked for, and never again: there the program stays as it was,
+# reached by a second start.
 check_tray_arrives() {
   stop_tray
   start_resident
