@@ -3,7 +3,7 @@
 # Usage: desktop_test.sh MIRVANE SNI_HOST DESKTOP_PROBE DESKTOP CHECK
 # Exit status: 0 passed, 1 failed, 77 skipped (a tool is missing).
 # MIRVANE_DESKTOP_SHOTS=folder keeps screenshots of the steps worth looking at there;
-# MIRVANE_DESKTOP_STEP_TIMEOUT=seconds bounds each wait (20 unless told).
+# MIRVANE_DESKTOP_STEP_TIMEOUT=seconds bounds each wait (30 unless told).
 # One check by hand, from the build folder:
 #   bash ../tests/desktop/desktop_test.sh bin/mirvane bin/sni_host bin/desktop_probe sni sni_menu
 set -uo pipefail
