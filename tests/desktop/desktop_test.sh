@@ -720,9 +720,15 @@ tray_menu_open() {
 }
 
 # Opens the tray menu and chooses entries by their access keys (R restore, A About, C Close).
+# A click that comes while the icon is still being embedded is lost, as a user's would be:
+# a user clicks again.
 choose_in_tray_menu() {
-  click_tray 3
-  wait_until tray_menu_open || fail "a right click on the tray icon opened no menu"
+  local attempt
+  for attempt in 1 2 3; do
+    click_tray 3
+    step_timeout=$((step_timeout / 3)) wait_until tray_menu_open && break
+    [ "$attempt" -eq 3 ] && fail "three right clicks on the tray icon opened no menu"
+  done
   timeout "$step_timeout" xdotool key --delay 100 "$@" || fail "pressing $*"
 }
 
