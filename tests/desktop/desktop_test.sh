@@ -227,7 +227,7 @@ check_quit() {
   done
 }
 
-# --about shows About once, over the calculator when it is open (a dialog of it).
+# --about shows About, and only one however often it is asked for.
 check_about_request() {
   start_resident
   run_copy --about
@@ -454,11 +454,8 @@ check_position_untouched() {
 use_tray_menu() {
   case "$desktop" in
   x11-tray)
-    click_tray 3
-    sleep 1
-    shot tray-menu
-    timeout "$step_timeout" xdotool key Escape
-    sleep 0.5
+    choose_in_tray_menu Escape
+    wait_until '! tray_menu_open' || fail "Esc did not close the tray menu"
     ;;
   *sni) "$sni_host" menu >/dev/null || fail "the icon's menu cannot be read" ;;
   esac
@@ -729,6 +726,7 @@ choose_in_tray_menu() {
     step_timeout=$((step_timeout / 3)) wait_until tray_menu_open && break
     [ "$attempt" -eq 3 ] && fail "three right clicks on the tray icon opened no menu"
   done
+  shot tray-menu
   timeout "$step_timeout" xdotool key --delay 100 "$@" || fail "pressing $*"
 }
 
