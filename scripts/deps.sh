@@ -7,7 +7,7 @@ set -euo pipefail
 run_pkgs=(cmake g++ make qt6-base-dev qt6-wayland libgl-dev fonts-noto-cjk)
 test_pkgs=("${run_pkgs[@]}" libgtest-dev libbenchmark-dev libmuparser-dev clang libclang-rt-14-dev
            xvfb xauth xdotool xclip desktop-file-utils hicolor-icon-theme locales libx11-dev
-           weston openbox trayer dbus dbus-daemon x11-utils wmctrl imagemagick)
+           weston openbox trayer dbus dbus-daemon x11-utils imagemagick)
 
 # The Debian package (scripts/package.sh); the tests build it and check it and its documents.
 package_pkgs=("${run_pkgs[@]}" dpkg-dev file)

@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -14,6 +16,8 @@
 #include "shell/platform/window_styles.h"
 
 namespace {
+
+const Qt::WindowStates kLarger = Qt::WindowMaximized | Qt::WindowFullScreen;
 
 WPARAM MakeCommand(int nID, UINT nCode)
 {
@@ -277,6 +281,47 @@ void DialogWindow::closeEvent(QCloseEvent* pEvent)
     pEvent->ignore();
     if (CWnd* pDialog = Dialog())
         pDialog->SendMessage(WM_SYSCOMMAND, SC_CLOSE);
+}
+
+void DialogWindow::showEvent(QShowEvent* pEvent)
+{
+    QWidget::showEvent(pEvent);
+    QWindow* pNative = windowHandle();
+    if (pNative == nullptr || m_bStatesWatched)
+        return;
+    m_bStatesWatched = true;
+    connect(pNative, &QWindow::windowStateChanged, this, [this]() { KeepNormalSize(); });
+}
+
+// A dialog keeps its template's size. Qt's own title bar on Wayland offers maximise all the
+// same, and a compositor ends a program whose window then does not fill the maximised size
+// it answers with (weston does); nor does it let the program take the state back. So there
+// the size is freed while the compositor keeps the window maximised (this runs at the
+// request, before the answer comes), and fixed again when the window is back at its size.
+void DialogWindow::KeepNormalSize()
+{
+    QWindow* pNative = windowHandle();
+    if (pNative == nullptr || !(pNative->windowStates() & kLarger))
+        return;
+    if (platform_internal::CanPlaceWindows()) {
+        pNative->setWindowStates(pNative->windowStates() & ~kLarger);
+        return;
+    }
+    if (!m_bSizeFreed) {
+        m_bSizeFreed = true;
+        m_fixedSize = size();
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+}
+
+// Only at the size the compositor gave back: fixing it earlier would break its rule.
+void DialogWindow::resizeEvent(QResizeEvent* pEvent)
+{
+    QWidget::resizeEvent(pEvent);
+    if (m_bSizeFreed && size() == m_fixedSize) {
+        m_bSizeFreed = false;
+        setFixedSize(m_fixedSize);
+    }
 }
 
 void DialogWindow::AskCursor(QWidget* pWidget)

@@ -54,6 +54,8 @@ protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
     bool focusNextPrevChild(bool bNext) override;
     void closeEvent(QCloseEvent* pEvent) override;
+    void showEvent(QShowEvent* pEvent) override;
+    void resizeEvent(QResizeEvent* pEvent) override;
 
 private:
     CWnd* Dialog() const;
@@ -70,5 +72,10 @@ private:
     std::map<int, QButtonGroup*> m_radioGroups; // by the index that starts the group
     DialogBaseUnits m_units{1, 1};
     QPointer<QPushButton> m_pDefault;
+    void KeepNormalSize();
+
     bool m_bDetached = false;
+    bool m_bStatesWatched = false;
+    bool m_bSizeFreed = false; // while a compositor keeps the window maximised
+    QSize m_fixedSize;
 };

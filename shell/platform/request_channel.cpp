@@ -183,6 +183,11 @@ CRequestChannel::Reply CRequestChannel::Send(const char* lpszClassName, const Re
     }
     if (fd < 0)
         return Reply::NoAnswer;
+    // The tokens go only to a copy of the same user.
+    if (!SameUser(fd)) {
+        close(fd);
+        return Reply::NoAnswer;
+    }
     std::string strLine = std::string(kMagic) + " " + std::to_string(request.nCommand) + " " +
                           TokenOrNone(request.strActivationToken) + " " +
                           TokenOrNone(request.strStartupId) + "\n";

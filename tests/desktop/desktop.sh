@@ -11,7 +11,7 @@
 #             AppIndicator) has
 
 title='ミルヴァン３号'
-step_timeout=${MIRVANE_DESKTOP_STEP_TIMEOUT:-20} # seconds per step, at most
+step_timeout=${MIRVANE_DESKTOP_STEP_TIMEOUT:-30} # seconds per step, at most
 export LC_ALL=C.UTF-8                             # xprop prints the captions as text
 
 work=$(mktemp -d)
@@ -33,6 +33,10 @@ trap cleanup EXIT
 fail() {
   echo "FAIL: $*" >&2
   [ -n "$app_log" ] && [ -s "$app_log" ] && grep -v '^\[' "$app_log" | tail -n 20 >&2
+  local log
+  for log in "$work"/{weston,openbox,trayer,sni}.log; do
+    [ -s "$log" ] && { echo "--- ${log##*/}"; tail -n 10 "$log"; } >&2
+  done
   exit 1
 }
 

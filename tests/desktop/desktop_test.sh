@@ -2,6 +2,10 @@
 # One check of the real program on one desktop of its own (see desktop.sh for the desktops).
 # Usage: desktop_test.sh MIRVANE SNI_HOST DESKTOP_PROBE DESKTOP CHECK
 # Exit status: 0 passed, 1 failed, 77 skipped (a tool is missing).
+# MIRVANE_DESKTOP_SHOTS=folder keeps screenshots of the steps worth looking at there;
+# MIRVANE_DESKTOP_STEP_TIMEOUT=seconds bounds each wait (30 unless told).
+# One check by hand, from the build folder:
+#   bash ../tests/desktop/desktop_test.sh bin/mirvane bin/sni_host bin/desktop_probe sni sni_menu
 set -uo pipefail
 
 # A session bus of its own for every desktop; the bus ends with the test.
@@ -223,7 +227,7 @@ check_quit() {
   done
 }
 
-# --about shows About once, over the calculator when it is open (a dialog of it).
+# --about shows About, and only one however often it is asked for.
 check_about_request() {
   start_resident
   run_copy --about
@@ -359,13 +363,18 @@ wayland_bounds() {
 }
 
 check_wayland_kinds() {
-  local bounds about
+  local bounds about app_id
+  # Docks find the launcher, its icon and its actions by the application id.
+  app_id=$(grep -- "-> xdg_toplevel@$1.set_app_id(" "$app_log" | tail -n1 | sed 's/.*("\(.*\)")/\1/')
+  [ "$app_id.desktop" = "$(basename "$entry")" ] ||
+    fail "the calculator's application id is '$app_id', not the desktop entry's name"
   bounds=$(wayland_bounds "$1")
   [ "${bounds%|*}" = "${bounds#*|}" ] && [ "${bounds%|*}" != '0, 0' ] && [ -n "${bounds%|*}" ] ||
     fail "the calculator is not of a fixed size: min and max are $bounds"
   run_copy --about
   wait_until '[ "$(count_titled "$about_title")" -eq 1 ]' || fail "--about showed no About"
   about=$(windows_titled "$about_title")
+  shot about-over-calculator
   bounds=$(wayland_bounds "$about")
   [ "${bounds%|*}" = "${bounds#*|}" ] && [ -n "${bounds%|*}" ] ||
     fail "About is not of a fixed size: min and max are $bounds"
@@ -383,17 +392,40 @@ check_tray_follows() {
   running || fail "the program ended with the tray"
   open_by_second_start
   expect_one_calculator 1
-  if has_sni; then
-    start_sni_host
-  else
-    start_trayer
-  fi
+  start_again_tray
   wait_for_tray_icon "no icon in the tray that came back"
   if ! is_wayland; then
     close_calculator
     reopen
   fi
   expect_one_calculator 1
+}
+
+# A program started before the tray (a panel that starts late): an XEmbed tray gets the icon
+# once it is there, and the icon works. Qt 6.4 looks for a StatusNotifierItem host once, the
+# first time a tray is asked for, and never again: there the program stays as it was,
+# reached by a second start.
+check_tray_arrives() {
+  stop_tray
+  start_resident
+  holds_for 'running && shows_nothing' 1 || fail "without a tray a resident start showed a window"
+  start_again_tray
+  if has_sni; then
+    holds_for 'running && shows_nothing' 2 || fail "a tray that came made the program show or end"
+    open_by_second_start
+  else
+    wait_for_tray_icon "no icon once the tray came"
+    reopen
+  fi
+  expect_one_calculator 1
+}
+
+start_again_tray() {
+  if has_sni; then
+    start_sni_host
+  else
+    start_trayer
+  fi
 }
 
 wait_for_tray_icon() {
@@ -422,11 +454,8 @@ check_position_untouched() {
 use_tray_menu() {
   case "$desktop" in
   x11-tray)
-    click_tray 3
-    sleep 1
-    shot tray-menu
-    timeout "$step_timeout" xdotool key Escape
-    sleep 0.5
+    choose_in_tray_menu Escape
+    wait_until '! tray_menu_open' || fail "Esc did not close the tray menu"
     ;;
   *sni) "$sni_host" menu >/dev/null || fail "the icon's menu cannot be read" ;;
   esac
@@ -688,9 +717,16 @@ tray_menu_open() {
 }
 
 # Opens the tray menu and chooses entries by their access keys (R restore, A About, C Close).
+# A click that comes while the icon is still being embedded is lost, as a user's would be:
+# a user clicks again.
 choose_in_tray_menu() {
-  click_tray 3
-  wait_until tray_menu_open || fail "a right click on the tray icon opened no menu"
+  local attempt
+  for attempt in 1 2 3; do
+    click_tray 3
+    step_timeout=$((step_timeout / 3)) wait_until tray_menu_open && break
+    [ "$attempt" -eq 3 ] && fail "three right clicks on the tray icon opened no menu"
+  done
+  shot tray-menu
   timeout "$step_timeout" xdotool key --delay 100 "$@" || fail "pressing $*"
 }
 

@@ -404,6 +404,29 @@ private slots:
         }
     }
 
+    // Fixed as the template draws it: a maximise or full screen asked for anyway (a title bar
+    // that offers it, a desktop's key) is taken back, and the size stays.
+    void windowKeepsItsTemplateSize_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::newRow("maximised") << int(Qt::WindowMaximized);
+        QTest::newRow("full screen") << int(Qt::WindowFullScreen);
+    }
+
+    void windowKeepsItsTemplateSize()
+    {
+        QFETCH(int, state);
+        QVERIFY(StartProgram());
+        QWidget* pWindow = CalculatorWindow();
+        QSize size = pWindow->size();
+        QCOMPARE(pWindow->minimumSize(), size);
+        QCOMPARE(pWindow->maximumSize(), size);
+        pWindow->windowHandle()->setWindowStates(Qt::WindowStates(state));
+        QTRY_COMPARE(pWindow->windowHandle()->windowStates(), Qt::WindowStates(Qt::WindowNoState));
+        QTest::qWait(20);
+        QCOMPARE(pWindow->size(), size);
+    }
+
     // A stored place wholly off every screen (a screen since taken away, or any number) is
     // not applied; it stays in the file until the window is moved.
     void placeOffEveryScreenIsNotApplied_data()
