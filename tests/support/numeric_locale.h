@@ -2,11 +2,10 @@
 // A locale whose decimal point is a comma, for tests that the number texts ignore the
 // process locale. Restores the previous numeric locale when it goes.
 
-#include <unistd.h>
+#include <stdlib.h>
 
 #include <clocale>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 class CNumericLocale {
@@ -20,24 +19,18 @@ public:
             if (std::setlocale(LC_NUMERIC, psz))
                 return true;
         }
-        return BuildGerman();
+        return UseBuiltGerman();
     }
 
 private:
-    // Machines often lack a German locale; one built into a temporary folder serves as well.
-    bool BuildGerman()
+    // Machines often lack a German locale; ctest builds one into the build folder once per run
+    // (tests/support/build_locale.cmake) and names the folder in MIRVANE_TEST_LOCPATH.
+    bool UseBuiltGerman()
     {
-        namespace fs = std::filesystem;
-        std::error_code ec;
-        // Per process: ctest runs test cases side by side.
-        const fs::path dir =
-            fs::temp_directory_path(ec) / ("mirvane-test-locale-" + std::to_string(getpid()));
-        fs::create_directories(dir, ec);
-        const std::string strCommand = "localedef -i de_DE -f UTF-8 \"" +
-                                       (dir / "de_DE.UTF-8").string() + "\" >/dev/null 2>&1";
-        if (std::system(strCommand.c_str()) != 0)
+        const char* pszDir = std::getenv("MIRVANE_TEST_LOCPATH");
+        if (!pszDir || !*pszDir)
             return false;
-        setenv("LOCPATH", dir.c_str(), 1);
+        setenv("LOCPATH", pszDir, 1);
         return std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
     }
 
