@@ -5,8 +5,9 @@
 set -euo pipefail
 
 run_pkgs=(cmake g++ make qt6-base-dev qt6-wayland libgl-dev fonts-noto-cjk)
-test_pkgs=("${run_pkgs[@]}" libgtest-dev libbenchmark-dev libmuparser-dev clang libclang-rt-14-dev
-           xvfb xauth xdotool xclip desktop-file-utils hicolor-icon-theme locales libx11-dev
+# libclang-rt-dev is the sanitizer and fuzzer runtime of the clang that the clang package installs.
+test_pkgs=("${run_pkgs[@]}" libgtest-dev libbenchmark-dev libmuparser-dev clang libclang-rt-dev
+           clang-format xvfb xauth xdotool xclip desktop-file-utils hicolor-icon-theme locales libx11-dev
            weston openbox trayer dbus dbus-daemon x11-utils imagemagick)
 
 # The Debian package (scripts/package.sh); the tests build it and check it and its documents.

@@ -205,8 +205,9 @@ TEST_F(WindowClassTest, RuntimeFolderOthersCanReachIsNotUsed)
     int fd = open(strPlanted.c_str(), O_CREAT | O_WRONLY, 0644);
     ASSERT_GE(fd, 0);
     close(fd);
-    if (geteuid() == 0)
+    if (geteuid() == 0) {
         ASSERT_EQ(chown(strPlanted.c_str(), 65534, 65534), 0);
+    }
     const char* const apszRuntime[] = {strShared.c_str(), "/dev/null/none", "relative", nullptr};
     const std::string strPrivate = m_strConfig + "/mirvane-runtime";
     for (const char* pszRuntime : apszRuntime) {

@@ -195,18 +195,21 @@ TEST_F(ProfileSessionTest, FilesThatAreNotOursToReplaceStayAsTheyAre) {
             strWhat == "link to other user" ? m_strFolder + "/passwd" : m_strPath;
         WriteBytes(strTarget, strBefore);
         unlink((strTarget + ".lock").c_str());
-        if (strTarget != m_strPath)
+        if (strTarget != m_strPath) {
             ASSERT_EQ(symlink(strTarget.c_str(), m_strPath.c_str()), 0);
-        if (strWhat == "read-only")
+        }
+        if (strWhat == "read-only") {
             ASSERT_EQ(chmod(strTarget.c_str(), 0444), 0);
-        else
+        } else {
             ASSERT_EQ(chown(strTarget.c_str(), 65534, 65534), 0); // a throw-away user
+        }
         struct stat before;
         ASSERT_EQ(stat(strTarget.c_str(), &before), 0);
         testing::internal::CaptureStderr();
         CProfileSession session(m_strPath);
-        if (strWhat == "read-only")
+        if (strWhat == "read-only") {
             EXPECT_EQ(session.GetImage().GetString("S", "K", ""), "1");
+        }
         session.GetImage().WriteString("S", "K", "2");
         EXPECT_FALSE(session.Commit()) << strWhat;
         EXPECT_FALSE(session.Commit()) << strWhat;
@@ -219,8 +222,9 @@ TEST_F(ProfileSessionTest, FilesThatAreNotOursToReplaceStayAsTheyAre) {
         EXPECT_EQ(after.st_ino, before.st_ino) << strWhat;
         EXPECT_EQ(after.st_uid, before.st_uid) << strWhat;
         EXPECT_FALSE(HasTemporary(m_strFolder)) << strWhat;
-        if (strWhat != "read-only") // nothing of ours made beside another user's file
+        if (strWhat != "read-only") { // nothing of ours made beside another user's file
             EXPECT_NE(access((strTarget + ".lock").c_str(), F_OK), 0) << strWhat;
+        }
     }
     // Nor in another user's folder, even where the file does not exist yet.
     if (geteuid() == 0) {
