@@ -51,7 +51,6 @@ protected:
     void PostNcDestroy() override; // deletes the object
 
 private:
-    friend class CFrameWindowWidget;
     void ResetSystemMenu();
     void RebuildMenuWidget();
     void UpdateMenuEnabled();

@@ -13,7 +13,7 @@
 #include "shell/platform/combo_box.h"
 #include "shell/platform/dialog.h"
 #include "shell/platform/dialog_template.h"
-#include "shell/platform/dialog_units.h"
+#include "shell/platform/qt/dialog_units.h"
 #include "shell/platform/edit.h"
 #include "tests/platform/test_templates.h"
 

@@ -18,15 +18,15 @@
 #include "resources/dialog_templates.h"
 #include "resources/images.h"
 #include "shell/platform/button.h"
-#include "shell/platform/caption_text.h"
+#include "shell/platform/qt/caption_text.h"
 #include "shell/platform/combo_box.h"
 #include "shell/platform/dialog.h"
 #include "shell/platform/dialog_template.h"
-#include "shell/platform/dialog_units.h"
+#include "shell/platform/qt/dialog_units.h"
 #include "shell/platform/edit.h"
 #include "shell/platform/list_box.h"
 #include "shell/platform/resource_lookup.h"
-#include "shell/platform/tab_stop_delegate.h"
+#include "shell/platform/qt/tab_stop_delegate.h"
 #include "tests/platform/test_templates.h"
 
 using namespace test_templates;

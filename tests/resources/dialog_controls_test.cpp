@@ -16,7 +16,7 @@
 #include "resources/resource_ids.h"
 #include "shell/platform/dialog.h"
 #include "shell/platform/dialog_template.h"
-#include "shell/platform/dialog_units.h"
+#include "shell/platform/qt/dialog_units.h"
 #include "shell/platform/resource_lookup.h"
 
 #include "resources/icon_2.xpm"

@@ -7,7 +7,7 @@
 #include <QProcess>
 #include <QWindow>
 
-#include "shell/platform/caption_text.h"
+#include "shell/platform/qt/caption_text.h"
 #include "shell/platform/window_class.h"
 #include "tests/shell/shell_test_support.h"
 

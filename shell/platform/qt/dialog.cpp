@@ -17,19 +17,19 @@
 #include <cstring>
 #include <strings.h>
 
-#include "shell/platform/accessible_factory.h"
+#include "shell/platform/qt/accessible_factory.h"
 #include "shell/platform/button.h"
-#include "shell/platform/caption_text.h"
+#include "shell/platform/qt/caption_text.h"
 #include "shell/platform/combo_box.h"
 #include "shell/platform/dialog_template.h"
-#include "shell/platform/dialog_window.h"
+#include "shell/platform/qt/dialog_widget.h"
 #include "shell/platform/edit.h"
 #include "shell/platform/list_box.h"
 #include "shell/platform/resource_lookup.h"
-#include "shell/platform/selection_hider.h"
+#include "shell/platform/qt/selection_hider.h"
 #include "shell/platform/static_text.h"
-#include "shell/platform/tab_stop_delegate.h"
-#include "shell/platform/typing_limit.h"
+#include "shell/platform/qt/tab_stop_delegate.h"
+#include "shell/platform/qt/typing_limit.h"
 #include "shell/platform/win_app.h"
 #include "shell/platform/window_styles.h"
 
@@ -42,7 +42,7 @@ struct CDialog::ModalState {
 // Makes the Qt controls of a template inside a dialog's window.
 class CDialogBuilder {
 public:
-    CDialogBuilder(CDialog& dialog, DialogWindow& window, const DialogBaseUnits& units)
+    CDialogBuilder(CDialog& dialog, DialogWidget& window, const DialogBaseUnits& units)
         : m_dialog(dialog), m_window(window), m_units(units)
     {
     }
@@ -61,7 +61,7 @@ private:
     void FitWholeRows(QListWidget* pList) const;
 
     CDialog& m_dialog;
-    DialogWindow& m_window;
+    DialogWidget& m_window;
     DialogBaseUnits m_units;
     QString m_strLabel; // the static text just made, which names the control after it
 };
@@ -89,7 +89,7 @@ QRect CDialogBuilder::Place(const DialogItemTemplate& item) const
 void CDialogBuilder::Notify(QWidget* pSender, int nID, UINT nCode)
 {
     // Looked up at each signal: the dialog object may have let its window go meanwhile.
-    QPointer<DialogWindow> pWindow = &m_window;
+    QPointer<DialogWidget> pWindow = &m_window;
     auto send = [pWindow, nID, nCode]() {
         if (CWnd* pDialog = CWnd::FromHandle(pWindow.data()))
             pDialog->SendMessage(WM_COMMAND, MakeCommand(nID, nCode));
@@ -341,7 +341,7 @@ BOOL CDialog::CreateFromTemplate(CWnd* pOwner, bool bModal)
     if (pTemplate == nullptr || m_hWnd)
         return FALSE;
     InstallAccessibleFactory();
-    auto* pWindow = new DialogWindow;
+    auto* pWindow = new DialogWidget;
     QWidget* pOwnerWidget = pOwner != nullptr ? pOwner->GetSafeHwnd() : nullptr;
 
     Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint;
@@ -476,7 +476,7 @@ void CDialog::GotoDlgCtrl(CWnd* pWndCtrl)
 
 void CDialog::SetGroupName(int nIDFirst, const CString& strName)
 {
-    if (DialogWindow* pWindow = DialogWindow::Of(this))
+    if (DialogWidget* pWindow = DialogWidget::Of(this))
         pWindow->SetGroupName(nIDFirst, QString::fromStdString(strName));
 }
 

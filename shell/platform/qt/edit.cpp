@@ -4,8 +4,8 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 
-#include "shell/platform/platform_internal.h"
-#include "shell/platform/typing_limit.h"
+#include "shell/platform/qt/text_positions.h"
+#include "shell/platform/qt/typing_limit.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <map>
 #include <memory>
 
-#include "shell/platform/platform_internal.h"
+#include "shell/platform/qt/desktop_state.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "shell/platform/caption_text.h"
-#include "shell/platform/dialog_window.h"
-#include "shell/platform/frame_window.h"
-#include "shell/platform/platform_internal.h"
-#include "shell/platform/typing_limit.h"
+#include "shell/platform/qt/caption_text.h"
+#include "shell/platform/qt/dialog_widget.h"
+#include "shell/platform/qt/tray_frame_widget.h"
+#include "shell/platform/qt/desktop_state.h"
+#include "shell/platform/qt/typing_limit.h"
 #include "shell/platform/win_app.h"
 
 namespace {
@@ -190,9 +190,9 @@ BOOL CWnd::DestroyWindow()
     for (auto& child : m_children)
         child.second->m_hWnd = nullptr;
     pWidget->setProperty(kWndProperty, QVariant());
-    if (auto* pDialog = qobject_cast<DialogWindow*>(pWidget))
+    if (auto* pDialog = qobject_cast<DialogWidget*>(pWidget))
         pDialog->Detach();
-    if (auto* pFrame = qobject_cast<FrameWindow*>(pWidget))
+    if (auto* pFrame = qobject_cast<TrayFrameWidget*>(pWidget))
         pFrame->Detach();
     pWidget->hide();
     // Deleted once control is back in the event loop: this may run inside one of its signals.
@@ -211,7 +211,7 @@ BOOL CWnd::ShowWindow(int nCmdShow)
     if (!m_hWnd)
         return FALSE;
     BOOL bWasVisible = m_hWnd->isVisible();
-    if (auto* pFrame = qobject_cast<FrameWindow*>(m_hWnd.data())) {
+    if (auto* pFrame = qobject_cast<TrayFrameWidget*>(m_hWnd.data())) {
         pFrame->ShowAs(nCmdShow);
         return bWasVisible;
     }
@@ -266,7 +266,7 @@ BOOL CWnd::IsWindowVisible() const
 
 BOOL CWnd::IsIconic() const
 {
-    if (auto* pFrame = qobject_cast<FrameWindow*>(m_hWnd.data()))
+    if (auto* pFrame = qobject_cast<TrayFrameWidget*>(m_hWnd.data()))
         return pFrame->IsShownAsIcon();
     return m_hWnd && m_hWnd->isMinimized();
 }
