@@ -6,12 +6,13 @@
 
 #include "shell/platform/qt/text_positions.h"
 #include "shell/platform/qt/typing_limit.h"
+#include "shell/platform/qt/handles.h"
 
 namespace {
 
 QComboBox* Combo(const CWnd* pWnd)
 {
-    return qobject_cast<QComboBox*>(pWnd->GetSafeHwnd());
+    return qobject_cast<QComboBox*>(WidgetOf(pWnd->GetSafeHwnd()));
 }
 
 // Qt's combo box changes its edit text when the current entry moves or goes; ours keeps

@@ -14,6 +14,7 @@
 #include "shell/platform/button.h"
 #include "shell/platform/qt/desktop_state.h"
 #include "shell/platform/window_styles.h"
+#include "shell/platform/qt/handles.h"
 
 namespace {
 
@@ -36,12 +37,12 @@ DialogWidget::~DialogWidget() = default;
 
 DialogWidget* DialogWidget::Of(const CWnd* pDialog)
 {
-    return pDialog == nullptr ? nullptr : qobject_cast<DialogWidget*>(pDialog->GetSafeHwnd());
+    return pDialog == nullptr ? nullptr : qobject_cast<DialogWidget*>(WidgetOf(pDialog->GetSafeHwnd()));
 }
 
 CWnd* DialogWidget::Dialog() const
 {
-    return m_bDetached ? nullptr : CWnd::FromHandle(this);
+    return m_bDetached ? nullptr : WndOfWidget(this);
 }
 
 void DialogWidget::Detach()

@@ -6,12 +6,13 @@
 
 #include "shell/platform/qt/text_positions.h"
 #include "shell/platform/qt/typing_limit.h"
+#include "shell/platform/qt/handles.h"
 
 namespace {
 
 QLineEdit* LineEdit(const CWnd* pWnd)
 {
-    return qobject_cast<QLineEdit*>(pWnd->GetSafeHwnd());
+    return qobject_cast<QLineEdit*>(WidgetOf(pWnd->GetSafeHwnd()));
 }
 
 } // namespace

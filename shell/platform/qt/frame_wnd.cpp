@@ -10,6 +10,7 @@
 #include "shell/platform/request_channel.h"
 #include "shell/platform/resource_lookup.h"
 #include "shell/platform/window_class.h"
+#include "shell/platform/qt/handles.h"
 
 struct CFrameWnd::Shell {
     CString strClassName;
@@ -19,11 +20,6 @@ struct CFrameWnd::Shell {
 namespace {
 
 const char kCommandProperty[] = "mirvaneCommand";
-
-TrayFrameWidget* FrameOf(const CWnd* pWnd)
-{
-    return qobject_cast<TrayFrameWidget*>(pWnd->GetSafeHwnd());
-}
 
 } // namespace
 
@@ -71,18 +67,18 @@ BOOL CFrameWnd::Create(const char* lpszClassName, const char* lpszWindowName)
     m_pShell = std::make_unique<Shell>();
     m_pShell->strClassName = lpszClassName != nullptr ? lpszClassName : "";
     HICON hIcon = LoadIcon(GetClassIconID(m_pShell->strClassName.c_str()));
-    QIcon icon = hIcon != nullptr ? *hIcon : QIcon();
+    QIcon icon = hIcon != nullptr ? *IconOf(hIcon) : QIcon();
     if (!icon.isNull())
         QApplication::setWindowIcon(icon);
     auto* pWindow =
         new TrayFrameWidget(CaptionToPlainText(lpszWindowName != nullptr ? lpszWindowName : ""), icon);
-    AttachWindow(pWindow, nullptr);
+    AttachWindow(HandleOf(pWindow), nullptr);
     QObject::connect(pWindow, &TrayFrameWidget::menuAboutToShow, pWindow, [pWindow]() {
-        if (auto* pFrame = dynamic_cast<CFrameWnd*>(CWnd::FromHandle(pWindow)))
+        if (auto* pFrame = dynamic_cast<CFrameWnd*>(WndOfWidget(pWindow)))
             pFrame->RebuildMenuWidget();
     });
     QObject::connect(pWindow, &TrayFrameWidget::enabledChanged, pWindow, [pWindow]() {
-        if (auto* pFrame = dynamic_cast<CFrameWnd*>(CWnd::FromHandle(pWindow)))
+        if (auto* pFrame = dynamic_cast<CFrameWnd*>(WndOfWidget(pWindow)))
             pFrame->UpdateMenuEnabled();
     });
     RebuildMenuWidget();
@@ -91,7 +87,7 @@ BOOL CFrameWnd::Create(const char* lpszClassName, const char* lpszWindowName)
     if (RegisterClass(pszClass, GetClassIconID(pszClass))) {
         QPointer<TrayFrameWidget> pGuard = pWindow;
         m_pShell->channel.Listen(pszClass, [pGuard](const CRequestChannel::Request& request) {
-            auto* pFrame = dynamic_cast<CFrameWnd*>(CWnd::FromHandle(pGuard.data()));
+            auto* pFrame = dynamic_cast<CFrameWnd*>(WndOfWidget(pGuard.data()));
             return pFrame != nullptr &&
                    pFrame->TakeRequest(request.nCommand, request.strActivationToken);
         });
@@ -111,7 +107,7 @@ bool CFrameWnd::OffersCommand(UINT nID) const
 // Another copy may ask only for what the menu offers, and only when the menu could be used.
 bool CFrameWnd::TakeRequest(UINT nID, const CString& strActivationToken)
 {
-    TrayFrameWidget* pWindow = FrameOf(this);
+    TrayFrameWidget* pWindow = TrayFrameWidget::Of(this);
     if (pWindow == nullptr || !IsWindowEnabled() || !OffersCommand(nID))
         return false;
     // Qt hands the token to the compositor with the next activation, which the command makes.
@@ -137,7 +133,7 @@ void CFrameWnd::DrawMenuBar()
 
 void CFrameWnd::RebuildMenuWidget()
 {
-    TrayFrameWidget* pWindow = FrameOf(this);
+    TrayFrameWidget* pWindow = TrayFrameWidget::Of(this);
     if (pWindow == nullptr)
         return;
     QMenu* pMenu = pWindow->Menu();
@@ -171,7 +167,7 @@ void CFrameWnd::RebuildMenuWidget()
 // menu's own state.
 void CFrameWnd::UpdateMenuEnabled()
 {
-    TrayFrameWidget* pWindow = FrameOf(this);
+    TrayFrameWidget* pWindow = TrayFrameWidget::Of(this);
     if (pWindow == nullptr)
         return;
     bool bFrameEnabled = pWindow->isEnabled();
@@ -186,24 +182,6 @@ void CFrameWnd::UpdateMenuEnabled()
         }
         pAction->setEnabled(bFrameEnabled && !bGrayed);
     }
-}
-
-bool CFrameWnd::HasTrayIcon() const
-{
-    TrayFrameWidget* pWindow = FrameOf(this);
-    return pWindow != nullptr && pWindow->Tray() != nullptr;
-}
-
-QSystemTrayIcon* CFrameWnd::GetTrayIcon() const
-{
-    TrayFrameWidget* pWindow = FrameOf(this);
-    return pWindow != nullptr ? pWindow->Tray() : nullptr;
-}
-
-QMenu* CFrameWnd::GetMenuWidget() const
-{
-    TrayFrameWidget* pWindow = FrameOf(this);
-    return pWindow != nullptr ? pWindow->Menu() : nullptr;
 }
 
 void CFrameWnd::PostNcDestroy()

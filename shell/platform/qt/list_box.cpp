@@ -6,6 +6,7 @@
 #include "shell/platform/qt/dialog_widget.h"
 #include "shell/platform/qt/text_positions.h"
 #include "shell/platform/qt/tab_stop_delegate.h"
+#include "shell/platform/qt/handles.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ constexpr int kDefaultStop = 32; // dialog units
 
 QListWidget* List(const CWnd* pWnd)
 {
-    return qobject_cast<QListWidget*>(pWnd->GetSafeHwnd());
+    return qobject_cast<QListWidget*>(WidgetOf(pWnd->GetSafeHwnd()));
 }
 
 bool InRange(const QListWidget* pList, int nIndex)

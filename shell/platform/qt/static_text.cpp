@@ -1,4 +1,5 @@
 #include "shell/platform/static_text.h"
+#include "shell/platform/qt/handles.h"
 
 #include <QIcon>
 #include <QLabel>
@@ -7,7 +8,7 @@ HICON CStatic::SetIcon(HICON hIcon)
 {
     HICON hPrevious = m_hIcon;
     m_hIcon = hIcon;
-    if (auto* pLabel = qobject_cast<QLabel*>(GetSafeHwnd()))
-        pLabel->setPixmap(hIcon != nullptr ? hIcon->pixmap(32, 32) : QPixmap());
+    if (auto* pLabel = qobject_cast<QLabel*>(WidgetOf(GetSafeHwnd())))
+        pLabel->setPixmap(hIcon != nullptr ? IconOf(hIcon)->pixmap(32, 32) : QPixmap());
     return hPrevious;
 }

@@ -11,6 +11,7 @@
 
 #include "shell/platform/qt/desktop_state.h"
 #include "shell/platform/wnd.h"
+#include "shell/platform/qt/handles.h"
 
 namespace {
 
@@ -95,11 +96,16 @@ TrayFrameWidget::TrayFrameWidget(const QString& strTitle, const QIcon& icon)
     connect(m_pMenu, &QMenu::aboutToShow, this, &TrayFrameWidget::menuAboutToShow);
 }
 
+TrayFrameWidget* TrayFrameWidget::Of(const CWnd* pFrame)
+{
+    return pFrame == nullptr ? nullptr : qobject_cast<TrayFrameWidget*>(WidgetOf(pFrame->GetSafeHwnd()));
+}
+
 TrayFrameWidget::~TrayFrameWidget() = default;
 
 CWnd* TrayFrameWidget::Frame() const
 {
-    return m_bDetached ? nullptr : CWnd::FromHandle(this);
+    return m_bDetached ? nullptr : WndOfWidget(this);
 }
 
 void TrayFrameWidget::Detach()

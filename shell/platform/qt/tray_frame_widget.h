@@ -17,6 +17,8 @@ public:
     TrayFrameWidget(const QString& strTitle, const QIcon& icon);
     ~TrayFrameWidget() override;
 
+    static TrayFrameWidget* Of(const CWnd* pFrame); // the frame's widget, or nullptr
+
     // SW_HIDE takes the icon away; anything else shows the frame as its icon. The tray is
     // looked for only once the windows shown by then are on the screen.
     void ShowAs(int nCmdShow);
