@@ -157,8 +157,6 @@ inline QStringList History()
     return list;
 }
 
-// Runs steps inside the next modal dialog's own message loop, once it is up; a step that
-// does not end the dialog leaves it to be cancelled here, so no test hangs on it.
 // The shown dialog window that is neither the calculator nor the frame, or nullptr.
 inline QWidget* OtherDialogWindow()
 {
@@ -170,6 +168,8 @@ inline QWidget* OtherDialogWindow()
     return nullptr;
 }
 
+// Runs steps inside the next modal dialog's own message loop, once it is up; a step that
+// does not end the dialog leaves it to be cancelled here, so no test hangs on it.
 // Commands from the icon's menu are posted, so the dialog may come up a little later.
 inline void WhenModalOpens(std::function<void(QWidget* pModal)> steps)
 {
