@@ -481,6 +481,20 @@ private slots:
         QVERIFY(m_pDlg->m_hWnd);
     }
 
+    void aKeptHandleReadsNullOnceItsWindowIsDeleted()
+    {
+        HWND hWindow = m_pDlg->GetSafeHwnd();
+        HWND hCombo = Combo()->GetSafeHwnd();
+        QVERIFY(hWindow == HandleOf(Window()));
+        QVERIFY(hCombo != hWindow);
+        QCOMPARE(CWnd::FromHandle(hCombo), static_cast<CWnd*>(Combo()));
+        QVERIFY(m_pDlg->DestroyWindow());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!hWindow);
+        QVERIFY(hCombo == nullptr); // deleted with its dialog
+        QVERIFY(CWnd::FromHandle(hCombo) == nullptr);
+    }
+
     void doModalDisablesItsParentAndReturnsTheResult_data()
     {
         QTest::addColumn<int>("action");
