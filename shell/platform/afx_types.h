@@ -3,11 +3,11 @@
 // command numbers. The numbers the program's own code compares with (system commands, hit
 // tests, dialog results, help commands) have their traditional values.
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
-class QCursor;
-class QIcon;
 class CWinApp;
 
 using CString = std::string; // UTF-8 text
@@ -17,9 +17,31 @@ using DWORD = unsigned long;
 using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
-using HCURSOR = QCursor*;  // LoadCursor makes one, DestroyCursor frees it
-using HICON = const QIcon*; // shared, owned by the resource table
 using HINSTANCE = CWinApp*; // the application object stands for the program's resources
+
+// Cursors and icons, opaque here; the layer's Qt side knows what they point at.
+struct CursorObject;
+struct IconObject;
+using HCURSOR = CursorObject*;  // LoadCursor makes one, DestroyCursor frees it
+using HICON = const IconObject*; // shared, owned by the resource table
+
+// A window or control, named without its type. Copies share one guard, so every copy reads
+// as null once the window is deleted; the layer's Qt side makes handles and opens them.
+class HWND {
+public:
+    struct Guard; // defined by the Qt side
+    HWND() = default;
+    HWND(std::nullptr_t) {}
+    explicit HWND(std::shared_ptr<const Guard> pGuard) : m_pGuard(std::move(pGuard)) {}
+
+    explicit operator bool() const;
+    bool operator==(const HWND& other) const;
+    bool operator!=(const HWND& other) const { return !(*this == other); }
+    const Guard* GetGuard() const { return m_pGuard.get(); }
+
+private:
+    std::shared_ptr<const Guard> m_pGuard;
+};
 
 constexpr BOOL TRUE = 1;
 constexpr BOOL FALSE = 0;

@@ -21,9 +21,6 @@
 #include "shell/platform/menu.h"
 #include "shell/platform/wnd.h"
 
-class QMenu;
-class QSystemTrayIcon;
-
 class CFrameWnd : public CWnd {
 public:
     CFrameWnd();
@@ -40,9 +37,6 @@ public:
     // Where to live: the tray when the desktop has one or may get one (Auto), or forced.
     enum class TrayMode { Auto, Tray, NoTray };
     static void SetTrayMode(TrayMode mode);
-    bool HasTrayIcon() const; // made once the frame is shown and the start's windows are up
-    QSystemTrayIcon* GetTrayIcon() const;
-    QMenu* GetMenuWidget() const; // the Qt menu the system menu is shown in
 
     const MessageMap* GetMessageMap() const override;
     static const MessageMap* GetThisMessageMap();
@@ -51,7 +45,6 @@ protected:
     void PostNcDestroy() override; // deletes the object
 
 private:
-    friend class CFrameWindowWidget;
     void ResetSystemMenu();
     void RebuildMenuWidget();
     void UpdateMenuEnabled();

@@ -1,13 +1,10 @@
 #pragma once
-// CWnd: a plain C++ object that owns, while it has one, a Qt window or control (m_hWnd).
-// The object outlives its window: DestroyWindow runs OnDestroy and deletes the Qt window,
+// CWnd: a plain C++ object that owns, while it has one, a window or control (m_hWnd).
+// The object outlives its window: DestroyWindow runs OnDestroy and deletes the window,
 // and the object keeps its members until it is deleted itself.
 
 #include <map>
 #include <memory>
-
-#include <QPointer>
-#include <QWidget>
 
 #include "shell/platform/afx_types.h"
 #include "shell/platform/message_map.h"
@@ -20,11 +17,11 @@ public:
     CWnd(const CWnd&) = delete;
     CWnd& operator=(const CWnd&) = delete;
 
-    QPointer<QWidget> m_hWnd; // null while the object has no window
-    QWidget* GetSafeHwnd() const { return m_hWnd.data(); }
+    HWND m_hWnd; // null while the object has no window
+    HWND GetSafeHwnd() const { return m_hWnd; }
 
     // Destroys the windows this one owns, then runs WM_DESTROY (OnDestroy) and deletes the
-    // Qt window. Destroying the application's main window ends the message loop.
+    // window. Destroying the application's main window ends the message loop.
     virtual BOOL DestroyWindow();
 
     BOOL ShowWindow(int nCmdShow);
@@ -80,8 +77,8 @@ public:
     virtual const MessageMap* GetMessageMap() const;
     static const MessageMap* GetThisMessageMap();
 
-    // The window object whose Qt window or control this is, or nullptr.
-    static CWnd* FromHandle(const QWidget* pWidget);
+    // The window object whose window or control this is, or nullptr.
+    static CWnd* FromHandle(const HWND& hWnd);
 
 protected:
     // Default processing, for handlers that pass a message on.
@@ -95,11 +92,11 @@ protected:
 
     // After the window is gone: a frame deletes its object here.
     virtual void PostNcDestroy() {}
-    // Right after the Qt window is let go, before PostNcDestroy: a modal dialog ends here.
+    // Right after the window is let go, before PostNcDestroy: a modal dialog ends here.
     virtual void OnWindowGone() {}
 
-    // Takes a newly made Qt window; pOwner (may be null) destroys it with itself.
-    void AttachWindow(QWidget* pWidget, CWnd* pOwner);
+    // Takes a newly made window; pOwner (may be null) destroys it with itself.
+    void AttachWindow(HWND hWnd, CWnd* pOwner);
     // A dialog's controls, by id; kept until the next window is made.
     void AddChild(int nID, std::unique_ptr<CWnd> pChild);
     void ClearChildren();

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "dialogs/about_dialog.h"
+#include "shell/platform/qt/handles.h"
 #include "tests/dialogs/dialog_test_support.h"
 
 using namespace dialog_test;
@@ -45,7 +46,7 @@ private:
 
 QString AboutText(const CAboutDialog& dlg)
 {
-    for (auto* pLabel : dlg.GetSafeHwnd()->findChildren<QLabel*>()) {
+    for (auto* pLabel : WidgetOf(dlg.GetSafeHwnd())->findChildren<QLabel*>()) {
         if (!pLabel->text().isEmpty())
             return pLabel->text();
     }
@@ -54,7 +55,7 @@ QString AboutText(const CAboutDialog& dlg)
 
 bool ShowsIcon(const CAboutDialog& dlg)
 {
-    for (auto* pLabel : dlg.GetSafeHwnd()->findChildren<QLabel*>()) {
+    for (auto* pLabel : WidgetOf(dlg.GetSafeHwnd())->findChildren<QLabel*>()) {
         if (!pLabel->pixmap().isNull())
             return true;
     }
@@ -89,7 +90,7 @@ private slots:
         QFETCH(int, result);
         CAboutDialog dlg; // from the icon's menu while the calculator is closed: no parent
         int nResult = RunModal(dlg, [&] {
-            QWidget* pWindow = dlg.GetSafeHwnd();
+            QWidget* pWindow = WidgetOf(dlg.GetSafeHwnd());
             QCOMPARE(pWindow->windowTitle(), QString("このミルヴァンについて"));
             const QStringList lines = AboutText(dlg).split('\n');
             QCOMPARE(lines.size(), 5);
@@ -108,7 +109,7 @@ private slots:
                 pWindow->close();
         });
         QCOMPARE(nResult, result);
-        QVERIFY(dlg.GetSafeHwnd() == nullptr);
+        QVERIFY(WidgetOf(dlg.GetSafeHwnd()) == nullptr);
     }
 
     // With the calculator open, it is the parent; without it, the main window owns the box.

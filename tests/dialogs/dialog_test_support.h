@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "shell/platform/qt/handles.h"
 #include "resources/dialog_templates.h"
 #include "resources/images.h"
 #include "shell/platform/dialog.h"
@@ -24,7 +25,7 @@ inline int RunModal(CDialog& dlg, const std::function<void()>& steps)
 {
     QTimer::singleShot(0, [&dlg, steps] {
         steps();
-        if (QTest::currentTestFailed() && dlg.GetSafeHwnd() != nullptr)
+        if (QTest::currentTestFailed() && WidgetOf(dlg.GetSafeHwnd()) != nullptr)
             dlg.EndDialog(IDCANCEL);
     });
     return dlg.DoModal();
@@ -33,7 +34,7 @@ inline int RunModal(CDialog& dlg, const std::function<void()>& steps)
 inline QWidget* Widget(const CDialog& dlg, int nID)
 {
     CWnd* pWnd = dlg.GetDlgItem(nID);
-    return pWnd != nullptr ? pWnd->GetSafeHwnd() : nullptr;
+    return pWnd != nullptr ? WidgetOf(pWnd->GetSafeHwnd()) : nullptr;
 }
 
 // Replaces a field's text as the user does: select all, type.

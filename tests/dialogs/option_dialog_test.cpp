@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "dialogs/option_dialog.h"
+#include "shell/platform/qt/handles.h"
 #include "resources/resource_ids.h"
 #include "tests/dialogs/dialog_test_support.h"
 
@@ -84,8 +85,8 @@ private slots:
         int nResult = RunModal(dlg, [&] {
             bShownAsStored = Box(dlg, IDC_RESIDENT)->isChecked() && !Box(dlg, IDC_TOP_MOST)->isChecked() &&
                              Box(dlg, IDC_AUTO_COPY)->isChecked();
-            bOkHasFocus = dlg.GetSafeHwnd()->focusWidget() == Widget(dlg, IDOK);
-            bPointingHand = IsPointingHand(dlg.GetSafeHwnd()) && IsPointingHand(Widget(dlg, IDC_TOP_MOST));
+            bOkHasFocus = WidgetOf(dlg.GetSafeHwnd())->focusWidget() == Widget(dlg, IDOK);
+            bPointingHand = IsPointingHand(WidgetOf(dlg.GetSafeHwnd())) && IsPointingHand(Widget(dlg, IDC_TOP_MOST));
             QTest::mouseClick(Box(dlg, IDC_RESIDENT), Qt::LeftButton);
             QTest::mouseClick(Box(dlg, IDC_TOP_MOST), Qt::LeftButton);
             QTest::mouseClick(Widget(dlg, IDOK), Qt::LeftButton);
@@ -126,7 +127,7 @@ private slots:
         int nResult = RunModal(dlg, [&] {
             QTest::mouseClick(Box(dlg, IDC_TOP_MOST), Qt::LeftButton);
             if (closeBox)
-                dlg.GetSafeHwnd()->close();
+                WidgetOf(dlg.GetSafeHwnd())->close();
             else
                 QTest::keyClick(Widget(dlg, IDC_TOP_MOST), Qt::Key_Escape);
         });

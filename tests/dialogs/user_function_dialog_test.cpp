@@ -6,6 +6,7 @@
 
 #include "dialogs/user_function_dialog.h"
 #include "evaluator/eval_context.h"
+#include "shell/platform/qt/handles.h"
 #include "tests/dialogs/dialog_test_support.h"
 
 using namespace dialog_test;
@@ -159,7 +160,7 @@ private slots:
             else if (way == 1)
                 QTest::keyClick(Widget(dlg, kExpr1 + 4), Qt::Key_Escape);
             else
-                dlg.GetSafeHwnd()->close();
+                WidgetOf(dlg.GetSafeHwnd())->close();
         });
         QCOMPARE(nResult, IDCANCEL);
         for (int i = 0; i < 5; ++i) {

@@ -8,6 +8,7 @@
 
 #include "dialogs/variable_dialog.h"
 #include "evaluator/eval_context.h"
+#include "shell/platform/qt/handles.h"
 #include "shell/platform/list_box.h"
 #include "tests/dialogs/dialog_test_support.h"
 
@@ -125,7 +126,7 @@ private slots:
             QWidget* pField = Widget(dlg, kValueField);
             TypeInto(pField, typed);
             QTest::keyClick(pField, Qt::Key_Return);
-            QVERIFY(dlg.GetSafeHwnd() != nullptr && dlg.GetSafeHwnd()->isVisible());
+            QVERIFY(WidgetOf(dlg.GetSafeHwnd()) != nullptr && WidgetOf(dlg.GetSafeHwnd())->isVisible());
             QCOMPARE(QString::fromStdString(Line(dlg, 0)), line);
             QCOMPARE(QString::fromStdString(FieldText(dlg)), typed); // not reformatted
             QCOMPARE(dlg.GetDlgItem<CListBox>(kList)->GetCurSel(), 0);
@@ -179,7 +180,7 @@ private slots:
             else if (way == 1)
                 QTest::keyClick(pField, Qt::Key_Escape);
             else
-                dlg.GetSafeHwnd()->close();
+                WidgetOf(dlg.GetSafeHwnd())->close();
         });
         QCOMPARE(nResult, IDCANCEL);
         QCOMPARE(Exact(CEvaluator::GetVariable(1)), Exact(4.0));

@@ -10,10 +10,11 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "shell/platform/qt/handles.h"
 #include "shell/platform/combo_box.h"
 #include "shell/platform/dialog.h"
 #include "shell/platform/dialog_template.h"
-#include "shell/platform/dialog_units.h"
+#include "shell/platform/qt/dialog_units.h"
 #include "shell/platform/edit.h"
 #include "tests/platform/test_templates.h"
 
@@ -71,7 +72,7 @@ class ControlRulesTest : public QObject {
 
 private:
     CClickDialog* m_pDlg = nullptr;
-    QWidget* Widget(int nID) const { return m_pDlg->GetDlgItem(nID)->GetSafeHwnd(); }
+    QWidget* Widget(int nID) const { return WidgetOf(m_pDlg->GetDlgItem(nID)->GetSafeHwnd()); }
     QLineEdit* LineEdit(int nID) const
     {
         QWidget* pWidget = Widget(nID);
@@ -84,7 +85,7 @@ private slots:
     {
         m_pDlg = new CClickDialog;
         QVERIFY(m_pDlg->Create(kProbe));
-        QVERIFY(QTest::qWaitForWindowActive(m_pDlg->GetSafeHwnd()));
+        QVERIFY(QTest::qWaitForWindowActive(WidgetOf(m_pDlg->GetSafeHwnd())));
     }
     void cleanup()
     {
@@ -217,9 +218,9 @@ private slots:
     {
         CDialog dialog;
         QVERIFY(dialog.Create(kLists));
-        QVERIFY(QTest::qWaitForWindowExposed(dialog.GetSafeHwnd()));
-        auto* pWhole = qobject_cast<QListWidget*>(dialog.GetDlgItem(70)->GetSafeHwnd());
-        auto* pAsDrawn = qobject_cast<QListWidget*>(dialog.GetDlgItem(71)->GetSafeHwnd());
+        QVERIFY(QTest::qWaitForWindowExposed(WidgetOf(dialog.GetSafeHwnd())));
+        auto* pWhole = qobject_cast<QListWidget*>(WidgetOf(dialog.GetDlgItem(70)->GetSafeHwnd()));
+        auto* pAsDrawn = qobject_cast<QListWidget*>(WidgetOf(dialog.GetDlgItem(71)->GetSafeHwnd()));
         for (int i = 0; i < 40; ++i) {
             pWhole->addItem(QString("line %1").arg(i));
             pAsDrawn->addItem(QString("line %1").arg(i));
@@ -228,7 +229,7 @@ private slots:
         QVERIFY(nRow > 0);
         QCOMPARE(pWhole->viewport()->height() % nRow, 0);
         QVERIFY(pWhole->height() > pAsDrawn->height() - nRow);
-        QCOMPARE(pAsDrawn->height(), DialogUnitsToPixelsY(75, GetDialogBaseUnits(dialog.GetSafeHwnd()->font())));
+        QCOMPARE(pAsDrawn->height(), DialogUnitsToPixelsY(75, GetDialogBaseUnits(WidgetOf(dialog.GetSafeHwnd())->font())));
         // Scrolled to the end, the last line stands whole at the bottom.
         pWhole->scrollToBottom();
         QRect rcLast = pWhole->visualItemRect(pWhole->item(39));

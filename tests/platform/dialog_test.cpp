@@ -15,18 +15,19 @@
 
 #include <functional>
 
+#include "shell/platform/qt/handles.h"
 #include "resources/dialog_templates.h"
 #include "resources/images.h"
 #include "shell/platform/button.h"
-#include "shell/platform/caption_text.h"
+#include "shell/platform/qt/caption_text.h"
 #include "shell/platform/combo_box.h"
 #include "shell/platform/dialog.h"
 #include "shell/platform/dialog_template.h"
-#include "shell/platform/dialog_units.h"
+#include "shell/platform/qt/dialog_units.h"
 #include "shell/platform/edit.h"
 #include "shell/platform/list_box.h"
 #include "shell/platform/resource_lookup.h"
-#include "shell/platform/tab_stop_delegate.h"
+#include "shell/platform/qt/tab_stop_delegate.h"
 #include "tests/platform/test_templates.h"
 
 using namespace test_templates;
@@ -115,10 +116,10 @@ class DialogTest : public QObject {
 
 private:
     CProbeDialog* m_pDlg = nullptr;
-    QWidget* Window() const { return m_pDlg->GetSafeHwnd(); }
-    QWidget* Widget(int nID) const { return m_pDlg->GetDlgItem(nID)->GetSafeHwnd(); }
+    QWidget* Window() const { return WidgetOf(m_pDlg->GetSafeHwnd()); }
+    QWidget* Widget(int nID) const { return WidgetOf(m_pDlg->GetDlgItem(nID)->GetSafeHwnd()); }
     CComboBox* Combo() const { return m_pDlg->GetDlgItem<CComboBox>(30); }
-    int FocusID() const { return CWnd::FromHandle(QApplication::focusWidget()) ? CWnd::FromHandle(QApplication::focusWidget())->GetDlgCtrlID() : 0; }
+    int FocusID() const { return WndOfWidget(QApplication::focusWidget()) ? WndOfWidget(QApplication::focusWidget())->GetDlgCtrlID() : 0; }
 
 private slots:
     void init()
@@ -356,8 +357,8 @@ private slots:
     {
         CDialog plain;
         QVERIFY(plain.Create(kProbe));
-        QCOMPARE(plain.GetDlgItem(20)->GetSafeHwnd()->cursor().shape(), Qt::IBeamCursor);
-        QCOMPARE(plain.GetSafeHwnd()->cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(WidgetOf(plain.GetDlgItem(20)->GetSafeHwnd())->cursor().shape(), Qt::IBeamCursor);
+        QCOMPARE(WidgetOf(plain.GetSafeHwnd())->cursor().shape(), Qt::ArrowCursor);
     }
 
     void limitTextBindsTypingOnly_data()
@@ -480,6 +481,20 @@ private slots:
         QVERIFY(m_pDlg->m_hWnd);
     }
 
+    void aKeptHandleReadsNullOnceItsWindowIsDeleted()
+    {
+        HWND hWindow = m_pDlg->GetSafeHwnd();
+        HWND hCombo = Combo()->GetSafeHwnd();
+        QVERIFY(hWindow == HandleOf(Window()));
+        QVERIFY(hCombo != hWindow);
+        QCOMPARE(CWnd::FromHandle(hCombo), static_cast<CWnd*>(Combo()));
+        QVERIFY(m_pDlg->DestroyWindow());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!hWindow);
+        QVERIFY(hCombo == nullptr); // deleted with its dialog
+        QVERIFY(CWnd::FromHandle(hCombo) == nullptr);
+    }
+
     void doModalDisablesItsParentAndReturnsTheResult_data()
     {
         QTest::addColumn<int>("action");
@@ -496,9 +511,9 @@ private slots:
         CDialog modal(kModal, m_pDlg);
         bool bParentDisabled = false;
         WhenModal([&]() {
-            QWidget* pModal = modal.GetSafeHwnd();
+            QWidget* pModal = WidgetOf(modal.GetSafeHwnd());
             bParentDisabled = !Window()->isEnabled();
-            QWidget* pFocus = modal.GetDlgItem(1)->GetSafeHwnd(); // the first tab stop
+            QWidget* pFocus = WidgetOf(modal.GetDlgItem(1)->GetSafeHwnd()); // the first tab stop
             if (action == 0)
                 QTest::keyClick(pFocus, Qt::Key_Return);
             else if (action == 1)
@@ -530,7 +545,7 @@ private slots:
         CDialog modal(kModal, m_pDlg);
         bool bModalOnTop = false;
         WhenModal([&]() {
-            bModalOnTop = modal.GetSafeHwnd()->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            bModalOnTop = WidgetOf(modal.GetSafeHwnd())->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
             modal.EndDialog(IDOK);
         });
         QCOMPARE(modal.DoModal(), IDOK);
@@ -556,15 +571,15 @@ private slots:
         QVERIFY(pTemplate != nullptr);
         CDialog dialog;
         QVERIFY(dialog.Create(id));
-        DialogBaseUnits units = GetDialogBaseUnits(dialog.GetSafeHwnd()->font());
-        QCOMPARE(dialog.GetSafeHwnd()->size(), QSize(DialogUnitsToPixelsX(pTemplate->cx, units),
+        DialogBaseUnits units = GetDialogBaseUnits(WidgetOf(dialog.GetSafeHwnd())->font());
+        QCOMPARE(WidgetOf(dialog.GetSafeHwnd())->size(), QSize(DialogUnitsToPixelsX(pTemplate->cx, units),
                                                      DialogUnitsToPixelsY(pTemplate->cy, units)));
         for (const DialogItemTemplate& item : pTemplate->items) {
             if (item.nID == -1)
                 continue;
             CWnd* pCtrl = dialog.GetDlgItem(item.nID);
             QVERIFY2(pCtrl != nullptr, qPrintable(QString::number(item.nID)));
-            QCOMPARE(pCtrl->GetSafeHwnd()->pos(), QPoint(DialogUnitsToPixelsX(item.x, units),
+            QCOMPARE(WidgetOf(pCtrl->GetSafeHwnd())->pos(), QPoint(DialogUnitsToPixelsX(item.x, units),
                                                          DialogUnitsToPixelsY(item.y, units)));
         }
     }
@@ -578,7 +593,7 @@ private slots:
         QFETCH(int, id);
         CDialog dialog;
         QVERIFY(dialog.Create(id));
-        for (QAbstractButton* pButton : dialog.GetSafeHwnd()->findChildren<QAbstractButton*>()) {
+        for (QAbstractButton* pButton : WidgetOf(dialog.GetSafeHwnd())->findChildren<QAbstractButton*>()) {
             QString strText = pButton->text().remove(QLatin1Char('&'));
             QFontMetrics metrics(pButton->font());
             QStyleOptionButton option;

@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "shell/platform/qt/handles.h"
 #include "shell/platform/dialog.h"
 #include "shell/platform/frame_wnd.h"
 #include "shell/platform/request_channel.h"
@@ -22,6 +23,7 @@
 #include "shell/platform/system_metrics.h"
 #include "shell/platform/win_app.h"
 #include "shell/platform/window_class.h"
+#include "tests/platform/frame_access.h"
 #include "tests/platform/test_templates.h"
 
 namespace {
@@ -180,17 +182,17 @@ private slots:
         pFrame->EditMenu();
         pFrame->ShowWindow(SW_SHOWMINNOACTIVE);
         QTest::qWait(20);
-        QCOMPARE(pFrame->HasTrayIcon(), tray);
+        QCOMPARE(HasTrayIcon(pFrame), tray);
         if (tray)
-            QCOMPARE(pFrame->GetTrayIcon()->contextMenu(), pFrame->GetMenuWidget());
+            QCOMPARE(GetTrayIcon(pFrame)->contextMenu(), GetMenuWidget(pFrame));
         const CMenu* pMenu = pFrame->GetSystemMenu(FALSE);
         std::vector<UINT> ids;
         for (int i = 0; i < pMenu->GetMenuItemCount(); ++i)
             ids.push_back(pMenu->GetMenuItemID(i));
         QCOMPARE(ids, (std::vector<UINT>{SC_RESTORE, kAbout, 0, SC_MOVE, 0, SC_CLOSE}));
-        QCOMPARE(ShownMenu(pFrame->GetMenuWidget()),
+        QCOMPARE(ShownMenu(GetMenuWidget(pFrame)),
                  (QStringList{"ミルヴァンを使う(&R)", "このミルヴァンについて...(&A)", "-", "閉じる(&C)"}));
-        pFrame->GetMenuWidget()->actions().at(1)->trigger();
+        GetMenuWidget(pFrame)->actions().at(1)->trigger();
         QTRY_COMPARE(pFrame->m_commands, std::vector<UINT>{kAbout});
         pFrame->DestroyWindow();
     }
@@ -201,22 +203,22 @@ private slots:
         auto* pFrame = new CProbeFrame;
         pFrame->EditMenu();
         pFrame->ShowWindow(SW_SHOWMINNOACTIVE);
-        QTRY_VERIFY(pFrame->GetTrayIcon() != nullptr);
-        QSystemTrayIcon* pTray = pFrame->GetTrayIcon();
-        QVERIFY(!pFrame->GetSafeHwnd()->isVisible()); // only the icon shows
+        QTRY_VERIFY(GetTrayIcon(pFrame) != nullptr);
+        QSystemTrayIcon* pTray = GetTrayIcon(pFrame);
+        QVERIFY(!WidgetOf(pFrame->GetSafeHwnd())->isVisible()); // only the icon shows
         emit pTray->activated(QSystemTrayIcon::DoubleClick);
         QTRY_COMPARE(pFrame->m_commands, std::vector<UINT>{SC_RESTORE});
         pFrame->EnableWindow(FALSE);
-        QVERIFY(!pFrame->GetMenuWidget()->isEnabled());
+        QVERIFY(!GetMenuWidget(pFrame)->isEnabled());
         // Each entry, as a tray that copies the menu over D-Bus sees them.
-        for (QAction* pAction : pFrame->GetMenuWidget()->actions())
+        for (QAction* pAction : GetMenuWidget(pFrame)->actions())
             QVERIFY(pAction->isSeparator() || !pAction->isEnabled());
         emit pTray->activated(QSystemTrayIcon::Trigger);
         QCoreApplication::processEvents();
         QCOMPARE(pFrame->m_commands.size(), size_t(1));
         pFrame->EnableWindow(TRUE);
-        QVERIFY(pFrame->GetMenuWidget()->isEnabled());
-        for (QAction* pAction : pFrame->GetMenuWidget()->actions())
+        QVERIFY(GetMenuWidget(pFrame)->isEnabled());
+        for (QAction* pAction : GetMenuWidget(pFrame)->actions())
             QVERIFY(pAction->isEnabled());
         pFrame->DestroyWindow();
     }
@@ -227,10 +229,10 @@ private slots:
         auto* pFrame = new CProbeFrame;
         pFrame->ShowWindow(SW_SHOWMINNOACTIVE);
         QTest::qWait(20);
-        QWidget* pWindow = pFrame->GetSafeHwnd();
+        QWidget* pWindow = WidgetOf(pFrame->GetSafeHwnd());
         QVERIFY(!pWindow->isVisible());
         QVERIFY(pWindow->windowHandle() == nullptr); // never made on the screen
-        QVERIFY(pFrame->GetTrayIcon() == nullptr);
+        QVERIFY(GetTrayIcon(pFrame) == nullptr);
         QVERIFY(pFrame->IsIconic());
         pFrame->DestroyWindow();
     }
@@ -242,7 +244,7 @@ private slots:
         CFrameWnd::SetTrayMode(CFrameWnd::TrayMode::Tray);
         auto* pFrame = new CProbeFrame;
         pFrame->EditMenu();
-        QAction* pAbout = pFrame->GetMenuWidget()->actions().at(1);
+        QAction* pAbout = GetMenuWidget(pFrame)->actions().at(1);
         pAbout->trigger();
         pFrame->EnableWindow(FALSE);
         QTest::qWait(20);

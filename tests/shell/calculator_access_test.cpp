@@ -14,6 +14,7 @@
 #include "dialogs/option_dialog.h"
 #include "dialogs/user_function_dialog.h"
 #include "dialogs/variable_dialog.h"
+#include "shell/platform/qt/handles.h"
 #include "tests/shell/shell_test_support.h"
 
 using namespace shell_test;
@@ -180,7 +181,7 @@ private slots:
         QWidget* pWindow = CalculatorWindow();
         if (pDialog) {
             QVERIFY(pDialog->Create(id));
-            pWindow = pDialog->GetSafeHwnd();
+            pWindow = WidgetOf(pDialog->GetSafeHwnd());
         }
         QList<QAccessibleInterface*> pending{Accessible(pWindow)};
         int nSeen = 0;
@@ -270,9 +271,9 @@ private slots:
         int nRemainder = -1;
         QString strListName;
         WhenModalOpens([&](QWidget* pModal) {
-            CWnd* pDialog = CWnd::FromHandle(pModal);
-            auto* pValue = qobject_cast<QLineEdit*>(pDialog->GetDlgItem(IDC_VALUE)->GetSafeHwnd());
-            auto* pList = qobject_cast<QListWidget*>(pDialog->GetDlgItem(IDC_VARIABLE_LIST)->GetSafeHwnd());
+            CWnd* pDialog = WndOfWidget(pModal);
+            auto* pValue = qobject_cast<QLineEdit*>(WidgetOf(pDialog->GetDlgItem(IDC_VALUE)->GetSafeHwnd()));
+            auto* pList = qobject_cast<QListWidget*>(WidgetOf(pDialog->GetDlgItem(IDC_VARIABLE_LIST)->GetSafeHwnd()));
             QTest::keyClick(pValue, Qt::Key_End);
             QTest::keyClick(pValue, 'c', Qt::AltModifier);
             strValue = pValue->text();

@@ -11,6 +11,7 @@
 #include "dialogs/option_dialog.h"
 #include "dialogs/user_function_dialog.h"
 #include "dialogs/variable_dialog.h"
+#include "shell/platform/qt/handles.h"
 #include "tests/shell/shell_test_support.h"
 
 using namespace shell_test;
@@ -489,7 +490,7 @@ private slots:
             if (!tick)
                 return; // cancelled with Esc
             auto* pBox = qobject_cast<QAbstractButton*>(
-                CWnd::FromHandle(pModal)->GetDlgItem(IDC_TOP_MOST)->GetSafeHwnd());
+                WidgetOf(WndOfWidget(pModal)->GetDlgItem(IDC_TOP_MOST)->GetSafeHwnd()));
             bool bWasTicked = pBox->isChecked();
             PressAccessKey(pModal, Qt::Key_M);
             QTRY_VERIFY(pBox->isChecked() != bWasTicked);
@@ -521,7 +522,7 @@ private slots:
         Calculate("Q=5");
         double dSeen = 0;
         WhenModalOpens([&](QWidget* pModal) {
-            auto* pDialog = dynamic_cast<CVariableDialog*>(CWnd::FromHandle(pModal));
+            auto* pDialog = dynamic_cast<CVariableDialog*>(WndOfWidget(pModal));
             QVERIFY(pDialog != nullptr);
             dSeen = pDialog->m_adValue['Q' - 'A'];
             pDialog->m_adValue['Q' - 'A'] = 42;
@@ -549,7 +550,7 @@ private slots:
         QVERIFY(StartProgram());
         CString strSeen;
         WhenModalOpens([&](QWidget* pModal) {
-            auto* pDialog = dynamic_cast<CUserFunctionDialog*>(CWnd::FromHandle(pModal));
+            auto* pDialog = dynamic_cast<CUserFunctionDialog*>(WndOfWidget(pModal));
             QVERIFY(pDialog != nullptr);
             strSeen = pDialog->m_astrName[1] + "=" + pDialog->m_astrExpr[1];
             pDialog->m_astrExpr[1] = "@0*10";

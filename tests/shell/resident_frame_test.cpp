@@ -7,8 +7,10 @@
 #include <QProcess>
 #include <QWindow>
 
-#include "shell/platform/caption_text.h"
+#include "shell/platform/qt/handles.h"
+#include "shell/platform/qt/caption_text.h"
 #include "shell/platform/window_class.h"
+#include "tests/platform/frame_access.h"
 #include "tests/shell/shell_test_support.h"
 
 using namespace shell_test;
@@ -22,7 +24,7 @@ QAction* MenuAction(UINT nID)
 {
     CMenu* pMenu = Frame()->GetSystemMenu(FALSE);
     QString strText = CaptionToMnemonicText(pMenu->GetMenuString(nID, MF_BYCOMMAND));
-    for (QAction* pAction : Frame()->GetMenuWidget()->actions()) {
+    for (QAction* pAction : GetMenuWidget(Frame())->actions()) {
         if (!pAction->isSeparator() && pAction->text() == strText)
             return pAction;
     }
@@ -59,7 +61,7 @@ ProgramRun RunProgram(const QStringList& arguments)
 
 bool EveryEntryDisabled()
 {
-    for (QAction* pAction : Frame()->GetMenuWidget()->actions()) {
+    for (QAction* pAction : GetMenuWidget(Frame())->actions()) {
         if (!pAction->isSeparator() && pAction->isEnabled())
             return false;
     }
@@ -251,8 +253,8 @@ private slots:
         QVERIFY(StartProgram());
         QTest::qWait(50); // where a tray icon would have been made
         QCOMPARE(Frame()->SendMessage(WM_QUERYOPEN), LRESULT(FALSE));
-        QVERIFY(Frame()->GetSafeHwnd()->windowHandle() == nullptr);
-        QVERIFY(Frame()->GetTrayIcon() == nullptr);
+        QVERIFY(WidgetOf(Frame()->GetSafeHwnd())->windowHandle() == nullptr);
+        QVERIFY(GetTrayIcon(Frame()) == nullptr);
         if (resident == "1") {
             QVERIFY(ShownWindows().isEmpty());
             Choose(SC_RESTORE); // as a second start does
@@ -296,7 +298,7 @@ private slots:
         bool bAllOff = false;
         int nQuitExit = -1;
         WhenModalOpens([&](QWidget* /*pModal*/) {
-            bAllOff = EveryEntryDisabled() && !Frame()->GetMenuWidget()->isEnabled();
+            bAllOff = EveryEntryDisabled() && !GetMenuWidget(Frame())->isEnabled();
             nQuitExit = RunProgram({"--quit"}).nExitCode;
             QTest::qWait(20); // a dropped command would run here
             QVERIFY(App().m_pMainWnd != nullptr);
@@ -338,15 +340,15 @@ private slots:
         CWnd* pParent = nullptr;
         WhenModalOpens([&](QWidget* pModal) {
             strTitle = pModal->windowTitle();
-            bMenuDisabled = !Frame()->GetMenuWidget()->isEnabled() && EveryEntryDisabled();
-            pParent = CWnd::FromHandle(pModal)->GetParent();
+            bMenuDisabled = !GetMenuWidget(Frame())->isEnabled() && EveryEntryDisabled();
+            pParent = WndOfWidget(pModal)->GetParent();
             QTest::keyClick(pModal, Qt::Key_Return);
         });
         Choose(CResidentFrame::IDM_ABOUT);
         QCOMPARE(strTitle, QString("このミルヴァンについて"));
         QVERIFY(bMenuDisabled);
         QCOMPARE(pParent, open ? static_cast<CWnd*>(Calculator()) : static_cast<CWnd*>(Frame()));
-        QVERIFY(Frame()->GetMenuWidget()->isEnabled());
+        QVERIFY(GetMenuWidget(Frame())->isEnabled());
         QCOMPARE(CalculatorWindow() != nullptr, open);
     }
 

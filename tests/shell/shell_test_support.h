@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "shell/platform/qt/handles.h"
 #include "resources/resource_ids.h"
 #include "shell/calculator_dialog.h"
 #include "shell/mirvane_app.h"
@@ -43,7 +44,7 @@ inline CCalculatorDialog* Calculator()
 
 inline QWidget* CalculatorWindow()
 {
-    return Calculator() != nullptr ? Calculator()->GetSafeHwnd() : nullptr;
+    return Calculator() != nullptr ? WidgetOf(Calculator()->GetSafeHwnd()) : nullptr;
 }
 
 inline CProfileStore Settings()
@@ -91,7 +92,7 @@ inline void EndProgram()
 inline QWidget* Control(int nID)
 {
     CWnd* pWnd = Calculator()->GetDlgItem(nID);
-    return pWnd != nullptr ? pWnd->GetSafeHwnd() : nullptr;
+    return pWnd != nullptr ? WidgetOf(pWnd->GetSafeHwnd()) : nullptr;
 }
 
 inline QComboBox* ExpressionBox()
@@ -156,19 +157,19 @@ inline QStringList History()
     return list;
 }
 
-// Runs steps inside the next modal dialog's own message loop, once it is up; a step that
-// does not end the dialog leaves it to be cancelled here, so no test hangs on it.
 // The shown dialog window that is neither the calculator nor the frame, or nullptr.
 inline QWidget* OtherDialogWindow()
 {
     for (QWidget* pWidget : QApplication::topLevelWidgets()) {
-        CWnd* pWnd = CWnd::FromHandle(pWidget);
+        CWnd* pWnd = WndOfWidget(pWidget);
         if (pWidget->isVisible() && dynamic_cast<CDialog*>(pWnd) != nullptr && pWnd != Calculator())
             return pWidget;
     }
     return nullptr;
 }
 
+// Runs steps inside the next modal dialog's own message loop, once it is up; a step that
+// does not end the dialog leaves it to be cancelled here, so no test hangs on it.
 // Commands from the icon's menu are posted, so the dialog may come up a little later.
 inline void WhenModalOpens(std::function<void(QWidget* pModal)> steps)
 {

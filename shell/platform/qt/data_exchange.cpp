@@ -2,7 +2,7 @@
 
 #include "shell/platform/button.h"
 #include "shell/platform/combo_box.h"
-#include "shell/platform/dialog_window.h"
+#include "shell/platform/qt/dialog_widget.h"
 #include "shell/platform/list_box.h"
 
 void DDX_Text(CDataExchange* pDX, int nIDC, CString& value)
@@ -31,7 +31,7 @@ void DDX_CBString(CDataExchange* pDX, int nIDC, CString& value)
 
 void DDX_Radio(CDataExchange* pDX, int nIDC, int& value)
 {
-    auto* pDialog = DialogWindow::Of(pDX->m_pDlgWnd);
+    auto* pDialog = DialogWidget::Of(pDX->m_pDlgWnd);
     if (pDialog == nullptr)
         return;
     std::vector<CButton*> group = pDialog->RadioGroup(nIDC);

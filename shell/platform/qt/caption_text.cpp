@@ -1,4 +1,4 @@
-#include "shell/platform/caption_text.h"
+#include "shell/platform/qt/caption_text.h"
 
 #include <QRegularExpression>
 

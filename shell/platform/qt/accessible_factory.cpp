@@ -1,4 +1,4 @@
-#include "shell/platform/accessible_factory.h"
+#include "shell/platform/qt/accessible_factory.h"
 
 #include <QAccessible>
 #include <QAccessibleObject>
@@ -7,7 +7,7 @@
 #include <QRadioButton>
 #include <QWindow>
 
-#include "shell/platform/dialog_window.h"
+#include "shell/platform/qt/dialog_widget.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ namespace {
 bool IsDialogRadio(const QObject* pObject)
 {
     auto* pRadio = qobject_cast<const QRadioButton*>(pObject);
-    return pRadio != nullptr && qobject_cast<DialogWindow*>(pRadio->parentWidget()) != nullptr;
+    return pRadio != nullptr && qobject_cast<DialogWidget*>(pRadio->parentWidget()) != nullptr;
 }
 
 QButtonGroup* DialogGroup(const QObject* pObject)
@@ -72,7 +72,7 @@ public:
     }
     QString text(QAccessible::Text t) const override
     {
-        return t == QAccessible::Name ? Group()->property(DialogWindow::kGroupNameProperty).toString() : QString();
+        return t == QAccessible::Name ? Group()->property(DialogWidget::kGroupNameProperty).toString() : QString();
     }
     QRect rect() const override
     {
@@ -145,9 +145,9 @@ private:
 
 QAccessibleInterface* DialogFactory(const QString& /*strClass*/, QObject* pObject)
 {
-    if (auto* pWindow = qobject_cast<DialogWindow*>(pObject))
+    if (auto* pWindow = qobject_cast<DialogWidget*>(pObject))
         return new DialogAccessible(pWindow);
-    if (auto* pGroup = qobject_cast<QButtonGroup*>(pObject); pGroup != nullptr && qobject_cast<DialogWindow*>(pGroup->parent()))
+    if (auto* pGroup = qobject_cast<QButtonGroup*>(pObject); pGroup != nullptr && qobject_cast<DialogWidget*>(pGroup->parent()))
         return new RadioGroupAccessible(pGroup);
     if (IsDialogRadio(pObject))
         return new GroupedRadioAccessible(static_cast<QRadioButton*>(pObject));

@@ -1,11 +1,11 @@
-#include "shell/platform/typing_limit.h"
+#include "shell/platform/qt/typing_limit.h"
 
 #include <QLineEdit>
 #include <QRegularExpression>
 
 #include <algorithm>
 
-#include "shell/platform/platform_internal.h"
+#include "shell/platform/qt/text_positions.h"
 
 TypingLimit::TypingLimit(QLineEdit* pEdit, int nMaxChars)
     : QValidator(pEdit), m_strLast(pEdit->text()), m_nMaxChars(nMaxChars)

@@ -1,4 +1,4 @@
-#include "shell/platform/dialog_window.h"
+#include "shell/platform/qt/dialog_widget.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -12,8 +12,9 @@
 #include <algorithm>
 
 #include "shell/platform/button.h"
-#include "shell/platform/platform_internal.h"
+#include "shell/platform/qt/desktop_state.h"
 #include "shell/platform/window_styles.h"
+#include "shell/platform/qt/handles.h"
 
 namespace {
 
@@ -26,31 +27,31 @@ WPARAM MakeCommand(int nID, UINT nCode)
 
 } // namespace
 
-DialogWindow::DialogWindow()
+DialogWidget::DialogWidget()
 {
     // Seen first, before any control: the dialog keys and the cursor rule.
     qApp->installEventFilter(this);
 }
 
-DialogWindow::~DialogWindow() = default;
+DialogWidget::~DialogWidget() = default;
 
-DialogWindow* DialogWindow::Of(const CWnd* pDialog)
+DialogWidget* DialogWidget::Of(const CWnd* pDialog)
 {
-    return pDialog == nullptr ? nullptr : qobject_cast<DialogWindow*>(pDialog->GetSafeHwnd());
+    return pDialog == nullptr ? nullptr : qobject_cast<DialogWidget*>(WidgetOf(pDialog->GetSafeHwnd()));
 }
 
-CWnd* DialogWindow::Dialog() const
+CWnd* DialogWidget::Dialog() const
 {
-    return m_bDetached ? nullptr : CWnd::FromHandle(this);
+    return m_bDetached ? nullptr : WndOfWidget(this);
 }
 
-void DialogWindow::Detach()
+void DialogWidget::Detach()
 {
     m_bDetached = true;
     qApp->removeEventFilter(this);
 }
 
-void DialogWindow::AddControl(CWnd* pWnd, QWidget* pWidget, unsigned long dwStyle, bool bRadio,
+void DialogWidget::AddControl(CWnd* pWnd, QWidget* pWidget, unsigned long dwStyle, bool bRadio,
                               bool bPushButton)
 {
     int nIndex = static_cast<int>(m_controls.size());
@@ -66,7 +67,7 @@ void DialogWindow::AddControl(CWnd* pWnd, QWidget* pWidget, unsigned long dwStyl
     pGroup->addButton(static_cast<QRadioButton*>(pWidget));
 }
 
-void DialogWindow::SetGroupName(int nID, const QString& strName)
+void DialogWidget::SetGroupName(int nID, const QString& strName)
 {
     for (size_t i = 0; i < m_controls.size(); ++i) {
         auto it = m_radioGroups.find(m_controls[i].nGroup);
@@ -75,7 +76,12 @@ void DialogWindow::SetGroupName(int nID, const QString& strName)
     }
 }
 
-std::vector<CButton*> DialogWindow::RadioGroup(int nID) const
+void DialogWidget::SetDefaultButton(QPushButton* pButton)
+{
+    m_pDefault = pButton;
+}
+
+std::vector<CButton*> DialogWidget::RadioGroup(int nID) const
 {
     std::vector<CButton*> buttons;
     size_t nStart = 0;
@@ -90,13 +96,13 @@ std::vector<CButton*> DialogWindow::RadioGroup(int nID) const
     return buttons;
 }
 
-bool DialogWindow::Usable(int nIndex) const
+bool DialogWidget::Usable(int nIndex) const
 {
     const QWidget* pWidget = m_controls[nIndex].pWidget;
     return pWidget->isEnabled() && pWidget->isVisibleTo(this) && pWidget->focusPolicy() != Qt::NoFocus;
 }
 
-QWidget* DialogWindow::FirstTabStop() const
+QWidget* DialogWidget::FirstTabStop() const
 {
     for (int i = 0; i < static_cast<int>(m_controls.size()); ++i) {
         if ((m_controls[i].dwStyle & style::WS_TABSTOP) && Usable(i))
@@ -105,7 +111,7 @@ QWidget* DialogWindow::FirstTabStop() const
     return nullptr;
 }
 
-int DialogWindow::IndexOf(const QWidget* pWidget) const
+int DialogWidget::IndexOf(const QWidget* pWidget) const
 {
     for (; pWidget != nullptr && pWidget != this; pWidget = pWidget->parentWidget()) {
         for (size_t i = 0; i < m_controls.size(); ++i) {
@@ -116,7 +122,7 @@ int DialogWindow::IndexOf(const QWidget* pWidget) const
     return -1;
 }
 
-bool DialogWindow::eventFilter(QObject* pWatched, QEvent* pEvent)
+bool DialogWidget::eventFilter(QObject* pWatched, QEvent* pEvent)
 {
     if (m_bDetached || !pWatched->isWidgetType())
         return false;
@@ -137,7 +143,7 @@ bool DialogWindow::eventFilter(QObject* pWatched, QEvent* pEvent)
     }
 }
 
-bool DialogWindow::HandleKey(QWidget* pWatched, QKeyEvent* pKey)
+bool DialogWidget::HandleKey(QWidget* pWatched, QKeyEvent* pKey)
 {
     Qt::KeyboardModifiers mods = pKey->modifiers() & ~Qt::KeypadModifier;
     CWnd* pDialog = Dialog();
@@ -182,7 +188,7 @@ bool DialogWindow::HandleKey(QWidget* pWatched, QKeyEvent* pKey)
 
 // Alt with a letter that no caption marks is no typing: the dialog drops it, with a beep.
 // (The marked ones never get here: Qt takes them as shortcuts first.) Ctrl+Alt is AltGr.
-bool DialogWindow::IgnoreAccessKey(const QKeyEvent* pKey) const
+bool DialogWidget::IgnoreAccessKey(const QKeyEvent* pKey) const
 {
     Qt::KeyboardModifiers mods = pKey->modifiers();
     if (!(mods & Qt::AltModifier) || (mods & (Qt::ControlModifier | Qt::MetaModifier)))
@@ -196,7 +202,7 @@ bool DialogWindow::IgnoreAccessKey(const QKeyEvent* pKey) const
 
 // The push button with the focus looks like the default one, and the default button gives
 // up its look meanwhile; elsewhere the default button has it.
-void DialogWindow::FollowFocus(QWidget* pFocus)
+void DialogWidget::FollowFocus(QWidget* pFocus)
 {
     int nIndex = IndexOf(pFocus);
     QWidget* pLook = (nIndex >= 0 && m_controls[nIndex].bPushButton) ? m_controls[nIndex].pWidget
@@ -207,7 +213,7 @@ void DialogWindow::FollowFocus(QWidget* pFocus)
     }
 }
 
-bool DialogWindow::PressEnter(QWidget* pFocus)
+bool DialogWidget::PressEnter(QWidget* pFocus)
 {
     int nIndex = IndexOf(pFocus);
     if (nIndex >= 0 && m_controls[nIndex].bPushButton) {
@@ -225,7 +231,7 @@ bool DialogWindow::PressEnter(QWidget* pFocus)
     return true;
 }
 
-bool DialogWindow::MoveInGroup(int nIndex, int nStep)
+bool DialogWidget::MoveInGroup(int nIndex, int nStep)
 {
     std::vector<int> members;
     for (int i = 0; i < static_cast<int>(m_controls.size()); ++i) {
@@ -244,7 +250,7 @@ bool DialogWindow::MoveInGroup(int nIndex, int nStep)
     return true;
 }
 
-bool DialogWindow::focusNextPrevChild(bool bNext)
+bool DialogWidget::focusNextPrevChild(bool bNext)
 {
     int nCount = static_cast<int>(m_controls.size());
     if (m_bDetached || nCount == 0)
@@ -275,7 +281,7 @@ bool DialogWindow::focusNextPrevChild(bool bNext)
     return true;
 }
 
-void DialogWindow::closeEvent(QCloseEvent* pEvent)
+void DialogWidget::closeEvent(QCloseEvent* pEvent)
 {
     // The close box is the system Close; the handlers decide whether the window goes.
     pEvent->ignore();
@@ -283,7 +289,7 @@ void DialogWindow::closeEvent(QCloseEvent* pEvent)
         pDialog->SendMessage(WM_SYSCOMMAND, SC_CLOSE);
 }
 
-void DialogWindow::showEvent(QShowEvent* pEvent)
+void DialogWidget::showEvent(QShowEvent* pEvent)
 {
     QWidget::showEvent(pEvent);
     QWindow* pNative = windowHandle();
@@ -298,7 +304,7 @@ void DialogWindow::showEvent(QShowEvent* pEvent)
 // it answers with (weston does); nor does it let the program take the state back. So there
 // the size is freed while the compositor keeps the window maximised (this runs at the
 // request, before the answer comes), and fixed again when the window is back at its size.
-void DialogWindow::KeepNormalSize()
+void DialogWidget::KeepNormalSize()
 {
     QWindow* pNative = windowHandle();
     if (pNative == nullptr || !(pNative->windowStates() & kLarger))
@@ -315,7 +321,7 @@ void DialogWindow::KeepNormalSize()
 }
 
 // Only at the size the compositor gave back: fixing it earlier would break its rule.
-void DialogWindow::resizeEvent(QResizeEvent* pEvent)
+void DialogWidget::resizeEvent(QResizeEvent* pEvent)
 {
     QWidget::resizeEvent(pEvent);
     if (m_bSizeFreed && size() == m_fixedSize) {
@@ -324,7 +330,7 @@ void DialogWindow::resizeEvent(QResizeEvent* pEvent)
     }
 }
 
-void DialogWindow::AskCursor(QWidget* pWidget)
+void DialogWidget::AskCursor(QWidget* pWidget)
 {
     CWnd* pDialog = Dialog();
     if (pDialog == nullptr)
@@ -337,7 +343,7 @@ void DialogWindow::AskCursor(QWidget* pWidget)
     platform_internal::SetCursorTarget(nullptr);
 }
 
-void DialogWindow::ApplyCursors()
+void DialogWidget::ApplyCursors()
 {
     AskCursor(this);
     for (QWidget* pChild : findChildren<QWidget*>()) {

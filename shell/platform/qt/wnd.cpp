@@ -12,12 +12,13 @@
 #include <algorithm>
 #include <vector>
 
-#include "shell/platform/caption_text.h"
-#include "shell/platform/dialog_window.h"
-#include "shell/platform/frame_window.h"
-#include "shell/platform/platform_internal.h"
-#include "shell/platform/typing_limit.h"
+#include "shell/platform/qt/caption_text.h"
+#include "shell/platform/qt/dialog_widget.h"
+#include "shell/platform/qt/tray_frame_widget.h"
+#include "shell/platform/qt/desktop_state.h"
+#include "shell/platform/qt/typing_limit.h"
 #include "shell/platform/win_app.h"
+#include "shell/platform/qt/handles.h"
 
 namespace {
 
@@ -116,16 +117,22 @@ const MessageMap* CWnd::GetMessageMap() const
     return GetThisMessageMap();
 }
 
-CWnd* CWnd::FromHandle(const QWidget* pWidget)
+CWnd* WndOfWidget(const QWidget* pWidget)
 {
     if (pWidget == nullptr)
         return nullptr;
     return reinterpret_cast<CWnd*>(pWidget->property(kWndProperty).value<quintptr>());
 }
 
-void CWnd::AttachWindow(QWidget* pWidget, CWnd* pOwner)
+CWnd* CWnd::FromHandle(const HWND& hWnd)
 {
-    m_hWnd = pWidget;
+    return WndOfWidget(WidgetOf(hWnd));
+}
+
+void CWnd::AttachWindow(HWND hWnd, CWnd* pOwner)
+{
+    QWidget* pWidget = WidgetOf(hWnd);
+    m_hWnd = std::move(hWnd);
     m_pOwnerWnd = pOwner;
     pWidget->setProperty(kWndProperty, QVariant::fromValue(reinterpret_cast<quintptr>(this)));
     if (pWidget->isWindow())
@@ -137,7 +144,7 @@ void CWnd::AddChild(int nID, std::unique_ptr<CWnd> pChild)
     pChild->m_nID = nID;
     pChild->m_pOwnerWnd = this;
     if (pChild->m_hWnd)
-        pChild->m_hWnd->setProperty(kWndProperty,
+        WidgetOf(pChild->m_hWnd)->setProperty(kWndProperty,
                                     QVariant::fromValue(reinterpret_cast<quintptr>(pChild.get())));
     if (nID == -1) {
         // Controls without an id cannot be asked for; keep them under unused negative keys.
@@ -182,7 +189,7 @@ BOOL CWnd::DestroyWindow()
         return TRUE; // an owned window's handler destroyed this one already
 
     SendMessage(WM_DESTROY);
-    QWidget* pWidget = m_hWnd.data();
+    QWidget* pWidget = WidgetOf(m_hWnd);
     if (pWidget == nullptr)
         return TRUE;
     m_hWnd = nullptr;
@@ -190,9 +197,9 @@ BOOL CWnd::DestroyWindow()
     for (auto& child : m_children)
         child.second->m_hWnd = nullptr;
     pWidget->setProperty(kWndProperty, QVariant());
-    if (auto* pDialog = qobject_cast<DialogWindow*>(pWidget))
+    if (auto* pDialog = qobject_cast<DialogWidget*>(pWidget))
         pDialog->Detach();
-    if (auto* pFrame = qobject_cast<FrameWindow*>(pWidget))
+    if (auto* pFrame = qobject_cast<TrayFrameWidget*>(pWidget))
         pFrame->Detach();
     pWidget->hide();
     // Deleted once control is back in the event loop: this may run inside one of its signals.
@@ -210,30 +217,30 @@ BOOL CWnd::ShowWindow(int nCmdShow)
 {
     if (!m_hWnd)
         return FALSE;
-    BOOL bWasVisible = m_hWnd->isVisible();
-    if (auto* pFrame = qobject_cast<FrameWindow*>(m_hWnd.data())) {
+    BOOL bWasVisible = WidgetOf(m_hWnd)->isVisible();
+    if (auto* pFrame = qobject_cast<TrayFrameWidget*>(WidgetOf(m_hWnd))) {
         pFrame->ShowAs(nCmdShow);
         return bWasVisible;
     }
     switch (nCmdShow) {
     case SW_HIDE:
-        m_hWnd->hide();
+        WidgetOf(m_hWnd)->hide();
         break;
     case SW_SHOWMINNOACTIVE:
-        m_hWnd->setAttribute(Qt::WA_ShowWithoutActivating, true);
-        m_hWnd->showMinimized();
-        m_hWnd->setAttribute(Qt::WA_ShowWithoutActivating, false);
+        WidgetOf(m_hWnd)->setAttribute(Qt::WA_ShowWithoutActivating, true);
+        WidgetOf(m_hWnd)->showMinimized();
+        WidgetOf(m_hWnd)->setAttribute(Qt::WA_ShowWithoutActivating, false);
         break;
     case SW_SHOWMINIMIZED:
     case SW_MINIMIZE:
-        m_hWnd->showMinimized();
+        WidgetOf(m_hWnd)->showMinimized();
         break;
     case SW_SHOWNORMAL:
     case SW_RESTORE:
-        m_hWnd->showNormal();
+        WidgetOf(m_hWnd)->showNormal();
         break;
     default:
-        m_hWnd->show();
+        WidgetOf(m_hWnd)->show();
         break;
     }
     return bWasVisible;
@@ -242,43 +249,43 @@ BOOL CWnd::ShowWindow(int nCmdShow)
 void CWnd::UpdateWindow()
 {
     if (m_hWnd)
-        m_hWnd->update();
+        WidgetOf(m_hWnd)->update();
 }
 
 BOOL CWnd::EnableWindow(BOOL bEnable)
 {
     if (!m_hWnd)
         return FALSE;
-    BOOL bWasDisabled = !m_hWnd->isEnabled();
-    m_hWnd->setEnabled(bEnable != FALSE);
+    BOOL bWasDisabled = !WidgetOf(m_hWnd)->isEnabled();
+    WidgetOf(m_hWnd)->setEnabled(bEnable != FALSE);
     return bWasDisabled;
 }
 
 BOOL CWnd::IsWindowEnabled() const
 {
-    return m_hWnd && m_hWnd->isEnabled();
+    return m_hWnd && WidgetOf(m_hWnd)->isEnabled();
 }
 
 BOOL CWnd::IsWindowVisible() const
 {
-    return m_hWnd && m_hWnd->isVisible();
+    return m_hWnd && WidgetOf(m_hWnd)->isVisible();
 }
 
 BOOL CWnd::IsIconic() const
 {
-    if (auto* pFrame = qobject_cast<FrameWindow*>(m_hWnd.data()))
+    if (auto* pFrame = qobject_cast<TrayFrameWidget*>(WidgetOf(m_hWnd)))
         return pFrame->IsShownAsIcon();
-    return m_hWnd && m_hWnd->isMinimized();
+    return m_hWnd && WidgetOf(m_hWnd)->isMinimized();
 }
 
 CWnd* CWnd::SetActiveWindow()
 {
     CWnd* pPrevious = nullptr;
     if (QWidget* pActive = QApplication::activeWindow())
-        pPrevious = FromHandle(pActive);
+        pPrevious = WndOfWidget(pActive);
     if (m_hWnd) {
         // A minimised window comes back first.
-        QWidget* pWindow = m_hWnd->window();
+        QWidget* pWindow = WidgetOf(m_hWnd)->window();
         if (pWindow->isMinimized())
             pWindow->setWindowState(pWindow->windowState() & ~Qt::WindowMinimized);
         if (NeedsNewSurface(pWindow))
@@ -293,9 +300,9 @@ CWnd* CWnd::SetActiveWindow()
 
 CWnd* CWnd::SetFocus()
 {
-    CWnd* pPrevious = FromHandle(QApplication::focusWidget());
+    CWnd* pPrevious = WndOfWidget(QApplication::focusWidget());
     if (m_hWnd)
-        m_hWnd->setFocus(Qt::OtherFocusReason);
+        WidgetOf(m_hWnd)->setFocus(Qt::OtherFocusReason);
     return pPrevious;
 }
 
@@ -306,8 +313,8 @@ void CWnd::GetWindowRect(LPRECT lpRect) const
         return;
     }
     QPoint ptCorner =
-        m_hWnd->isWindow() ? WindowCorner(m_hWnd.data()) : m_hWnd->mapToGlobal(QPoint(0, 0));
-    QSize size = m_hWnd->size();
+        WidgetOf(m_hWnd)->isWindow() ? WindowCorner(WidgetOf(m_hWnd)) : WidgetOf(m_hWnd)->mapToGlobal(QPoint(0, 0));
+    QSize size = WidgetOf(m_hWnd)->size();
     *lpRect = RECT{ptCorner.x(), ptCorner.y(), ptCorner.x() + size.width(), ptCorner.y() + size.height()};
 }
 
@@ -315,25 +322,25 @@ void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL /*bRepaint*/)
 {
     if (!m_hWnd)
         return;
-    if (m_hWnd->minimumSize() == m_hWnd->maximumSize())
-        m_hWnd->setFixedSize(nWidth, nHeight);
+    if (WidgetOf(m_hWnd)->minimumSize() == WidgetOf(m_hWnd)->maximumSize())
+        WidgetOf(m_hWnd)->setFixedSize(nWidth, nHeight);
     else
-        m_hWnd->resize(nWidth, nHeight);
-    if (!m_hWnd->isWindow()) {
-        m_hWnd->move(x, y);
+        WidgetOf(m_hWnd)->resize(nWidth, nHeight);
+    if (!WidgetOf(m_hWnd)->isWindow()) {
+        WidgetOf(m_hWnd)->move(x, y);
         return;
     }
-    m_hWnd->setProperty(kPlacedProperty, QPoint(x, y));
+    WidgetOf(m_hWnd)->setProperty(kPlacedProperty, QPoint(x, y));
     if (!platform_internal::CanPlaceWindows())
         return;
-    m_hWnd->setGeometry(x, y, nWidth, nHeight);
+    WidgetOf(m_hWnd)->setGeometry(x, y, nWidth, nHeight);
 }
 
 BOOL CWnd::SetWindowPos(InsertAfter after, int x, int y, int cx, int cy, UINT nFlags)
 {
     if (!m_hWnd)
         return FALSE;
-    QWidget* pWindow = m_hWnd->window();
+    QWidget* pWindow = WidgetOf(m_hWnd)->window();
     if (after == HWND_TOPMOST || after == HWND_NOTOPMOST) {
         bool bOnTop = after == HWND_TOPMOST;
         SetStaysOnTop(pWindow, bOnTop);
@@ -345,15 +352,15 @@ BOOL CWnd::SetWindowPos(InsertAfter after, int x, int y, int cx, int cy, UINT nF
         pWindow->lower();
     }
     if (!(nFlags & SWP_NOMOVE))
-        m_hWnd->move(x, y);
+        WidgetOf(m_hWnd)->move(x, y);
     if (!(nFlags & SWP_NOSIZE))
-        m_hWnd->resize(cx, cy);
+        WidgetOf(m_hWnd)->resize(cx, cy);
     if (nFlags & SWP_SHOWWINDOW)
-        m_hWnd->show();
+        WidgetOf(m_hWnd)->show();
     if (nFlags & SWP_HIDEWINDOW)
-        m_hWnd->hide();
-    if (m_hWnd->isVisible() && !(nFlags & SWP_NOACTIVATE) && after == HWND_TOP)
-        m_hWnd->activateWindow();
+        WidgetOf(m_hWnd)->hide();
+    if (WidgetOf(m_hWnd)->isVisible() && !(nFlags & SWP_NOACTIVATE) && after == HWND_TOP)
+        WidgetOf(m_hWnd)->activateWindow();
     return TRUE;
 }
 
@@ -361,7 +368,7 @@ void CWnd::SetWindowText(const CString& strText)
 {
     if (!m_hWnd)
         return;
-    QWidget* pWidget = m_hWnd.data();
+    QWidget* pWidget = WidgetOf(m_hWnd);
     pWidget->setProperty(kCaptionProperty, QString::fromStdString(strText));
     if (auto* pEdit = qobject_cast<QLineEdit*>(pWidget)) {
         TypingLimit::Bypass bypass(pEdit);
@@ -385,7 +392,7 @@ CString CWnd::GetWindowText() const
 {
     if (!m_hWnd)
         return CString();
-    QWidget* pWidget = m_hWnd.data();
+    QWidget* pWidget = WidgetOf(m_hWnd);
     if (auto* pEdit = qobject_cast<QLineEdit*>(pWidget))
         return pEdit->text().toStdString();
     if (auto* pCombo = qobject_cast<QComboBox*>(pWidget))
@@ -406,8 +413,8 @@ void CWnd::SetAccessibleName(const CString& strName)
     if (!m_hWnd)
         return;
     QString strQtName = QString::fromStdString(strName);
-    m_hWnd->setAccessibleName(strQtName);
-    if (auto* pCombo = qobject_cast<QComboBox*>(m_hWnd.data()); pCombo != nullptr && pCombo->lineEdit() != nullptr)
+    WidgetOf(m_hWnd)->setAccessibleName(strQtName);
+    if (auto* pCombo = qobject_cast<QComboBox*>(WidgetOf(m_hWnd)); pCombo != nullptr && pCombo->lineEdit() != nullptr)
         pCombo->lineEdit()->setAccessibleName(strQtName);
 }
 
@@ -443,10 +450,10 @@ BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (!m_hWnd)
         return FALSE;
-    QPointer<QWidget> pWidget = m_hWnd;
+    QPointer<QWidget> pWidget = WidgetOf(m_hWnd);
     // Delivered only while the same window exists; its object may be gone otherwise.
     QTimer::singleShot(0, pWidget.data(), [pWidget, message, wParam, lParam]() {
-        if (CWnd* pWnd = FromHandle(pWidget))
+        if (CWnd* pWnd = WndOfWidget(pWidget))
             pWnd->SendMessage(message, wParam, lParam);
     });
     return TRUE;
@@ -469,13 +476,13 @@ void CWnd::OnSysCommand(UINT nID, LPARAM /*lParam*/)
         break;
     case SC_RESTORE:
         if (SendMessage(WM_QUERYOPEN))
-            m_hWnd->showNormal();
+            WidgetOf(m_hWnd)->showNormal();
         break;
     case SC_MINIMIZE:
-        m_hWnd->showMinimized();
+        WidgetOf(m_hWnd)->showMinimized();
         break;
     case SC_MAXIMIZE:
-        m_hWnd->showMaximized();
+        WidgetOf(m_hWnd)->showMaximized();
         break;
     default:
         break; // moving and sizing are the desktop's

@@ -1,4 +1,4 @@
-#include "shell/platform/dialog_units.h"
+#include "shell/platform/qt/dialog_units.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -10,7 +10,8 @@
 #include <map>
 #include <memory>
 
-#include "shell/platform/platform_internal.h"
+#include "shell/platform/qt/desktop_state.h"
+#include "shell/platform/qt/handles.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ HICON LoadIcon(int nID)
 {
     auto itLoaded = LoadedIcons().find(nID);
     if (itLoaded != LoadedIcons().end())
-        return itLoaded->second.get();
+        return HandleOf(itLoaded->second.get());
     auto it = IconXpms().find(nID);
     if (it == IconXpms().end())
         return nullptr;
@@ -78,7 +79,7 @@ HICON LoadIcon(int nID)
     if (pixmap.isNull())
         return nullptr;
     auto pIcon = std::make_unique<QIcon>(pixmap);
-    HICON hIcon = pIcon.get();
+    HICON hIcon = HandleOf(pIcon.get());
     LoadedIcons()[nID] = std::move(pIcon);
     return hIcon;
 }
@@ -91,12 +92,12 @@ HCURSOR LoadCursor(int nID)
     QPixmap pixmap(it->second.ppszXpm);
     if (pixmap.isNull())
         return nullptr;
-    return new QCursor(pixmap, it->second.xHotSpot, it->second.yHotSpot);
+    return HandleOf(new QCursor(pixmap, it->second.xHotSpot, it->second.yHotSpot));
 }
 
 BOOL DestroyCursor(HCURSOR hCursor)
 {
-    delete hCursor;
+    delete CursorOf(hCursor);
     return hCursor != nullptr;
 }
 
@@ -114,7 +115,7 @@ HCURSOR SetCursor(HCURSOR hCursor)
         pWidget->setProperty(kOwnCursor, pWidget->testAttribute(Qt::WA_SetCursor)
                                              ? QVariant::fromValue(pWidget->cursor())
                                              : QVariant::fromValue(QString()));
-    pWidget->setCursor(*hCursor);
+    pWidget->setCursor(*CursorOf(hCursor));
     pWidget->setProperty(kSetCursor, QVariant::fromValue(reinterpret_cast<quintptr>(hCursor)));
     return hPrevious;
 }

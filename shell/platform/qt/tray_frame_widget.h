@@ -11,11 +11,13 @@ class QMenu;
 class QSystemTrayIcon;
 class CWnd;
 
-class FrameWindow : public QWidget {
+class TrayFrameWidget : public QWidget {
     Q_OBJECT
 public:
-    FrameWindow(const QString& strTitle, const QIcon& icon);
-    ~FrameWindow() override;
+    TrayFrameWidget(const QString& strTitle, const QIcon& icon);
+    ~TrayFrameWidget() override;
+
+    static TrayFrameWidget* Of(const CWnd* pFrame); // the frame's widget, or nullptr
 
     // SW_HIDE takes the icon away; anything else shows the frame as its icon. The tray is
     // looked for only once the windows shown by then are on the screen.

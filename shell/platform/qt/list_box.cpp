@@ -3,9 +3,10 @@
 #include <QListWidget>
 #include <QSignalBlocker>
 
-#include "shell/platform/dialog_window.h"
-#include "shell/platform/platform_internal.h"
-#include "shell/platform/tab_stop_delegate.h"
+#include "shell/platform/qt/dialog_widget.h"
+#include "shell/platform/qt/text_positions.h"
+#include "shell/platform/qt/tab_stop_delegate.h"
+#include "shell/platform/qt/handles.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ constexpr int kDefaultStop = 32; // dialog units
 
 QListWidget* List(const CWnd* pWnd)
 {
-    return qobject_cast<QListWidget*>(pWnd->GetSafeHwnd());
+    return qobject_cast<QListWidget*>(WidgetOf(pWnd->GetSafeHwnd()));
 }
 
 bool InRange(const QListWidget* pList, int nIndex)
@@ -131,7 +132,7 @@ BOOL CListBox::SetTabStops(int cxEachStop)
         pList->setItemDelegate(pDelegate);
     }
     DialogBaseUnits units{4, 8}; // without a dialog, a unit is a pixel
-    if (auto* pDialog = qobject_cast<DialogWindow*>(pList->window()))
+    if (auto* pDialog = qobject_cast<DialogWidget*>(pList->window()))
         units = pDialog->BaseUnits();
     pDelegate->SetStop(DialogUnitsToPixelsX(cxEachStop, units));
     pList->viewport()->update();

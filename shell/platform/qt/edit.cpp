@@ -4,14 +4,15 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 
-#include "shell/platform/platform_internal.h"
-#include "shell/platform/typing_limit.h"
+#include "shell/platform/qt/text_positions.h"
+#include "shell/platform/qt/typing_limit.h"
+#include "shell/platform/qt/handles.h"
 
 namespace {
 
 QLineEdit* LineEdit(const CWnd* pWnd)
 {
-    return qobject_cast<QLineEdit*>(pWnd->GetSafeHwnd());
+    return qobject_cast<QLineEdit*>(WidgetOf(pWnd->GetSafeHwnd()));
 }
 
 } // namespace

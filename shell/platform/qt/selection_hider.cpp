@@ -1,4 +1,4 @@
-#include "shell/platform/selection_hider.h"
+#include "shell/platform/qt/selection_hider.h"
 
 #include <QEvent>
 #include <QLineEdit>

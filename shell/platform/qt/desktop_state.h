@@ -1,11 +1,8 @@
 #pragma once
-// Shared inside the layer only.
-
-#include "shell/platform/afx_types.h"
+// What the layer knows of the desktop and its own state there: the cursor being answered
+// for, whether windows can be placed, who asked for an activation. Shared inside the layer.
 
 class QWidget;
-class QString;
-class QLineEdit;
 
 namespace platform_internal {
 
@@ -20,16 +17,5 @@ bool CanPlaceWindows();
 // have the window in front, not the program's own.
 void SetActivationFromOutside(bool bFromOutside);
 bool IsActivationFromOutside();
-
-} // namespace platform_internal
-
-namespace platform_internal {
-
-// Character (code point) positions to UTF-16 positions of a Qt string, and back.
-int CharToUtf16(const QString& str, int nChar);
-int Utf16ToChar(const QString& str, int nUtf16);
-// The caret or selection of a line edit in characters: nEnd -1 is the end of the text,
-// nStart -1 removes the selection.
-void SelectInLineEdit(QLineEdit* pEdit, int nStart, int nEnd);
 
 } // namespace platform_internal

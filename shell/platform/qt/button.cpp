@@ -1,4 +1,5 @@
 #include "shell/platform/button.h"
+#include "shell/platform/qt/handles.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -7,7 +8,7 @@ namespace {
 
 QAbstractButton* Button(const CWnd* pWnd)
 {
-    return qobject_cast<QAbstractButton*>(pWnd->GetSafeHwnd());
+    return qobject_cast<QAbstractButton*>(WidgetOf(pWnd->GetSafeHwnd()));
 }
 
 } // namespace

@@ -9,14 +9,14 @@
 #include <map>
 #include <vector>
 
-#include "shell/platform/dialog_units.h"
+#include "shell/platform/qt/dialog_units.h"
 
+class CButton;
 class CWnd;
 class QButtonGroup;
-class CButton;
-#include <QPushButton>
+class QPushButton;
 
-class DialogWindow : public QWidget {
+class DialogWidget : public QWidget {
     Q_OBJECT
 public:
     struct Control {
@@ -28,11 +28,11 @@ public:
         int nGroup; // the index of the control that starts its group
     };
 
-    DialogWindow();
-    ~DialogWindow() override;
+    DialogWidget();
+    ~DialogWidget() override;
 
     void AddControl(CWnd* pWnd, QWidget* pWidget, unsigned long dwStyle, bool bRadio, bool bPushButton);
-    void SetDefaultButton(QPushButton* pButton) { m_pDefault = pButton; }
+    void SetDefaultButton(QPushButton* pButton);
     void SetBaseUnits(const DialogBaseUnits& units) { m_units = units; }
     const DialogBaseUnits& BaseUnits() const { return m_units; }
     // The radio buttons of the group that begins at control nID, in template order.
@@ -44,7 +44,7 @@ public:
     // Forget the dialog object: the window is being destroyed.
     void Detach();
 
-    static DialogWindow* Of(const CWnd* pDialog);
+    static DialogWidget* Of(const CWnd* pDialog);
 
     // The name of the radio group that begins at control nID, for assistive technology.
     void SetGroupName(int nID, const QString& strName);

@@ -1,4 +1,4 @@
-#include "shell/platform/frame_window.h"
+#include "shell/platform/qt/tray_frame_widget.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -9,20 +9,21 @@
 
 #include <memory>
 
-#include "shell/platform/platform_internal.h"
+#include "shell/platform/qt/desktop_state.h"
 #include "shell/platform/wnd.h"
+#include "shell/platform/qt/handles.h"
 
 namespace {
 
-FrameWindow::TrayMode g_trayMode = FrameWindow::TrayMode::Auto;
+TrayFrameWidget::TrayMode g_trayMode = TrayFrameWidget::TrayMode::Auto;
 constexpr int kLongestWaitForScreenMs = 1000;
 
 bool WantsTray()
 {
     switch (g_trayMode) {
-    case FrameWindow::TrayMode::Tray:
+    case TrayFrameWidget::TrayMode::Tray:
         return true;
-    case FrameWindow::TrayMode::NoTray:
+    case TrayFrameWidget::TrayMode::NoTray:
         return false;
     default:
         // Under X11 a tray that starts later takes an icon that is already there.
@@ -80,29 +81,34 @@ private:
 
 } // namespace
 
-void FrameWindow::SetTrayMode(TrayMode mode)
+void TrayFrameWidget::SetTrayMode(TrayMode mode)
 {
     g_trayMode = mode;
 }
 
-FrameWindow::FrameWindow(const QString& strTitle, const QIcon& icon)
+TrayFrameWidget::TrayFrameWidget(const QString& strTitle, const QIcon& icon)
     : QWidget(nullptr, Qt::Window), m_strTitle(strTitle), m_icon(icon), m_pMenu(new QMenu(this))
     {
     setWindowTitle(strTitle);
     setWindowIcon(icon);
     m_pMenu->setSeparatorsCollapsible(true);
     qApp->installEventFilter(this);
-    connect(m_pMenu, &QMenu::aboutToShow, this, &FrameWindow::menuAboutToShow);
+    connect(m_pMenu, &QMenu::aboutToShow, this, &TrayFrameWidget::menuAboutToShow);
 }
 
-FrameWindow::~FrameWindow() = default;
-
-CWnd* FrameWindow::Frame() const
+TrayFrameWidget* TrayFrameWidget::Of(const CWnd* pFrame)
 {
-    return m_bDetached ? nullptr : CWnd::FromHandle(this);
+    return pFrame == nullptr ? nullptr : qobject_cast<TrayFrameWidget*>(WidgetOf(pFrame->GetSafeHwnd()));
 }
 
-void FrameWindow::Detach()
+TrayFrameWidget::~TrayFrameWidget() = default;
+
+CWnd* TrayFrameWidget::Frame() const
+{
+    return m_bDetached ? nullptr : WndOfWidget(this);
+}
+
+void TrayFrameWidget::Detach()
 {
     m_bDetached = true;
     if (m_pTray != nullptr)
@@ -111,7 +117,7 @@ void FrameWindow::Detach()
 
 // The frame itself is never a window: an icon window would stand beside the calculator
 // and, on a desktop without a tray, could not be made to stay an icon.
-void FrameWindow::ShowAs(int nCmdShow)
+void TrayFrameWidget::ShowAs(int nCmdShow)
 {
     m_bShownAsIcon = nCmdShow != SW_HIDE;
     if (m_pTray != nullptr) {
@@ -123,7 +129,7 @@ void FrameWindow::ShowAs(int nCmdShow)
     m_bIconPending = true;
     // Posted after what the start has posted already (the calculator's opening), so the
     // tray is looked for once the calculator is up.
-    QPointer<FrameWindow> pGuard = this;
+    QPointer<TrayFrameWidget> pGuard = this;
     QTimer::singleShot(0, this, [pGuard]() {
         new ExposeWatch(pGuard.data(), [pGuard]() {
             if (pGuard)
@@ -132,7 +138,7 @@ void FrameWindow::ShowAs(int nCmdShow)
     });
 }
 
-void FrameWindow::ShowTrayIcon()
+void TrayFrameWidget::ShowTrayIcon()
 {
     m_bIconPending = false;
     if (m_bDetached || !m_bShownAsIcon || m_pTray != nullptr || !WantsTray())
@@ -148,11 +154,11 @@ void FrameWindow::ShowTrayIcon()
     m_pTray->show();
 }
 
-void FrameWindow::PostCommand(UINT nID, bool bFromOutside)
+void TrayFrameWidget::PostCommand(UINT nID, bool bFromOutside)
 {
     if (Frame() == nullptr || !isEnabled())
         return;
-    QPointer<FrameWindow> pGuard = this;
+    QPointer<TrayFrameWidget> pGuard = this;
     QTimer::singleShot(0, this, [pGuard, nID, bFromOutside]() {
         CWnd* pFrame = pGuard ? pGuard->Frame() : nullptr;
         if (pFrame == nullptr || !pGuard->isEnabled())
@@ -163,7 +169,7 @@ void FrameWindow::PostCommand(UINT nID, bool bFromOutside)
     });
 }
 
-bool FrameWindow::eventFilter(QObject* pWatched, QEvent* pEvent)
+bool TrayFrameWidget::eventFilter(QObject* pWatched, QEvent* pEvent)
 {
     // The application hears of a new desktop palette once; windows hear of it in other ways.
     if (pWatched == qApp && pEvent->type() == QEvent::ApplicationPaletteChange) {
@@ -173,7 +179,7 @@ bool FrameWindow::eventFilter(QObject* pWatched, QEvent* pEvent)
     return false;
 }
 
-void FrameWindow::changeEvent(QEvent* pEvent)
+void TrayFrameWidget::changeEvent(QEvent* pEvent)
 {
     QWidget::changeEvent(pEvent);
     if (pEvent->type() == QEvent::EnabledChange) {

@@ -4,14 +4,15 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
-#include "shell/platform/platform_internal.h"
-#include "shell/platform/typing_limit.h"
+#include "shell/platform/qt/text_positions.h"
+#include "shell/platform/qt/typing_limit.h"
+#include "shell/platform/qt/handles.h"
 
 namespace {
 
 QComboBox* Combo(const CWnd* pWnd)
 {
-    return qobject_cast<QComboBox*>(pWnd->GetSafeHwnd());
+    return qobject_cast<QComboBox*>(WidgetOf(pWnd->GetSafeHwnd()));
 }
 
 // Qt's combo box changes its edit text when the current entry moves or goes; ours keeps

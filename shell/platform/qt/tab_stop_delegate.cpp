@@ -1,4 +1,4 @@
-#include "shell/platform/tab_stop_delegate.h"
+#include "shell/platform/qt/tab_stop_delegate.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -5,11 +5,12 @@
 #include <QMenu>
 #include <QSystemTrayIcon>
 
-#include "shell/platform/caption_text.h"
-#include "shell/platform/frame_window.h"
+#include "shell/platform/qt/caption_text.h"
+#include "shell/platform/qt/tray_frame_widget.h"
 #include "shell/platform/request_channel.h"
 #include "shell/platform/resource_lookup.h"
 #include "shell/platform/window_class.h"
+#include "shell/platform/qt/handles.h"
 
 struct CFrameWnd::Shell {
     CString strClassName;
@@ -19,11 +20,6 @@ struct CFrameWnd::Shell {
 namespace {
 
 const char kCommandProperty[] = "mirvaneCommand";
-
-FrameWindow* FrameOf(const CWnd* pWnd)
-{
-    return qobject_cast<FrameWindow*>(pWnd->GetSafeHwnd());
-}
 
 } // namespace
 
@@ -36,7 +32,7 @@ CFrameWnd::~CFrameWnd() = default; // CWnd's destructor lets a remaining window 
 
 void CFrameWnd::SetTrayMode(TrayMode mode)
 {
-    FrameWindow::SetTrayMode(static_cast<FrameWindow::TrayMode>(mode));
+    TrayFrameWidget::SetTrayMode(static_cast<TrayFrameWidget::TrayMode>(mode));
 }
 
 const MessageMap* CFrameWnd::GetThisMessageMap()
@@ -71,27 +67,27 @@ BOOL CFrameWnd::Create(const char* lpszClassName, const char* lpszWindowName)
     m_pShell = std::make_unique<Shell>();
     m_pShell->strClassName = lpszClassName != nullptr ? lpszClassName : "";
     HICON hIcon = LoadIcon(GetClassIconID(m_pShell->strClassName.c_str()));
-    QIcon icon = hIcon != nullptr ? *hIcon : QIcon();
+    QIcon icon = hIcon != nullptr ? *IconOf(hIcon) : QIcon();
     if (!icon.isNull())
         QApplication::setWindowIcon(icon);
     auto* pWindow =
-        new FrameWindow(CaptionToPlainText(lpszWindowName != nullptr ? lpszWindowName : ""), icon);
-    AttachWindow(pWindow, nullptr);
-    QObject::connect(pWindow, &FrameWindow::menuAboutToShow, pWindow, [pWindow]() {
-        if (auto* pFrame = dynamic_cast<CFrameWnd*>(CWnd::FromHandle(pWindow)))
+        new TrayFrameWidget(CaptionToPlainText(lpszWindowName != nullptr ? lpszWindowName : ""), icon);
+    AttachWindow(HandleOf(pWindow), nullptr);
+    QObject::connect(pWindow, &TrayFrameWidget::menuAboutToShow, pWindow, [pWindow]() {
+        if (auto* pFrame = dynamic_cast<CFrameWnd*>(WndOfWidget(pWindow)))
             pFrame->RebuildMenuWidget();
     });
-    QObject::connect(pWindow, &FrameWindow::enabledChanged, pWindow, [pWindow]() {
-        if (auto* pFrame = dynamic_cast<CFrameWnd*>(CWnd::FromHandle(pWindow)))
+    QObject::connect(pWindow, &TrayFrameWidget::enabledChanged, pWindow, [pWindow]() {
+        if (auto* pFrame = dynamic_cast<CFrameWnd*>(WndOfWidget(pWindow)))
             pFrame->UpdateMenuEnabled();
     });
     RebuildMenuWidget();
     // The channel belongs to the holder of the class; RegisterClass says whether we are.
     const char* pszClass = m_pShell->strClassName.c_str();
     if (RegisterClass(pszClass, GetClassIconID(pszClass))) {
-        QPointer<FrameWindow> pGuard = pWindow;
+        QPointer<TrayFrameWidget> pGuard = pWindow;
         m_pShell->channel.Listen(pszClass, [pGuard](const CRequestChannel::Request& request) {
-            auto* pFrame = dynamic_cast<CFrameWnd*>(CWnd::FromHandle(pGuard.data()));
+            auto* pFrame = dynamic_cast<CFrameWnd*>(WndOfWidget(pGuard.data()));
             return pFrame != nullptr &&
                    pFrame->TakeRequest(request.nCommand, request.strActivationToken);
         });
@@ -111,7 +107,7 @@ bool CFrameWnd::OffersCommand(UINT nID) const
 // Another copy may ask only for what the menu offers, and only when the menu could be used.
 bool CFrameWnd::TakeRequest(UINT nID, const CString& strActivationToken)
 {
-    FrameWindow* pWindow = FrameOf(this);
+    TrayFrameWidget* pWindow = TrayFrameWidget::Of(this);
     if (pWindow == nullptr || !IsWindowEnabled() || !OffersCommand(nID))
         return false;
     // Qt hands the token to the compositor with the next activation, which the command makes.
@@ -137,7 +133,7 @@ void CFrameWnd::DrawMenuBar()
 
 void CFrameWnd::RebuildMenuWidget()
 {
-    FrameWindow* pWindow = FrameOf(this);
+    TrayFrameWidget* pWindow = TrayFrameWidget::Of(this);
     if (pWindow == nullptr)
         return;
     QMenu* pMenu = pWindow->Menu();
@@ -157,7 +153,7 @@ void CFrameWnd::RebuildMenuWidget()
         QAction* pAction = pMenu->addAction(CaptionToMnemonicText(item.strText));
         pAction->setProperty(kCommandProperty, item.nID);
         UINT nID = item.nID;
-        QPointer<FrameWindow> pGuard = pWindow;
+        QPointer<TrayFrameWidget> pGuard = pWindow;
         // Posted: a command may open a modal dialog, which should not run inside the menu.
         QObject::connect(pAction, &QAction::triggered, pWindow, [pGuard, nID]() {
             if (pGuard)
@@ -171,7 +167,7 @@ void CFrameWnd::RebuildMenuWidget()
 // menu's own state.
 void CFrameWnd::UpdateMenuEnabled()
 {
-    FrameWindow* pWindow = FrameOf(this);
+    TrayFrameWidget* pWindow = TrayFrameWidget::Of(this);
     if (pWindow == nullptr)
         return;
     bool bFrameEnabled = pWindow->isEnabled();
@@ -186,24 +182,6 @@ void CFrameWnd::UpdateMenuEnabled()
         }
         pAction->setEnabled(bFrameEnabled && !bGrayed);
     }
-}
-
-bool CFrameWnd::HasTrayIcon() const
-{
-    FrameWindow* pWindow = FrameOf(this);
-    return pWindow != nullptr && pWindow->Tray() != nullptr;
-}
-
-QSystemTrayIcon* CFrameWnd::GetTrayIcon() const
-{
-    FrameWindow* pWindow = FrameOf(this);
-    return pWindow != nullptr ? pWindow->Tray() : nullptr;
-}
-
-QMenu* CFrameWnd::GetMenuWidget() const
-{
-    FrameWindow* pWindow = FrameOf(this);
-    return pWindow != nullptr ? pWindow->Menu() : nullptr;
 }
 
 void CFrameWnd::PostNcDestroy()

@@ -17,21 +17,22 @@
 #include <cstring>
 #include <strings.h>
 
-#include "shell/platform/accessible_factory.h"
+#include "shell/platform/qt/accessible_factory.h"
 #include "shell/platform/button.h"
-#include "shell/platform/caption_text.h"
+#include "shell/platform/qt/caption_text.h"
 #include "shell/platform/combo_box.h"
 #include "shell/platform/dialog_template.h"
-#include "shell/platform/dialog_window.h"
+#include "shell/platform/qt/dialog_widget.h"
 #include "shell/platform/edit.h"
 #include "shell/platform/list_box.h"
 #include "shell/platform/resource_lookup.h"
-#include "shell/platform/selection_hider.h"
+#include "shell/platform/qt/selection_hider.h"
 #include "shell/platform/static_text.h"
-#include "shell/platform/tab_stop_delegate.h"
-#include "shell/platform/typing_limit.h"
+#include "shell/platform/qt/tab_stop_delegate.h"
+#include "shell/platform/qt/typing_limit.h"
 #include "shell/platform/win_app.h"
 #include "shell/platform/window_styles.h"
+#include "shell/platform/qt/handles.h"
 
 struct CDialog::ModalState {
     QEventLoop loop;
@@ -42,7 +43,7 @@ struct CDialog::ModalState {
 // Makes the Qt controls of a template inside a dialog's window.
 class CDialogBuilder {
 public:
-    CDialogBuilder(CDialog& dialog, DialogWindow& window, const DialogBaseUnits& units)
+    CDialogBuilder(CDialog& dialog, DialogWidget& window, const DialogBaseUnits& units)
         : m_dialog(dialog), m_window(window), m_units(units)
     {
     }
@@ -61,7 +62,7 @@ private:
     void FitWholeRows(QListWidget* pList) const;
 
     CDialog& m_dialog;
-    DialogWindow& m_window;
+    DialogWidget& m_window;
     DialogBaseUnits m_units;
     QString m_strLabel; // the static text just made, which names the control after it
 };
@@ -89,9 +90,9 @@ QRect CDialogBuilder::Place(const DialogItemTemplate& item) const
 void CDialogBuilder::Notify(QWidget* pSender, int nID, UINT nCode)
 {
     // Looked up at each signal: the dialog object may have let its window go meanwhile.
-    QPointer<DialogWindow> pWindow = &m_window;
+    QPointer<DialogWidget> pWindow = &m_window;
     auto send = [pWindow, nID, nCode]() {
-        if (CWnd* pDialog = CWnd::FromHandle(pWindow.data()))
+        if (CWnd* pDialog = WndOfWidget(pWindow.data()))
             pDialog->SendMessage(WM_COMMAND, MakeCommand(nID, nCode));
     };
     if (auto* pButton = qobject_cast<QAbstractButton*>(pSender))
@@ -199,7 +200,7 @@ QWidget* CDialogBuilder::MakeStatic(const DialogItemTemplate& item, std::unique_
     unsigned long nKind = item.dwStyle & 0xFUL;
     if (nKind == style::SS_ICON) {
         pLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        pStatic->m_hWnd = pLabel;
+        pStatic->m_hWnd = HandleOf(pLabel);
         if (pszText[0] == '#')
             pStatic->SetIcon(LoadIcon(std::atoi(pszText + 1)));
         if (CWinApp* pApp = AfxGetApp())
@@ -246,7 +247,7 @@ void CDialogBuilder::AddControl(const DialogItemTemplate& item)
     if (item.pszText != nullptr)
         pWidget->setProperty("mirvaneCaption", QString::fromUtf8(item.pszText));
     NameFromLabel(pWidget);
-    pWnd->m_hWnd = pWidget;
+    pWnd->m_hWnd = HandleOf(pWidget);
     m_window.AddControl(pWnd.get(), pWidget, item.dwStyle, bRadio, bPush);
     m_dialog.AddChild(item.nID, std::move(pWnd));
 }
@@ -323,7 +324,7 @@ CWnd* MainWindow()
 // dialog is centred on the screen.
 QPoint DialogCorner(const DialogTemplate& t, const DialogBaseUnits& units, const QSize& size, CWnd* pOwner)
 {
-    QWidget* pOwnerWidget = pOwner != nullptr ? pOwner->GetSafeHwnd() : nullptr;
+    QWidget* pOwnerWidget = pOwner != nullptr ? WidgetOf(pOwner->GetSafeHwnd()) : nullptr;
     if (pOwnerWidget != nullptr && pOwnerWidget->isVisible() && !pOwnerWidget->isMinimized()) {
         QPoint ptOrigin = pOwnerWidget->window()->mapToGlobal(QPoint(0, 0));
         return ptOrigin + QPoint(DialogUnitsToPixelsX(t.x, units), DialogUnitsToPixelsY(t.y, units));
@@ -341,8 +342,8 @@ BOOL CDialog::CreateFromTemplate(CWnd* pOwner, bool bModal)
     if (pTemplate == nullptr || m_hWnd)
         return FALSE;
     InstallAccessibleFactory();
-    auto* pWindow = new DialogWindow;
-    QWidget* pOwnerWidget = pOwner != nullptr ? pOwner->GetSafeHwnd() : nullptr;
+    auto* pWindow = new DialogWidget;
+    QWidget* pOwnerWidget = pOwner != nullptr ? WidgetOf(pOwner->GetSafeHwnd()) : nullptr;
 
     Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint;
     if (pTemplate->dwStyle & style::WS_CAPTION)
@@ -366,7 +367,7 @@ BOOL CDialog::CreateFromTemplate(CWnd* pOwner, bool bModal)
     pWindow->setFixedSize(size);
 
     ClearChildren();
-    AttachWindow(pWindow, pOwner);
+    AttachWindow(HandleOf(pWindow), pOwner);
     CDialogBuilder builder(*this, *pWindow, units);
     for (const DialogItemTemplate& item : pTemplate->items)
         builder.AddControl(item);
@@ -402,7 +403,7 @@ BOOL CDialog::Create(int nIDTemplate, CWnd* pParentWnd)
 int CDialog::DoModal()
 {
     CWnd* pOwner = (m_pParentWnd != nullptr && m_pParentWnd->m_hWnd) ? m_pParentWnd : MainWindow();
-    QPointer<QWidget> pOwnerWidget = pOwner != nullptr ? pOwner->GetSafeHwnd() : nullptr;
+    QPointer<QWidget> pOwnerWidget = pOwner != nullptr ? WidgetOf(pOwner->GetSafeHwnd()) : nullptr;
     if (FindDialogTemplate(m_nIDTemplate) == nullptr || m_hWnd)
         return -1;
 
@@ -417,7 +418,7 @@ int CDialog::DoModal()
     m_pModal = nullptr;
 
     // The owner may have gone while the dialog ran; touch it only if it is still there.
-    bool bOwnerAlive = pOwnerWidget && CWnd::FromHandle(pOwnerWidget) == pOwner;
+    bool bOwnerAlive = pOwnerWidget && WndOfWidget(pOwnerWidget) == pOwner;
     if (bDisabledOwner && bOwnerAlive) {
         pOwner->EnableWindow(TRUE);
         if (pOwnerWidget->isVisible() && !pOwnerWidget->isMinimized())
@@ -437,7 +438,7 @@ void CDialog::EndDialog(int nResult)
     m_pModal->nResult = nResult;
     m_pModal->bEnded = true;
     if (m_hWnd)
-        m_hWnd->hide();
+        WidgetOf(m_hWnd)->hide();
     m_pModal->loop.exit();
 }
 
@@ -466,7 +467,7 @@ void CDialog::GotoDlgCtrl(CWnd* pWndCtrl)
 {
     if (pWndCtrl == nullptr || !pWndCtrl->m_hWnd)
         return;
-    QWidget* pWidget = pWndCtrl->GetSafeHwnd();
+    QWidget* pWidget = WidgetOf(pWndCtrl->GetSafeHwnd());
     pWidget->setFocus(Qt::OtherFocusReason);
     if (auto* pEdit = qobject_cast<QLineEdit*>(pWidget))
         pEdit->selectAll();
@@ -476,7 +477,7 @@ void CDialog::GotoDlgCtrl(CWnd* pWndCtrl)
 
 void CDialog::SetGroupName(int nIDFirst, const CString& strName)
 {
-    if (DialogWindow* pWindow = DialogWindow::Of(this))
+    if (DialogWidget* pWindow = DialogWidget::Of(this))
         pWindow->SetGroupName(nIDFirst, QString::fromStdString(strName));
 }
 

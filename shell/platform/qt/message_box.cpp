@@ -2,7 +2,7 @@
 
 #include <QMessageBox>
 
-#include "shell/platform/caption_text.h"
+#include "shell/platform/qt/caption_text.h"
 #include "shell/platform/win_app.h"
 
 int AfxMessageBox(const CString& strText, UINT nType, UINT /*nIDHelp*/)

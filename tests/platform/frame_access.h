@@ -1,0 +1,26 @@
+#pragma once
+// What the frame tests look at behind a CFrameWnd: the tray icon (made once the frame is
+// shown and the start's windows are up) and the Qt menu the system menu is shown in.
+
+#include <QMenu>
+#include <QSystemTrayIcon>
+
+#include "shell/platform/frame_wnd.h"
+#include "shell/platform/qt/tray_frame_widget.h"
+
+inline QSystemTrayIcon* GetTrayIcon(const CFrameWnd* pFrame)
+{
+    TrayFrameWidget* pWidget = TrayFrameWidget::Of(pFrame);
+    return pWidget != nullptr ? pWidget->Tray() : nullptr;
+}
+
+inline bool HasTrayIcon(const CFrameWnd* pFrame)
+{
+    return GetTrayIcon(pFrame) != nullptr;
+}
+
+inline QMenu* GetMenuWidget(const CFrameWnd* pFrame)
+{
+    TrayFrameWidget* pWidget = TrayFrameWidget::Of(pFrame);
+    return pWidget != nullptr ? pWidget->Menu() : nullptr;
+}
