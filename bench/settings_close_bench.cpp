@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "evaluator/evaluator.h"
-#include "shell/settings_file.h"
+#include "settings/settings_file.h"
 
 namespace {
 

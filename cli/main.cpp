@@ -14,8 +14,8 @@
 #include "evaluator/eval_context.h"
 #include "presentation/number_text.h"
 #include "resources/version.h"
-#include "shell/platform/profile_store.h"
-#include "shell/settings_file.h"
+#include "settings/profile_store.h"
+#include "settings/settings_file.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include "dialogs/user_function_dialog.h"
 #include "dialogs/variable_dialog.h"
 #include "resources/resource_ids.h"
+#include "settings/profile_store.h"
+#include "settings/settings_file.h"
 #include "shell/platform/combo_box.h"
-#include "shell/platform/profile_store.h"
 #include "shell/platform/resource_lookup.h"
 #include "shell/platform/system_metrics.h"
 #include "shell/platform/win_app.h"
-#include "shell/settings_file.h"
 
 namespace {
 

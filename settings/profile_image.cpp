@@ -1,4 +1,4 @@
-#include "shell/platform/profile_image.h"
+#include "settings/profile_image.h"
 
 #include <algorithm>
 #include <climits>
