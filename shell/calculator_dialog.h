@@ -48,7 +48,7 @@ protected:
     void OnVariables();
     void OnOptions();
 
-    // Result and display mode (presentation/calculator_display.cpp).
+    // Result and display mode (calculator_display.cpp).
     void FormatResult();
     void OnBaseChanged();
     void OnAngleChanged();
