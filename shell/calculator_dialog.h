@@ -65,5 +65,5 @@ private:
     void LoadSettings();
     void SaveSettings();
     void UpdateHistory();
-    void SplitEngineering(double dValue);
+    void StepEngineering(int nDirection); // ENG+ 1, ENG- -1
 };

@@ -1,11 +1,8 @@
 // The result field and the controls that change how it shows the last value without
 // evaluating again: the base and angle buttons, the copy button, ENG+ and ENG-.
 
-#include <cmath>
-#include <cstdlib>
-
 #include "dialogs/option_dialog.h"
-#include "evaluator/decimal_reader.h"
+#include "presentation/engineering_step.h"
 #include "presentation/number_text.h"
 #include "resources/resource_ids.h"
 #include "shell/calculator_dialog.h"
@@ -14,7 +11,6 @@
 namespace {
 
 const int kBaseDecimal = 3;
-const int kEngStepLimit = 5; // four shifts either side of the split form
 
 bool IsDecimalBase(int nBase)
 {
@@ -59,72 +55,26 @@ void CCalculatorDialog::OnCopyResult()
     GotoExpression();
 }
 
-// The "%.15lE" text split at its "E"; the exponent then moves to the multiple of three nearer
-// to zero (the remainder truncates toward zero, so -4 becomes -3).
-void CCalculatorDialog::SplitEngineering(double dValue)
-{
-    if (!std::isfinite(dValue)) {
-        // "INF" has no exponent to split; it shows as it is.
-        m_dEngMantissa = dValue;
-        m_nEngExponent = 0;
-        return;
-    }
-    CString strText = CNumberText::FormatE15(dValue);
-    CString::size_type nE = strText.find('E');
-    m_dEngMantissa = CDecimalReader::Read(strText.substr(0, nE).c_str());
-    m_nEngExponent = static_cast<int>(std::strtol(strText.c_str() + nE + 1, nullptr, 10));
-    int r = m_nEngExponent % 3;
-    if (r != 0) {
-        m_dEngMantissa = std::pow(10.0, r) * m_dEngMantissa;
-        m_nEngExponent = m_nEngExponent - r;
-    }
+// Both buttons take the same steps, in opposite directions.
+void CCalculatorDialog::OnEngPlus() {
+    StepEngineering(1);
 }
 
-// Steps 1 and -1 both show the split form; the sign says from which side it was reached.
-void CCalculatorDialog::OnEngPlus()
-{
+void CCalculatorDialog::OnEngMinus() {
+    StepEngineering(-1);
+}
+
+void CCalculatorDialog::StepEngineering(int nDirection) {
     UpdateData(TRUE);
-    double dValue = m_context.GetValue();
-    if (dValue == 0 || std::isnan(dValue)) {
+    CEngineeringStep::Form form{m_bEngineering, m_nEngStep, m_dEngMantissa, m_nEngExponent};
+    if (!CEngineeringStep::Press(form, m_context.GetValue(), nDirection)) {
         GotoExpression();
         return;
     }
-    if (!m_bEngineering) {
-        m_bEngineering = 1;
-        m_nEngStep = 1;
-        SplitEngineering(dValue);
-    } else if (m_nEngStep < kEngStepLimit) {
-        if (++m_nEngStep == 0) {
-            m_nEngStep = 2;
-            SplitEngineering(dValue);
-        }
-        m_dEngMantissa = 1000 * m_dEngMantissa;
-        m_nEngExponent = m_nEngExponent - 3;
-    }
-    FormatResult();
-    GotoExpression();
-}
-
-void CCalculatorDialog::OnEngMinus()
-{
-    UpdateData(TRUE);
-    double dValue = m_context.GetValue();
-    if (dValue == 0 || std::isnan(dValue)) {
-        GotoExpression();
-        return;
-    }
-    if (!m_bEngineering) {
-        m_bEngineering = 1;
-        m_nEngStep = -1;
-        SplitEngineering(dValue);
-    } else if (m_nEngStep > -kEngStepLimit) {
-        if (--m_nEngStep == 0) {
-            m_nEngStep = -2;
-            SplitEngineering(dValue);
-        }
-        m_dEngMantissa = 0.001 * m_dEngMantissa;
-        m_nEngExponent = m_nEngExponent + 3;
-    }
+    m_bEngineering = form.bEngineering;
+    m_nEngStep = form.nStep;
+    m_dEngMantissa = form.dMantissa;
+    m_nEngExponent = form.nExponent;
     FormatResult();
     GotoExpression();
 }
