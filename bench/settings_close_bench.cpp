@@ -22,7 +22,8 @@
 #include <vector>
 
 #include "evaluator/evaluator.h"
-#include "shell/settings_file.h"
+#include "settings/settings_file.h"
+#include "settings/settings_keys.h"
 
 namespace {
 
@@ -124,8 +125,9 @@ void WriteSettings(const std::string& strPath, long nExtraLines) {
 
 // As the options dialog object reads them, at every opening and closing of the window.
 void ReadOptions(const CProfileStore& store) {
-    for (const char* pszKey : {"Resident", "Top Most Window", "Auto Copy"})
-        store.GetInt("Option", pszKey, 0);
+    for (const char* pszKey :
+         {SettingsKey::kResident, SettingsKey::kTopMost, SettingsKey::kAutoCopy})
+        store.GetInt(SettingsKey::kOptionSection, pszKey, 0);
 }
 
 struct Round {

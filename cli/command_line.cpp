@@ -25,6 +25,8 @@ bool TakesValue(const std::string& strName) {
 
 } // namespace
 
+static_assert(CCommandLine::MAX_DEFINES == 5, "the usage text says slots 1 to 5");
+
 const char* CCommandLine::Usage() {
     return "usage: mirvane-calc [--angle deg|rad|gra] [--base 2|8|10|16|60]\n"
            "                    [--define NAME=EXPR]... [--settings FILE] [EXPR...]\n"
@@ -118,7 +120,7 @@ bool CCommandLine::AddDefine(const std::string& strValue) {
     if (nEqual == std::string::npos)
         return Fail("--define needs NAME=EXPR, not '" + strValue + "'");
     if (m_aDefines.size() >= MAX_DEFINES)
-        return Fail("at most 5 --define options");
+        return Fail("at most " + std::to_string(MAX_DEFINES) + " --define options");
     std::string strName = strValue.substr(0, nEqual);
     if (!IsCallableName(strName))
         return Fail("--define: '" + strName +

@@ -8,9 +8,11 @@
 #include <utility>
 #include <vector>
 
+#include "evaluator/evaluator.h"
+
 class CCommandLine {
 public:
-    enum { MAX_DEFINES = 5 };
+    enum { MAX_DEFINES = CEvaluator::FUNCTION_COUNT }; // one user-defined function slot each
 
     // False on a usage error, with the reason in GetError().
     bool Parse(int argc, const char* const argv[]);

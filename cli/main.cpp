@@ -12,30 +12,27 @@
 
 #include "cli/command_line.h"
 #include "evaluator/eval_context.h"
+#include "evaluator/messages.h"
 #include "presentation/number_text.h"
 #include "resources/version.h"
-#include "shell/platform/profile_store.h"
-#include "shell/settings_file.h"
+#include "settings/profile_store.h"
+#include "settings/settings_file.h"
 
 namespace {
-
-// What the calculator shows when 計算 is pressed with nothing typed.
-const char kEnterExpression[] = "数式を入力してください";
-// The evaluator's message for a character it cannot read.
-const char kSyntaxError[] = "数式に誤りがあります";
 
 enum { EXIT_ALL_SUCCEEDED = 0, EXIT_SOME_FAILED = 1, EXIT_USAGE = 2 };
 
 // Prints the one line of the expression; true when it evaluated.
 bool PrintResult(CEvalContext& context, const std::string& strText, const CCommandLine& cmd) {
     if (strText.empty()) {
-        std::cout << kEnterExpression << '\n';
+        std::cout << EvaluatorMessage::kEnterExpression << '\n';
         return false;
     }
     // The evaluator reads up to the first NUL; what stands after it must not vanish unseen.
     std::string::size_type nNul = strText.find('\0');
     if (nNul != std::string::npos) {
-        std::cout << kSyntaxError << '\t' << nNul << '\n';
+        // The evaluator's message for a character it cannot read.
+        std::cout << EvaluatorMessage::kSyntaxError << '\t' << nNul << '\n';
         return false;
     }
     if (context.Evaluate(strText.c_str(), cmd.GetAngle()) == 0) {

@@ -1,24 +1,16 @@
 #include "dialogs/option_dialog.h"
 
 #include "resources/resource_ids.h"
+#include "settings/settings_keys.h"
 #include "shell/platform/resource_lookup.h"
 #include "shell/platform/win_app.h"
-
-namespace {
-
-const char kSection[] = "Option";
-const char kResident[] = "Resident";
-const char kTopMost[] = "Top Most Window";
-const char kAutoCopy[] = "Auto Copy";
-
-} // namespace
 
 COptionDialog::COptionDialog(CWnd* pParent) : CDialog(IDD_OPTION, pParent)
 {
     CWinApp* pApp = AfxGetApp();
-    m_bResident = pApp->GetProfileInt(kSection, kResident, 0);
-    m_bTopMost = pApp->GetProfileInt(kSection, kTopMost, 0);
-    m_bAutoCopy = pApp->GetProfileInt(kSection, kAutoCopy, 0);
+    m_bResident = pApp->GetProfileInt(SettingsKey::kOptionSection, SettingsKey::kResident, 0);
+    m_bTopMost = pApp->GetProfileInt(SettingsKey::kOptionSection, SettingsKey::kTopMost, 0);
+    m_bAutoCopy = pApp->GetProfileInt(SettingsKey::kOptionSection, SettingsKey::kAutoCopy, 0);
     m_hCursor = LoadCursor(IDCUR_POINTING_HAND);
 }
 
@@ -47,9 +39,9 @@ void COptionDialog::OnOK()
 {
     UpdateData(TRUE);
     CWinApp* pApp = AfxGetApp();
-    pApp->WriteProfileInt(kSection, kResident, m_bResident);
-    pApp->WriteProfileInt(kSection, kTopMost, m_bTopMost);
-    pApp->WriteProfileInt(kSection, kAutoCopy, m_bAutoCopy);
+    pApp->WriteProfileInt(SettingsKey::kOptionSection, SettingsKey::kResident, m_bResident);
+    pApp->WriteProfileInt(SettingsKey::kOptionSection, SettingsKey::kTopMost, m_bTopMost);
+    pApp->WriteProfileInt(SettingsKey::kOptionSection, SettingsKey::kAutoCopy, m_bAutoCopy);
     EndDialog(IDOK);
 }
 

@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr int kFunctionCount = 5;
 // The limits bind typing only: a longer stored text is shown whole and kept.
 constexpr int kNameLimit = 31;
 constexpr int kExprLimit = 255;
@@ -35,7 +34,7 @@ const MessageMap* CUserFunctionDialog::GetMessageMap() const
 void CUserFunctionDialog::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
-    for (int i = 0; i < kFunctionCount; ++i) {
+    for (int i = 0; i < CEvaluator::FUNCTION_COUNT; ++i) {
         DDX_Text(pDX, IDC_FUNCTION_NAME1 + i, m_astrName[i]);
         DDX_Text(pDX, IDC_FUNCTION_EXPR1 + i, m_astrExpr[i]);
     }
@@ -44,9 +43,9 @@ void CUserFunctionDialog::DoDataExchange(CDataExchange* pDX)
 BOOL CUserFunctionDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    for (int i = 0; i < kFunctionCount; ++i)
+    for (int i = 0; i < CEvaluator::FUNCTION_COUNT; ++i)
         GetDlgItem<CEdit>(IDC_FUNCTION_NAME1 + i)->LimitText(kNameLimit);
-    for (int i = 0; i < kFunctionCount; ++i)
+    for (int i = 0; i < CEvaluator::FUNCTION_COUNT; ++i)
         GetDlgItem<CEdit>(IDC_FUNCTION_EXPR1 + i)->LimitText(kExprLimit);
     GotoDlgCtrl(GetDlgItem(IDC_FUNCTION_NAME1));
     return FALSE;

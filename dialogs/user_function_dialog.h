@@ -2,6 +2,7 @@
 // The user-defined functions dialog: five names and expressions that the caller fills
 // before DoModal and reads back only after OK.
 
+#include "evaluator/evaluator.h"
 #include "shell/platform/dialog.h"
 
 class CUserFunctionDialog : public CDialog {
@@ -9,8 +10,8 @@ public:
     explicit CUserFunctionDialog(CWnd* pParent = nullptr);
     ~CUserFunctionDialog() override;
 
-    CString m_astrName[5]; // edit fields 1500-1504
-    CString m_astrExpr[5]; // edit fields 1510-1514
+    CString m_astrName[CEvaluator::FUNCTION_COUNT]; // edit fields 1500-1504
+    CString m_astrExpr[CEvaluator::FUNCTION_COUNT]; // edit fields 1510-1514
     HCURSOR m_hCursor;
 
     const MessageMap* GetMessageMap() const override;

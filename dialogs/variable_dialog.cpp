@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int kVariableCount = 26;
 constexpr int kValueLimit = 31;
 constexpr int kTabStop = 16; // dialog units: letter at 0, "=" at 16, value at 32
 const char kListName[] = "変数一覧"; // for assistive technology; the value field has its label
@@ -64,7 +63,7 @@ BOOL CVariableDialog::OnInitDialog()
     CListBox* pList = GetDlgItem<CListBox>(IDC_VARIABLE_LIST);
     pList->SetAccessibleName(kListName);
     pList->SetTabStops(kTabStop);
-    for (int i = 0; i < kVariableCount; ++i)
+    for (int i = 0; i < CEvaluator::VARIABLE_COUNT; ++i)
         pList->AddString(FormatLine(i, m_adValue[i], false));
     pList->SetCurSel(m_nSelected);
 
@@ -87,7 +86,7 @@ BOOL CVariableDialog::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
 
 bool CVariableDialog::HasSelection() const
 {
-    return m_nSelected >= 0 && m_nSelected < kVariableCount;
+    return m_nSelected >= 0 && m_nSelected < CEvaluator::VARIABLE_COUNT;
 }
 
 void CVariableDialog::OnChange()

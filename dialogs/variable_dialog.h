@@ -2,6 +2,7 @@
 // The variables dialog: a working copy of A-Z that the caller fills before DoModal and
 // reads back only after OK.
 
+#include "evaluator/evaluator.h"
 #include "shell/platform/dialog.h"
 
 class CVariableDialog : public CDialog {
@@ -12,7 +13,7 @@ public:
     CString m_strValue;   // the value field (1400)
     int m_nSelected;      // the selected line (1401) = the variable's index
     HCURSOR m_hCursor;
-    double m_adValue[26]; // element 0 = A
+    double m_adValue[CEvaluator::VARIABLE_COUNT]; // element 0 = A
 
     const MessageMap* GetMessageMap() const override;
 

@@ -16,6 +16,9 @@ inline constexpr const char kBadArgument[] = "@0～@9の指定に誤りがあり
 inline constexpr const char kUndefinedFunction[] = "ﾕｰｻﾞｰ関数が定義されていません";
 inline constexpr const char kTooManyArguments[] = "ﾕｰｻﾞｰ関数の引数が多すぎます";
 inline constexpr const char kNestedTooDeep[] = "数式の入れ子が深すぎます";
+// Not the evaluator's own: what a program over it shows for an empty text, which it is not
+// given. Here so that the calculator and mirvane-calc show the same.
+inline constexpr const char kEnterExpression[] = "数式を入力してください";
 
 // A math error reads: kind word + kMathErrorInfix + routine name + kMathErrorSuffix.
 inline constexpr const char kMathDomain[] = "DOMAIN";

@@ -4,7 +4,7 @@
 // from memory and from the text written out, and writing out the text read back must give
 // the same text again.
 
-#include "shell/platform/profile_image.h"
+#include "settings/profile_image.h"
 
 #include <cstddef>
 #include <cstdint>

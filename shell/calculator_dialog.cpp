@@ -1,23 +1,22 @@
 #include "shell/calculator_dialog.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "dialogs/about_dialog.h"
 #include "dialogs/option_dialog.h"
 #include "dialogs/user_function_dialog.h"
 #include "dialogs/variable_dialog.h"
+#include "evaluator/messages.h"
 #include "resources/resource_ids.h"
+#include "settings/profile_store.h"
+#include "settings/settings_file.h"
+#include "settings/utf8_text.h"
 #include "shell/platform/combo_box.h"
-#include "shell/platform/profile_store.h"
 #include "shell/platform/resource_lookup.h"
 #include "shell/platform/system_metrics.h"
 #include "shell/platform/win_app.h"
-#include "shell/settings_file.h"
 
 namespace {
-
-const char kEmptyExpression[] = "数式を入力してください";
 
 // What assistive technology calls the controls that have no caption of their own.
 const char kResultName[] = "計算結果";
@@ -31,14 +30,9 @@ const int kExpressionLimit = 255; // characters the user can type
 // The evaluator counts bytes of UTF-8; the edit field counts characters.
 int CharacterPosition(const CString& strText, int nByteOffset)
 {
-    int nPosition = 0;
-    int nLimit = std::min<int>(nByteOffset, static_cast<int>(strText.size()));
-    for (int i = 0; i < nLimit; ++i) {
-        auto ch = static_cast<unsigned char>(strText[i]);
-        if ((ch & 0xC0) != 0x80) // not a continuation byte
-            ++nPosition;
-    }
-    return nPosition;
+    if (nByteOffset <= 0)
+        return 0;
+    return static_cast<int>(CUtf8Text::CountChars(strText, static_cast<size_t>(nByteOffset)));
 }
 
 // Any stored number may come back; one far beyond any screen is off them all.
@@ -258,7 +252,7 @@ void CCalculatorDialog::OnCalculate()
     UpdateData(TRUE);
     m_bEngineering = 0;
     if (m_strExpression.empty()) {
-        m_strResult = kEmptyExpression;
+        m_strResult = EvaluatorMessage::kEnterExpression;
         UpdateData(FALSE);
         GotoExpression();
         return;

@@ -48,7 +48,7 @@ protected:
     void OnVariables();
     void OnOptions();
 
-    // Result and display mode (presentation/calculator_display.cpp).
+    // Result and display mode (calculator_display.cpp).
     void FormatResult();
     void OnBaseChanged();
     void OnAngleChanged();
@@ -65,5 +65,5 @@ private:
     void LoadSettings();
     void SaveSettings();
     void UpdateHistory();
-    void SplitEngineering(double dValue);
+    void StepEngineering(int nDirection); // ENG+ 1, ENG- -1
 };

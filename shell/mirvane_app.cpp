@@ -14,7 +14,6 @@ namespace {
 
 const char kAppTitle[] = "ミルヴァン３号";
 const char kAppID[] = "invalid.mirvane.Mirvane"; // the desktop entry's name
-const char kFrameClassName[] = "MirvaneFrameClass";
 
 const char kNotRunning[] = "mirvane: no copy of the calculator is running";
 const char kBusy[] =
@@ -55,20 +54,21 @@ std::optional<int> CMirvaneApp::PreInitInstance(int argc, char** argv)
 // answer. Taking the lock here, before the display is opened, keeps a refused copy off it.
 std::optional<int> CMirvaneApp::StartOrRestore()
 {
-    if (!FindWindow(kFrameClassName, nullptr))
+    if (!FindWindow(CResidentFrame::CLASS_NAME, nullptr))
         return std::nullopt;
-    CRequestChannel::Send(kFrameClassName, CRequestChannel::FromEnvironment(SC_RESTORE));
+    CRequestChannel::Send(CResidentFrame::CLASS_NAME, CRequestChannel::FromEnvironment(SC_RESTORE));
     return -1;
 }
 
 int CMirvaneApp::AskRunningCopy(UINT nCommand)
 {
-    if (!FindWindow(kFrameClassName, nullptr)) {
-        UnregisterClass(kFrameClassName); // taken by asking; this copy does not run
+    if (!FindWindow(CResidentFrame::CLASS_NAME, nullptr)) {
+        UnregisterClass(CResidentFrame::CLASS_NAME); // taken by asking; this copy does not run
         std::cerr << kNotRunning << '\n';
         return 1;
     }
-    switch (CRequestChannel::Send(kFrameClassName, CRequestChannel::FromEnvironment(nCommand))) {
+    switch (CRequestChannel::Send(CResidentFrame::CLASS_NAME,
+                                  CRequestChannel::FromEnvironment(nCommand))) {
     case CRequestChannel::Reply::Taken:
         return 0;
     case CRequestChannel::Reply::Ignored:

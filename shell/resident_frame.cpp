@@ -10,7 +10,6 @@
 
 namespace {
 
-const char kFrameClassName[] = "MirvaneFrameClass";
 const char kRestoreText[] = "ミルヴァンを使う(" "\x1E" "R" "\x1F" "ｽ)";
 const char kAboutText[] = "このミルヴァンについて...(" "\x1E" "A" "\x1F" "ﾁ)";
 
@@ -18,9 +17,9 @@ const char kAboutText[] = "このミルヴァンについて...(" "\x1E" "A" "\x
 
 CResidentFrame::CResidentFrame() : m_pDialog(nullptr)
 {
-    RegisterClass(kFrameClassName, IDI_MIRVANE);
+    RegisterClass(CLASS_NAME, IDI_MIRVANE);
     m_pDialog = new CCalculatorDialog;
-    Create(kFrameClassName, AfxGetApp()->m_pszAppName);
+    Create(CLASS_NAME, AfxGetApp()->m_pszAppName);
     EditSystemMenu();
     // Posted, not sent: the calculator's owner is the main window, which this frame becomes
     // only after the constructor has returned.
@@ -33,7 +32,7 @@ CResidentFrame::~CResidentFrame()
 {
     delete m_pDialog;
     m_pDialog = nullptr;
-    UnregisterClass(kFrameClassName);
+    UnregisterClass(CLASS_NAME);
 }
 
 void CResidentFrame::EditSystemMenu()

@@ -17,6 +17,8 @@ public:
 
     // The icon menu's About entry.
     enum { IDM_ABOUT = 0x8000 };
+    // The frame's window class, by which a second copy finds the running one.
+    static constexpr char CLASS_NAME[] = "MirvaneFrameClass";
 
 protected:
     BOOL OnQueryEndSession();

@@ -197,6 +197,7 @@ private slots:
         QVERIFY(HasExpressionFocus());
     }
 
+    // The buttons over the engineering stepping; its cases are its own unit test.
     void shiftsTheEngineeringExponent_data()
     {
         QTest::addColumn<QString>("text");
@@ -215,21 +216,7 @@ private slots:
             << "12345" << "++---+"
             << QStringList({"12.345E+003", "12345E+000", "12.345E+003", "0.012345E+006",
                             "0.000012345E+009", "0.012345E+006"});
-        QTest::newRow("from below back up")
-            << "12345" << "-+++"
-            << QStringList({"12.345E+003", "12345E+000", "12345000E-003", "12345000000E-006"});
-        QTest::newRow("negative exponent") << "0.00012345" << "++"
-                                           << QStringList({"0.12345E-003", "123.45E-006"});
-        QTest::newRow("negative value") << "-2.5" << "++" << QStringList({"-2.5E+000", "-2500E-003"});
-        QTest::newRow("third") << "1/3" << "+" << QStringList({"0.3333333333333333E+000"});
-        QTest::newRow("third cut at 20 decimals")
-            << "1/3" << "-----"
-            << QStringList({"0.3333333333333333E+000", "0.0003333333333333333E+003",
-                            "0.00000033333333333333E+006", "0.00000000033333333333E+009",
-                            "0.00000000000033333333E+012"});
         QTest::newRow("zero") << "0" << "+-" << QStringList({"0", "0"});
-        QTest::newRow("infinity") << "1E308*10" << "+-" << QStringList({"INF", "INF"});
-        QTest::newRow("NaN") << "1E308*10*0" << "+" << QStringList({"NAN"});
     }
 
     void shiftsTheEngineeringExponent()

@@ -20,9 +20,9 @@
 
 #include "shell/platform/qt/handles.h"
 #include "resources/resource_ids.h"
+#include "settings/profile_store.h"
 #include "shell/calculator_dialog.h"
 #include "shell/mirvane_app.h"
-#include "shell/platform/profile_store.h"
 #include "shell/resident_frame.h"
 
 namespace shell_test {

@@ -18,7 +18,7 @@
 #include <unistd.h>
 
 #include "shell/platform/message_box.h"
-#include "shell/platform/profile_store.h"
+#include "settings/profile_store.h"
 #include "shell/platform/user_dirs.h"
 #include "shell/platform/wnd.h"
 

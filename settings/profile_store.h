@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "shell/platform/profile_image.h"
+#include "settings/profile_image.h"
 
 class CProfileStore {
 public:

@@ -1,4 +1,4 @@
-#include "shell/platform/profile_store.h"
+#include "settings/profile_store.h"
 
 #include <ctime>
 #include <utility>
@@ -7,8 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "shell/platform/profile_cache.h"
-#include "shell/platform/profile_session.h"
+#include "settings/profile_cache.h"
+#include "settings/profile_session.h"
 
 CProfileStore::CProfileStore(std::string strPath) : m_strPath(std::move(strPath)) {}
 

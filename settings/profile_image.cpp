@@ -1,4 +1,4 @@
-#include "shell/platform/profile_image.h"
+#include "settings/profile_image.h"
 
 #include <algorithm>
 #include <climits>
@@ -6,6 +6,8 @@
 #include <utility>
 
 #include <iconv.h>
+
+#include "settings/utf8_text.h"
 
 namespace {
 
@@ -140,17 +142,11 @@ std::string Unquote(const std::string& strValue) {
     return strValue;
 }
 
-// The first nMaxChars - 1 characters; a character is a lead byte with its continuation bytes.
+// The first nMaxChars - 1 characters.
 std::string LimitChars(const std::string& str, int nMaxChars) {
     if (nMaxChars <= 1)
         return std::string();
-    size_t nChars = 0;
-    for (size_t i = 0; i < str.size(); ++i) {
-        bool bLead = (static_cast<unsigned char>(str[i]) & 0xC0) != 0x80;
-        if (bLead && ++nChars == static_cast<size_t>(nMaxChars))
-            return str.substr(0, i);
-    }
-    return str;
+    return str.substr(0, CUtf8Text::CharOffset(str, static_cast<size_t>(nMaxChars) - 1));
 }
 
 // The leading signed decimal integer, saturated at the int range.

@@ -1,7 +1,7 @@
 // The edit session: one read, one replacement, under a lock; what it never replaces.
 
-#include "shell/platform/profile_session.h"
-#include "shell/platform/profile_store.h"
+#include "settings/profile_session.h"
+#include "settings/profile_store.h"
 
 #include <gtest/gtest.h>
 

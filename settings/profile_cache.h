@@ -14,7 +14,7 @@
 
 #include <sys/stat.h>
 
-#include "shell/platform/profile_image.h"
+#include "settings/profile_image.h"
 
 class CProfileCache {
 public:

@@ -1,6 +1,6 @@
-#include "shell/platform/profile_session.h"
+#include "settings/profile_session.h"
 
-#include "shell/platform/profile_cache.h"
+#include "settings/profile_cache.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "shell/settings_file.h"
+#include "settings/settings_file.h"
 
 #include <gtest/gtest.h>
 
@@ -23,9 +23,9 @@ protected:
         ASSERT_NE(mkdtemp(&strTemplate[0]), nullptr);
         m_strFolder = strTemplate;
         m_strPath = m_strFolder + "/MIRVANE.INI";
-        for (int i = 0; i < 26; ++i)
+        for (int i = 0; i < CEvaluator::VARIABLE_COUNT; ++i)
             CEvaluator::SetVariable(i, 0.0);
-        for (int i = 0; i < 5; ++i)
+        for (int i = 0; i < CEvaluator::FUNCTION_COUNT; ++i)
             CEvaluator::SetUserFunction(i, "", "");
     }
     void TearDown() override {
@@ -56,9 +56,9 @@ TEST_F(SettingsFileTest, NoFileGivesDefaultsAndCreatesNothing) {
     CEvaluator evaluator;
     settings.LoadVariables(evaluator);
     settings.LoadUserFunctions(evaluator);
-    for (int i = 0; i < 26; ++i)
+    for (int i = 0; i < CEvaluator::VARIABLE_COUNT; ++i)
         EXPECT_EQ(CEvaluator::GetVariable(i), 0.0) << i;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < CEvaluator::FUNCTION_COUNT; ++i) {
         CString strName = "x", strExpr = "x";
         CEvaluator::GetUserFunction(i, strName, strExpr);
         EXPECT_EQ(strName, "");

@@ -1,4 +1,4 @@
-#include "shell/platform/profile_cache.h"
+#include "settings/profile_cache.h"
 
 #include <map>
 #include <utility>

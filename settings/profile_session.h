@@ -18,7 +18,7 @@
 
 #include <sys/stat.h>
 
-#include "shell/platform/profile_image.h"
+#include "settings/profile_image.h"
 
 class CProfileSession {
 public:

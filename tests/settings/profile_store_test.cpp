@@ -1,5 +1,5 @@
-#include "shell/platform/profile_store.h"
-#include "shell/platform/profile_session.h"
+#include "settings/profile_store.h"
+#include "settings/profile_session.h"
 
 #include <gtest/gtest.h>
 

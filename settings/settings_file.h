@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "evaluator/evaluator.h"
-#include "shell/platform/profile_session.h"
-#include "shell/platform/profile_store.h"
+#include "settings/profile_session.h"
+#include "settings/profile_store.h"
 
 class CSettingsFile {
 public:

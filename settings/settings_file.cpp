@@ -1,4 +1,4 @@
-#include "shell/settings_file.h"
+#include "settings/settings_file.h"
 
 #include <cfloat>
 #include <cmath>
@@ -6,16 +6,11 @@
 
 #include "evaluator/decimal_reader.h"
 #include "presentation/number_text.h"
+#include "settings/settings_keys.h"
 
 namespace {
 
-const char kWindowSection[] = "Window Position";
-const char kHistorySection[] = "Input History";
-const char kVariableSection[] = "Variable";
-const char kFunctionSection[] = "User Function";
-
-const char kXPositionKey[] = "X Position";
-const char kYPositionKey[] = "Y Position";
+using namespace SettingsKey;
 
 CString FormatKey(const char* pszFormat, int n) {
     char szKey[20];
@@ -119,8 +114,10 @@ void CSettingsFile::LoadVariables(CEvaluator& evaluator) const {
 
 void CSettingsFile::LoadUserFunctions(CEvaluator& evaluator) const {
     for (int i = 0; i < FUNCTION_COUNT; ++i) {
-        CString strName = ForReading().GetString(kFunctionSection, FormatKey("Name%d", i + 1), "");
-        CString strExpr = ForReading().GetString(kFunctionSection, FormatKey("Expr%d", i + 1), "");
+        CString strName =
+            ForReading().GetString(kFunctionSection, FormatKey(kFunctionNameFormat, i + 1), "");
+        CString strExpr =
+            ForReading().GetString(kFunctionSection, FormatKey(kFunctionExprFormat, i + 1), "");
         evaluator.SetUserFunction(i, strName, strExpr);
     }
 }
@@ -128,7 +125,7 @@ void CSettingsFile::LoadUserFunctions(CEvaluator& evaluator) const {
 std::vector<CString> CSettingsFile::LoadHistory() const {
     std::vector<CString> history;
     for (int j = 0; j < HISTORY_COUNT; ++j) {
-        CString strText = ForReading().GetString(kHistorySection, FormatKey("History%d", j), "");
+        CString strText = ForReading().GetString(kHistorySection, FormatKey(kHistoryFormat, j), "");
         if (strText.empty())
             break;
         history.push_back(strText);
@@ -139,7 +136,7 @@ std::vector<CString> CSettingsFile::LoadHistory() const {
 // Keys beyond the list are left as they are: a gap stops the next load before them.
 void CSettingsFile::SaveHistory(const std::vector<CString>& history) {
     for (size_t i = 0; i < history.size(); ++i)
-        ForWriting().WriteString(kHistorySection, FormatKey("History%d", static_cast<int>(i)),
+        ForWriting().WriteString(kHistorySection, FormatKey(kHistoryFormat, static_cast<int>(i)),
                                  StoredText(history[i]));
 }
 
@@ -153,20 +150,22 @@ void CSettingsFile::SaveUserFunctions(const CEvaluator& evaluator) {
     for (int i = 0; i < FUNCTION_COUNT; ++i) {
         CString strName, strExpr;
         evaluator.GetUserFunction(i, strName, strExpr);
-        ForWriting().WriteString(kFunctionSection, FormatKey("Name%d", i + 1), StoredText(strName));
-        ForWriting().WriteString(kFunctionSection, FormatKey("Expr%d", i + 1), StoredText(strExpr));
+        ForWriting().WriteString(kFunctionSection, FormatKey(kFunctionNameFormat, i + 1),
+                                 StoredText(strName));
+        ForWriting().WriteString(kFunctionSection, FormatKey(kFunctionExprFormat, i + 1),
+                                 StoredText(strExpr));
     }
 }
 
 int CSettingsFile::LoadXPosition(int nDefault) const {
-    return ForReading().GetInt(kWindowSection, kXPositionKey, nDefault);
+    return ForReading().GetInt(kWindowSection, kXPosition, nDefault);
 }
 
 int CSettingsFile::LoadYPosition(int nDefault) const {
-    return ForReading().GetInt(kWindowSection, kYPositionKey, nDefault);
+    return ForReading().GetInt(kWindowSection, kYPosition, nDefault);
 }
 
 void CSettingsFile::SaveWindowPosition(int nX, int nY) {
-    ForWriting().WriteInt(kWindowSection, kXPositionKey, nX);
-    ForWriting().WriteInt(kWindowSection, kYPositionKey, nY);
+    ForWriting().WriteInt(kWindowSection, kXPosition, nX);
+    ForWriting().WriteInt(kWindowSection, kYPosition, nY);
 }

@@ -1,0 +1,80 @@
+// The result field and the controls that change how it shows the last value without
+// evaluating again: the base and angle buttons, the copy button, ENG+ and ENG-.
+
+#include "dialogs/option_dialog.h"
+#include "presentation/engineering_step.h"
+#include "presentation/number_text.h"
+#include "resources/resource_ids.h"
+#include "shell/calculator_dialog.h"
+#include "shell/platform/edit.h"
+
+namespace {
+
+const int kBaseDecimal = 3;
+
+bool IsDecimalBase(int nBase)
+{
+    return nBase != 0 && nBase != 1 && nBase != 2 && nBase != 4;
+}
+
+} // namespace
+
+void CCalculatorDialog::FormatResult()
+{
+    UpdateData(TRUE);
+    double dValue = m_context.GetValue();
+    if (IsDecimalBase(m_nBase) && m_bEngineering)
+        m_strResult = CNumberText::FormatEngineering(m_dEngMantissa, m_nEngExponent);
+    else
+        m_strResult = CNumberText::FormatForBase(dValue, IsDecimalBase(m_nBase) ? kBaseDecimal : m_nBase);
+    UpdateData(FALSE);
+    GotoExpression();
+    COptionDialog options;
+    if (options.m_bAutoCopy)
+        OnCopyResult();
+}
+
+void CCalculatorDialog::OnBaseChanged()
+{
+    m_bEngineering = 0;
+    FormatResult();
+}
+
+// The unit clicked takes effect at the next calculation.
+void CCalculatorDialog::OnAngleChanged()
+{
+    GotoExpression();
+}
+
+void CCalculatorDialog::OnCopyResult()
+{
+    if (CEdit* pResult = GetDlgItem<CEdit>(IDC_RESULT)) {
+        pResult->SetSel(0, -1);
+        pResult->Copy();
+    }
+    GotoExpression();
+}
+
+// Both buttons take the same steps, in opposite directions.
+void CCalculatorDialog::OnEngPlus() {
+    StepEngineering(1);
+}
+
+void CCalculatorDialog::OnEngMinus() {
+    StepEngineering(-1);
+}
+
+void CCalculatorDialog::StepEngineering(int nDirection) {
+    UpdateData(TRUE);
+    CEngineeringStep::Form form{m_bEngineering, m_nEngStep, m_dEngMantissa, m_nEngExponent};
+    if (!CEngineeringStep::Press(form, m_context.GetValue(), nDirection)) {
+        GotoExpression();
+        return;
+    }
+    m_bEngineering = form.bEngineering;
+    m_nEngStep = form.nStep;
+    m_dEngMantissa = form.dMantissa;
+    m_nEngExponent = form.nExponent;
+    FormatResult();
+    GotoExpression();
+}
