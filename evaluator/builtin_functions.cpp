@@ -104,10 +104,9 @@ SLetterIndex MakeLetterIndex() {
     return index;
 }
 
-const SLetterIndex& LetterIndex() {
-    static const SLetterIndex s_index = MakeLetterIndex();
-    return s_index;
-}
+// Built before main from the table, which is constant and so complete before anything runs;
+// no evaluation happens while the program's static objects are being built.
+const SLetterIndex s_letterIndex = MakeLetterIndex();
 
 } // namespace
 
@@ -116,7 +115,7 @@ int CBuiltinFunctions::Find(const char* pszText) {
     const int nLetter = LetterNumber(*pszText);
     if (nLetter < 0)
         return -1;
-    for (const signed char* pn = LetterIndex().anBuiltins[nLetter]; *pn >= 0; ++pn) {
+    for (const signed char* pn = s_letterIndex.anBuiltins[nLetter]; *pn >= 0; ++pn) {
         if (MatchKeyword(pszText + 1, s_aBuiltins[*pn].pszName + 1))
             return *pn;
     }
@@ -126,7 +125,7 @@ int CBuiltinFunctions::Find(const char* pszText) {
 // name "(" arguments ")"; a math error fails with the scan on the ")".
 int CBuiltinFunctions::Call(int nIndex) {
     const SBuiltin& builtin = s_aBuiltins[nIndex];
-    ConsumeToken(LetterIndex().anNameLength[nIndex]);
+    ConsumeToken(s_letterIndex.anNameLength[nIndex]);
     if (!ExpectOpenParen())
         return 0;
     double adArgs[3] = {};
