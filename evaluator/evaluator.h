@@ -33,7 +33,7 @@ public:
     // body plus CALL_WORK for the call itself. Five levels of bodies that each call the next
     // many times would otherwise run for hours; at the bound the evaluation gives up well
     // within a tenth of a second.
-    enum { MAX_WORK = 2000000, CALL_WORK = 16 };
+    enum { MAX_WORK = 1000000, CALL_WORK = 16 };
 
 protected:
     // Scan state. Invariant kept by NextChar: g_pszCursor points at g_chCurrent,
