@@ -15,7 +15,15 @@ done
 . "$here/bench_display.sh"
 tmp=$(mktemp -d)
 first=""
-trap '[ -n "$first" ] && kill "$first" 2>/dev/null; stop_display; rm -rf "$tmp"' EXIT
+# The running copy saves its settings as it ends: wait for it before the folder goes.
+cleanup() {
+  if [ -n "$first" ] && kill "$first" 2>/dev/null; then
+    for _ in $(seq 500); do kill -0 "$first" 2>/dev/null || break; sleep 0.01; done
+  fi
+  stop_display
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
 start_display
 
 # The running copy, its window shown.
