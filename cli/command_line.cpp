@@ -11,6 +11,13 @@ const NamedValue kAngles[] = {{"deg", 0}, {"rad", 1}, {"gra", 2}};
 // The base as a number, and the index of its button in the calculator.
 const NamedValue kBases[] = {{"2", 0}, {"8", 1}, {"16", 2}, {"10", 3}, {"60", 4}};
 
+// The evaluator calls a user-defined function only where the text begins with "fn" (in any
+// case); a name that does not can never be called.
+bool IsCallableName(const std::string& strName) {
+    return strName.size() >= 2 && (strName[0] == 'f' || strName[0] == 'F') &&
+           (strName[1] == 'n' || strName[1] == 'N');
+}
+
 bool TakesValue(const std::string& strName) {
     return strName == "--angle" || strName == "--base" || strName == "--define" ||
            strName == "--settings";
@@ -21,12 +28,15 @@ bool TakesValue(const std::string& strName) {
 const char* CCommandLine::Usage() {
     return "usage: mirvane-calc [--angle deg|rad|gra] [--base 2|8|10|16|60]\n"
            "                    [--define NAME=EXPR]... [--settings FILE] [EXPR...]\n"
+           "       mirvane-calc --help | --version\n"
            "Evaluates each EXPR, or else each line of standard input, and prints one line\n"
            "per expression: the result, or the error message, a tab and the byte offset.\n"
            "  --angle     angle unit of the trigonometric functions (default deg)\n"
            "  --base      base of the results; 60 is degrees'minutes\"seconds (default 10)\n"
            "  --define    user-defined function, slots 1 to 5 in the order given\n"
            "  --settings  read the variables and user-defined functions from FILE\n"
+           "  --help      show this text and exit\n"
+           "  --version   show the version and exit\n"
            "Exit status: 0 all succeeded, 1 some failed, 2 usage error.\n";
 }
 
@@ -44,6 +54,10 @@ bool CCommandLine::Parse(int argc, const char* const argv[]) {
         }
         if (strArg == "--help") {
             m_bHelp = true;
+            continue;
+        }
+        if (strArg == "--version") {
+            m_bVersion = true;
             continue;
         }
         std::string strName = strArg;
@@ -105,7 +119,11 @@ bool CCommandLine::AddDefine(const std::string& strValue) {
         return Fail("--define needs NAME=EXPR, not '" + strValue + "'");
     if (m_aDefines.size() >= MAX_DEFINES)
         return Fail("at most 5 --define options");
-    m_aDefines.emplace_back(strValue.substr(0, nEqual), strValue.substr(nEqual + 1));
+    std::string strName = strValue.substr(0, nEqual);
+    if (!IsCallableName(strName))
+        return Fail("--define: '" + strName +
+                    "' can never be called: a function name begins with fn");
+    m_aDefines.emplace_back(strName, strValue.substr(nEqual + 1));
     return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The arguments of mirvane-calc:
 //   [--angle deg|rad|gra] [--base 2|8|10|16|60] [--define NAME=EXPR]... [--settings FILE]
-//   [EXPR...]
+//   [EXPR...], or --help, or --version
 // Options may stand anywhere; "--" ends them, so that an expression may begin with "--".
 
 #include <string>
@@ -16,6 +16,7 @@ public:
     bool Parse(int argc, const char* const argv[]);
 
     bool WantsHelp() const { return m_bHelp; }
+    bool WantsVersion() const { return m_bVersion; }
     int GetAngle() const { return m_nAngle; } // 0 DEG, 1 RAD, 2 GRA
     int GetBase() const { return m_nBase; }   // 0 BIN, 1 OCT, 2 HEX, 3 DEC, 4 sexagesimal
     // Name and body of each --define, in the order given.
@@ -38,6 +39,7 @@ private:
     bool Fail(const std::string& strError);
 
     bool m_bHelp = false;
+    bool m_bVersion = false;
     int m_nAngle = 0;
     int m_nBase = 3;
     std::vector<std::pair<std::string, std::string>> m_aDefines;

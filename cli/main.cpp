@@ -1,12 +1,19 @@
 // mirvane-calc: the calculator's evaluator and result texts at the terminal.
 
-#include <fstream>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "cli/command_line.h"
 #include "evaluator/eval_context.h"
 #include "presentation/number_text.h"
+#include "resources/version.h"
 #include "shell/platform/profile_store.h"
 #include "shell/settings_file.h"
 
@@ -14,6 +21,8 @@ namespace {
 
 // What the calculator shows when 計算 is pressed with nothing typed.
 const char kEnterExpression[] = "数式を入力してください";
+// The evaluator's message for a character it cannot read.
+const char kSyntaxError[] = "数式に誤りがあります";
 
 enum { EXIT_ALL_SUCCEEDED = 0, EXIT_SOME_FAILED = 1, EXIT_USAGE = 2 };
 
@@ -21,6 +30,12 @@ enum { EXIT_ALL_SUCCEEDED = 0, EXIT_SOME_FAILED = 1, EXIT_USAGE = 2 };
 bool PrintResult(CEvalContext& context, const std::string& strText, const CCommandLine& cmd) {
     if (strText.empty()) {
         std::cout << kEnterExpression << '\n';
+        return false;
+    }
+    // The evaluator reads up to the first NUL; what stands after it must not vanish unseen.
+    std::string::size_type nNul = strText.find('\0');
+    if (nNul != std::string::npos) {
+        std::cout << kSyntaxError << '\t' << nNul << '\n';
         return false;
     }
     if (context.Evaluate(strText.c_str(), cmd.GetAngle()) == 0) {
@@ -31,16 +46,40 @@ bool PrintResult(CEvalContext& context, const std::string& strText, const CComma
     return true;
 }
 
-bool LoadSettings(CEvalContext& context, const std::string& strPath) {
-    if (!std::ifstream(strPath)) {
-        std::cerr << "mirvane-calc: cannot read " << strPath << '\n';
+// Only a regular file: opened without blocking, so that a FIFO cannot hang the run.
+bool IsReadableFile(const std::string& strPath) {
+    int fd = open(strPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        std::cerr << "mirvane-calc: cannot read " << strPath << ": " << std::strerror(errno)
+                  << '\n';
         return false;
     }
+    struct stat st;
+    bool bRegular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    close(fd);
+    if (!bRegular)
+        std::cerr << "mirvane-calc: " << strPath << " is not a regular file\n";
+    return bRegular;
+}
+
+bool LoadSettings(CEvalContext& context, const std::string& strPath) {
+    if (!IsReadableFile(strPath))
+        return false;
     CProfileStore store(strPath);
     CSettingsFile settings(store);
     settings.LoadVariables(context);
     settings.LoadUserFunctions(context);
     return true;
+}
+
+// A result that never reached its reader is no success.
+int WriteFailed() {
+    int nErrno = errno;
+    std::cerr << "mirvane-calc: cannot write the results";
+    if (nErrno != 0)
+        std::cerr << ": " << std::strerror(nErrno);
+    std::cerr << '\n';
+    return EXIT_SOME_FAILED;
 }
 
 } // namespace
@@ -55,6 +94,10 @@ int main(int argc, char* argv[]) {
         std::cout << CCommandLine::Usage();
         return EXIT_ALL_SUCCEEDED;
     }
+    if (cmd.WantsVersion()) {
+        std::cout << "mirvane-calc " << MIRVANE_VERSION << '\n';
+        return EXIT_ALL_SUCCEEDED;
+    }
     CEvalContext context;
     if (cmd.HasSettings() && !LoadSettings(context, cmd.GetSettings()))
         return EXIT_USAGE;
@@ -63,15 +106,22 @@ int main(int argc, char* argv[]) {
         context.SetUserFunction(nSlot++, define.first, define.second);
 
     bool bAllSucceeded = true;
-    for (const std::string& strText : cmd.GetExpressions())
+    for (const std::string& strText : cmd.GetExpressions()) {
         bAllSucceeded = PrintResult(context, strText, cmd) && bAllSucceeded;
+        if (!std::cout)
+            return WriteFailed();
+    }
     if (cmd.GetExpressions().empty()) {
         std::string strLine;
         while (std::getline(std::cin, strLine)) {
             if (!strLine.empty() && strLine.back() == '\r')
                 strLine.pop_back();
             bAllSucceeded = PrintResult(context, strLine, cmd) && bAllSucceeded;
+            if (!std::cout)
+                return WriteFailed();
         }
     }
+    if (!std::cout.flush() || std::fflush(stdout) != 0 || std::ferror(stdout))
+        return WriteFailed();
     return bAllSucceeded ? EXIT_ALL_SUCCEEDED : EXIT_SOME_FAILED;
 }

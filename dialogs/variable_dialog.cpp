@@ -12,6 +12,7 @@ namespace {
 constexpr int kVariableCount = 26;
 constexpr int kValueLimit = 31;
 constexpr int kTabStop = 16; // dialog units: letter at 0, "=" at 16, value at 32
+const char kListName[] = "変数一覧"; // for assistive technology; the value field has its label
 
 // "%c\t=\t%.15lG", or "%c*\t=\t%.15lG" for a variable changed in this run.
 CString FormatLine(int nIndex, double dValue, bool bChanged)
@@ -61,6 +62,7 @@ BOOL CVariableDialog::OnInitDialog()
     CDialog::OnInitDialog();
 
     CListBox* pList = GetDlgItem<CListBox>(IDC_VARIABLE_LIST);
+    pList->SetAccessibleName(kListName);
     pList->SetTabStops(kTabStop);
     for (int i = 0; i < kVariableCount; ++i)
         pList->AddString(FormatLine(i, m_adValue[i], false));

@@ -1,16 +1,23 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building (run) or testing (test) needs, when any is missing.
+# Installs the Debian packages that building (run), testing (test) or packaging (package)
+# needs, when any is missing.
 # As root it installs them; otherwise it prints the command to run and fails.
 set -euo pipefail
 
-run_pkgs=(cmake g++ make qt6-base-dev libgl-dev fonts-noto-cjk)
+run_pkgs=(cmake g++ make qt6-base-dev qt6-wayland libgl-dev fonts-noto-cjk)
 test_pkgs=("${run_pkgs[@]}" libgtest-dev libbenchmark-dev libmuparser-dev clang libclang-rt-14-dev
-           xvfb xauth xdotool xclip desktop-file-utils hicolor-icon-theme locales libx11-dev)
+           xvfb xauth xdotool xclip desktop-file-utils hicolor-icon-theme locales libx11-dev
+           weston openbox trayer dbus dbus-daemon x11-utils imagemagick)
+
+# The Debian package (scripts/package.sh); the tests build it and check it and its documents.
+package_pkgs=("${run_pkgs[@]}" dpkg-dev file)
+test_pkgs+=(dpkg-dev file lintian mandoc appstream qt6-base-private-dev)
 
 case "${1:-run}" in
   run) wanted=("${run_pkgs[@]}") ;;
   test) wanted=("${test_pkgs[@]}") ;;
-  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+  package) wanted=("${package_pkgs[@]}") ;;
+  *) echo "usage: $0 run|test|package" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -19,7 +19,13 @@ namespace {
 
 const char kEmptyExpression[] = "数式を入力してください";
 
-const int kHistoryLimit = 20;  // entries kept in the combo box's list
+// What assistive technology calls the controls that have no caption of their own.
+const char kResultName[] = "計算結果";
+const char kExpressionName[] = "数式";
+const char kBaseGroupName[] = "表示形式";
+const char kAngleGroupName[] = "角度の単位";
+
+const int kHistoryLimit = CSettingsFile::HISTORY_COUNT; // entries kept in the combo box's list
 const int kExpressionLimit = 255; // characters the user can type
 
 // The evaluator counts bytes of UTF-8; the edit field counts characters.
@@ -33,6 +39,15 @@ int CharacterPosition(const CString& strText, int nByteOffset)
             ++nPosition;
     }
     return nPosition;
+}
+
+// Any stored number may come back; one far beyond any screen is off them all.
+bool IsPlaceOnAnyScreen(int x, int y, int w, int h)
+{
+    constexpr int kFarAway = 1 << 24;
+    if (x < -kFarAway || x > kFarAway || y < -kFarAway || y > kFarAway)
+        return false;
+    return IsRectOnAnyScreen(CRect(x, y, x + w, y + h));
 }
 
 CWnd* MainWindow()
@@ -125,6 +140,7 @@ BOOL CCalculatorDialog::OpenDialog()
 BOOL CCalculatorDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    NameControls();
     PlaceWindow();
     LoadSettings();
     CComboBox* pExpression = GetExpressionBox();
@@ -134,8 +150,18 @@ BOOL CCalculatorDialog::OnInitDialog()
     return FALSE;
 }
 
+void CCalculatorDialog::NameControls()
+{
+    GetDlgItem(IDC_RESULT)->SetAccessibleName(kResultName);
+    GetExpressionBox()->SetAccessibleName(kExpressionName);
+    SetGroupName(IDC_BASE_BIN, kBaseGroupName);
+    SetGroupName(IDC_ANGLE_DEG, kAngleGroupName);
+}
+
 // Centred on the desktop's work area unless a position is stored; a stored one is taken as
-// it is, even off the screen.
+// it is, even partly off the screen. One wholly off every screen (a screen since taken away)
+// is not applied, and stays in the file until the window is moved: it comes back with
+// that screen.
 void CCalculatorDialog::PlaceWindow()
 {
     CRect rect;
@@ -148,6 +174,10 @@ void CCalculatorDialog::PlaceWindow()
     CSettingsFile settings(store);
     int y = settings.LoadYPosition(y0);
     int x = settings.LoadXPosition(x0);
+    if (!IsPlaceOnAnyScreen(x, y, w, h)) {
+        x = x0;
+        y = y0;
+    }
     m_rectWindow = CRect(x, y, x + w, y + h);
     MoveWindow(x, y, w, h, TRUE);
 }

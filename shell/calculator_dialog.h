@@ -60,6 +60,7 @@ private:
     CComboBox* GetExpressionBox() const;
     void GotoExpression(); // the focus back to the combo box
     void ShowNewestEntry();
+    void NameControls();
     void PlaceWindow();
     void LoadSettings();
     void SaveSettings();

@@ -1,15 +1,25 @@
 #include "shell/mirvane_app.h"
 
+#include <iostream>
+
 #include "resources/dialog_templates.h"
 #include "resources/images.h"
 #include "shell/platform/ctl3d.h"
+#include "shell/platform/request_channel.h"
 #include "shell/platform/window_class.h"
 #include "shell/resident_frame.h"
+#include "shell/start_options.h"
 
 namespace {
 
 const char kAppTitle[] = "ミルヴァン３号";
+const char kAppID[] = "invalid.mirvane.Mirvane"; // the desktop entry's name
 const char kFrameClassName[] = "MirvaneFrameClass";
+
+const char kNotRunning[] = "mirvane: no copy of the calculator is running";
+const char kBusy[] =
+    "mirvane: the running calculator has a dialog open and cannot take the request now";
+const char kNoAnswer[] = "mirvane: the running calculator does not answer";
 
 } // namespace
 
@@ -17,11 +27,62 @@ CMirvaneApp::CMirvaneApp() : CWinApp(kAppTitle) {}
 
 CMirvaneApp::~CMirvaneApp() = default;
 
-// A second copy ends here, silently: the running one is neither shown nor told anything.
+std::optional<int> CMirvaneApp::PreInitInstance(int argc, char** argv)
+{
+    CStartOptions options;
+    if (!options.Parse(argc, argv)) {
+        std::cerr << "mirvane: " << options.GetError() << "; mirvane --help lists the options\n";
+        return 2;
+    }
+    switch (options.GetAction()) {
+    case CStartOptions::HELP:
+        std::cout << CStartOptions::Usage();
+        return 0;
+    case CStartOptions::VERSION:
+        std::cout << CStartOptions::VersionLine() << '\n';
+        return 0;
+    case CStartOptions::ABOUT:
+        return AskRunningCopy(CResidentFrame::IDM_ABOUT);
+    case CStartOptions::QUIT:
+        return AskRunningCopy(SC_CLOSE);
+    default:
+        return StartOrRestore();
+    }
+}
+
+// A second copy asks the running one to do what the icon's restore entry does (without a
+// tray, starting again is how a resident copy is reached), then ends with -1 whatever the
+// answer. Taking the lock here, before the display is opened, keeps a refused copy off it.
+std::optional<int> CMirvaneApp::StartOrRestore()
+{
+    if (!FindWindow(kFrameClassName, nullptr))
+        return std::nullopt;
+    CRequestChannel::Send(kFrameClassName, CRequestChannel::FromEnvironment(SC_RESTORE));
+    return -1;
+}
+
+int CMirvaneApp::AskRunningCopy(UINT nCommand)
+{
+    if (!FindWindow(kFrameClassName, nullptr)) {
+        UnregisterClass(kFrameClassName); // taken by asking; this copy does not run
+        std::cerr << kNotRunning << '\n';
+        return 1;
+    }
+    switch (CRequestChannel::Send(kFrameClassName, CRequestChannel::FromEnvironment(nCommand))) {
+    case CRequestChannel::Reply::Taken:
+        return 0;
+    case CRequestChannel::Reply::Ignored:
+        std::cerr << kBusy << '\n';
+        return 1;
+    default:
+        std::cerr << kNoAnswer << '\n';
+        return 1;
+    }
+}
+
 BOOL CMirvaneApp::InitInstance()
 {
-    if (FindWindow(kFrameClassName, nullptr))
-        return FALSE;
+    SetAppID(kAppID);
     RegisterDialogTemplates();
     RegisterImages();
     Ctl3dRegister(m_hInstance);

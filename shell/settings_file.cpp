@@ -13,17 +13,9 @@ const char kWindowSection[] = "Window Position";
 const char kHistorySection[] = "Input History";
 const char kVariableSection[] = "Variable";
 const char kFunctionSection[] = "User Function";
-const char kOptionSection[] = "Option";
 
 const char kXPositionKey[] = "X Position";
 const char kYPositionKey[] = "Y Position";
-const char kResidentKey[] = "Resident";
-const char kTopMostKey[] = "Top Most Window";
-const char kAutoCopyKey[] = "Auto Copy";
-
-const int kVariableCount = 26;
-const int kFunctionCount = 5;
-const int kHistoryCount = 20;
 
 CString FormatKey(const char* pszFormat, int n) {
     char szKey[20];
@@ -31,11 +23,17 @@ CString FormatKey(const char* pszFormat, int n) {
     return szKey;
 }
 
-CString VariableKey(int i) { return CString(1, static_cast<char>('A' + i)); }
+CString VariableKey(int i) {
+    return CString(1, static_cast<char>('A' + i));
+}
 
-bool IsBlankChar(char ch) { return ch == ' ' || ch == '\t'; }
+bool IsBlankChar(char ch) {
+    return ch == ' ' || ch == '\t';
+}
 
-bool IsSpace(char ch) { return ch == ' ' || (ch >= '\t' && ch <= '\r'); }
+bool IsSpace(char ch) {
+    return ch == ' ' || (ch >= '\t' && ch <= '\r');
+}
 
 bool StartsWithNoCase(const char* psz, const char* pszPrefix) {
     for (; *pszPrefix != '\0'; ++psz, ++pszPrefix) {
@@ -87,25 +85,50 @@ CString CSettingsFile::FormatVariable(double dValue) {
     return CNumberText::FormatG15(dValue);
 }
 
+CSettingsFile::~CSettingsFile() {
+    Commit();
+}
+
+bool CSettingsFile::Commit() {
+    return !m_pSession || m_pSession->Commit();
+}
+
+// The session's image once there is one, so that a load sees what was saved before it.
+const CProfileImage& CSettingsFile::ForReading() const {
+    if (m_pSession)
+        return static_cast<const CProfileSession&>(*m_pSession).GetImage();
+    if (!m_pRead)
+        m_pRead = m_store.Read();
+    return *m_pRead;
+}
+
+CProfileImage& CSettingsFile::ForWriting() {
+    if (!m_pSession) {
+        m_pSession = std::make_unique<CProfileSession>(m_store.GetPath());
+        m_pRead.reset();
+    }
+    return m_pSession->GetImage();
+}
+
 void CSettingsFile::LoadVariables(CEvaluator& evaluator) const {
-    for (int i = 0; i < kVariableCount; ++i) {
-        CString strText = m_store.GetString(kVariableSection, VariableKey(i), "0");
+    for (int i = 0; i < VARIABLE_COUNT; ++i) {
+        CString strText = ForReading().GetString(kVariableSection, VariableKey(i), "0");
         evaluator.SetVariable(i, ReadVariable(strText));
     }
 }
 
 void CSettingsFile::LoadUserFunctions(CEvaluator& evaluator) const {
-    for (int i = 0; i < kFunctionCount; ++i) {
-        CString strName = m_store.GetString(kFunctionSection, FormatKey("Name%d", i + 1), "");
-        CString strExpr = m_store.GetString(kFunctionSection, FormatKey("Expr%d", i + 1), "");
+    for (int i = 0; i < FUNCTION_COUNT; ++i) {
+        CString strName = ForReading().GetString(kFunctionSection, FormatKey("Name%d", i + 1), "");
+        CString strExpr = ForReading().GetString(kFunctionSection, FormatKey("Expr%d", i + 1), "");
         evaluator.SetUserFunction(i, strName, strExpr);
     }
 }
 
 std::vector<CString> CSettingsFile::LoadHistory() const {
     std::vector<CString> history;
-    for (int j = 0; j < kHistoryCount; ++j) {
-        CString strText = m_store.GetString(kHistorySection, FormatKey("History%d", j), "");
+    for (int j = 0; j < HISTORY_COUNT; ++j) {
+        CString strText = ForReading().GetString(kHistorySection, FormatKey("History%d", j), "");
         if (strText.empty())
             break;
         history.push_back(strText);
@@ -116,45 +139,34 @@ std::vector<CString> CSettingsFile::LoadHistory() const {
 // Keys beyond the list are left as they are: a gap stops the next load before them.
 void CSettingsFile::SaveHistory(const std::vector<CString>& history) {
     for (size_t i = 0; i < history.size(); ++i)
-        m_store.WriteString(kHistorySection, FormatKey("History%d", static_cast<int>(i)),
-                           StoredText(history[i]));
+        ForWriting().WriteString(kHistorySection, FormatKey("History%d", static_cast<int>(i)),
+                                 StoredText(history[i]));
 }
 
 void CSettingsFile::SaveVariables(const CEvaluator& evaluator) {
-    for (int i = 0; i < kVariableCount; ++i)
-        m_store.WriteString(kVariableSection, VariableKey(i), FormatVariable(evaluator.GetVariable(i)));
+    for (int i = 0; i < VARIABLE_COUNT; ++i)
+        ForWriting().WriteString(kVariableSection, VariableKey(i),
+                                 FormatVariable(evaluator.GetVariable(i)));
 }
 
 void CSettingsFile::SaveUserFunctions(const CEvaluator& evaluator) {
-    for (int i = 0; i < kFunctionCount; ++i) {
+    for (int i = 0; i < FUNCTION_COUNT; ++i) {
         CString strName, strExpr;
         evaluator.GetUserFunction(i, strName, strExpr);
-        m_store.WriteString(kFunctionSection, FormatKey("Name%d", i + 1), StoredText(strName));
-        m_store.WriteString(kFunctionSection, FormatKey("Expr%d", i + 1), StoredText(strExpr));
+        ForWriting().WriteString(kFunctionSection, FormatKey("Name%d", i + 1), StoredText(strName));
+        ForWriting().WriteString(kFunctionSection, FormatKey("Expr%d", i + 1), StoredText(strExpr));
     }
 }
 
 int CSettingsFile::LoadXPosition(int nDefault) const {
-    return m_store.GetInt(kWindowSection, kXPositionKey, nDefault);
+    return ForReading().GetInt(kWindowSection, kXPositionKey, nDefault);
 }
 
 int CSettingsFile::LoadYPosition(int nDefault) const {
-    return m_store.GetInt(kWindowSection, kYPositionKey, nDefault);
+    return ForReading().GetInt(kWindowSection, kYPositionKey, nDefault);
 }
 
 void CSettingsFile::SaveWindowPosition(int nX, int nY) {
-    m_store.WriteInt(kWindowSection, kXPositionKey, nX);
-    m_store.WriteInt(kWindowSection, kYPositionKey, nY);
-}
-
-void CSettingsFile::LoadOptions(bool& bResident, bool& bTopMost, bool& bAutoCopy) const {
-    bResident = m_store.GetInt(kOptionSection, kResidentKey, 0) != 0;
-    bTopMost = m_store.GetInt(kOptionSection, kTopMostKey, 0) != 0;
-    bAutoCopy = m_store.GetInt(kOptionSection, kAutoCopyKey, 0) != 0;
-}
-
-void CSettingsFile::SaveOptions(bool bResident, bool bTopMost, bool bAutoCopy) {
-    m_store.WriteInt(kOptionSection, kResidentKey, bResident ? 1 : 0);
-    m_store.WriteInt(kOptionSection, kTopMostKey, bTopMost ? 1 : 0);
-    m_store.WriteInt(kOptionSection, kAutoCopyKey, bAutoCopy ? 1 : 0);
+    ForWriting().WriteInt(kWindowSection, kXPositionKey, nX);
+    ForWriting().WriteInt(kWindowSection, kYPositionKey, nY);
 }

@@ -1,14 +1,29 @@
 #pragma once
 // The calculator's settings sequences over the profile store.
+//
+// One object is one pass over the file: its loads read the file once, its saves are one edit
+// session, committed by Commit or when the object ends. Loads after a save see the save.
 
+#include <memory>
 #include <vector>
 
 #include "evaluator/evaluator.h"
+#include "shell/platform/profile_session.h"
 #include "shell/platform/profile_store.h"
 
 class CSettingsFile {
 public:
+    // The counts of the file; the variables and functions are the evaluator's own.
+    enum {
+        VARIABLE_COUNT = CEvaluator::VARIABLE_COUNT,
+        FUNCTION_COUNT = CEvaluator::FUNCTION_COUNT,
+        HISTORY_COUNT = 20, // also the length of the calculator's history list
+    };
+
     explicit CSettingsFile(CProfileStore& store) : m_store(store) {}
+    ~CSettingsFile();
+    CSettingsFile(const CSettingsFile&) = delete;
+    CSettingsFile& operator=(const CSettingsFile&) = delete;
 
     void LoadVariables(CEvaluator& evaluator) const;     // section "Variable", A-Z
     void LoadUserFunctions(CEvaluator& evaluator) const; // section "User Function", 1-5
@@ -22,10 +37,9 @@ public:
     int LoadYPosition(int nDefault) const;
     void SaveWindowPosition(int nX, int nY);
 
-    // Section "Option": "Resident", "Top Most Window", "Auto Copy", read and written in this
-    // order; any stored value other than 0 is on, and each is written as 0 or 1.
-    void LoadOptions(bool& bResident, bool& bTopMost, bool& bAutoCopy) const;
-    void SaveOptions(bool bResident, bool bTopMost, bool bAutoCopy);
+    // Writes the saves made so far to the file, once; false when they could not be written
+    // (the file is then as it was, and standard error says why).
+    bool Commit();
 
     // A stored variable text as a value: the leading decimal number (0 when there is none).
     // "INF" and "-INF", as non-finite values are stored, give the largest finite double with
@@ -35,5 +49,10 @@ public:
     static CString FormatVariable(double dValue);
 
 private:
+    const CProfileImage& ForReading() const;
+    CProfileImage& ForWriting();
+
     CProfileStore& m_store;
+    mutable std::shared_ptr<const CProfileImage> m_pRead;
+    std::unique_ptr<CProfileSession> m_pSession;
 };

@@ -1,5 +1,7 @@
 #include "shell/platform/caption_text.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 constexpr QChar kRomanMark(0x1E);
@@ -46,6 +48,18 @@ QString CaptionToMnemonicText(const CString& strCaption)
 QString CaptionToPlainText(const CString& strCaption)
 {
     return Convert(strCaption, false);
+}
+
+QString CaptionToAccessibleName(const CString& strCaption)
+{
+    QString strIn = QString::fromStdString(strCaption);
+    // A bracket that holds a Roman mark is the access key's annotation.
+    static const QRegularExpression accessKey(QStringLiteral("\\s*[(（][^()（）]*\x1E[^()（）]*[)）]"));
+    strIn.remove(accessKey);
+    QString strName = Convert(strIn.toStdString(), false).simplified();
+    while (strName.endsWith(QLatin1Char(':')) || strName.endsWith(QChar(0xFF1A)))
+        strName.chop(1);
+    return strName;
 }
 
 CString MnemonicTextToCaption(const QString& strText)

@@ -13,6 +13,10 @@ QString CaptionToMnemonicText(const CString& strCaption);
 // For window titles and static texts: the marks and the kana key removed; "\r\n" and "\r"
 // become line breaks.
 QString CaptionToPlainText(const CString& strCaption);
+// For assistive technology, which tells the access key itself: the plain text without a
+// bracketed access key ("結果ｺﾋﾟｰ(\x1EC\x1Fｿ)" is "結果ｺﾋﾟｰ") and without a closing colon
+// ("値:" is "値").
+QString CaptionToAccessibleName(const CString& strCaption);
 // The Qt text of a control back in the program's form (the inverse of the above, '&' marks
 // turned back into \x1E without the kana key).
 CString MnemonicTextToCaption(const QString& strText);

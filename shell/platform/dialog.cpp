@@ -11,11 +11,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QWindow>
 
 #include <cstring>
 #include <strings.h>
 
+#include "shell/platform/accessible_factory.h"
 #include "shell/platform/button.h"
 #include "shell/platform/caption_text.h"
 #include "shell/platform/combo_box.h"
@@ -24,8 +26,10 @@
 #include "shell/platform/edit.h"
 #include "shell/platform/list_box.h"
 #include "shell/platform/resource_lookup.h"
+#include "shell/platform/selection_hider.h"
 #include "shell/platform/static_text.h"
 #include "shell/platform/tab_stop_delegate.h"
+#include "shell/platform/typing_limit.h"
 #include "shell/platform/win_app.h"
 #include "shell/platform/window_styles.h"
 
@@ -53,9 +57,13 @@ private:
     void Notify(QWidget* pSender, int nID, UINT nCode);
     QRect Place(const DialogItemTemplate& item) const;
 
+    void NameFromLabel(QWidget* pWidget);
+    void FitWholeRows(QListWidget* pList) const;
+
     CDialog& m_dialog;
     DialogWindow& m_window;
     DialogBaseUnits m_units;
+    QString m_strLabel; // the static text just made, which names the control after it
 };
 
 namespace {
@@ -121,6 +129,7 @@ QWidget* CDialogBuilder::MakeButton(const DialogItemTemplate& item, std::unique_
         break;
     }
     }
+    pButton->setAccessibleName(CaptionToAccessibleName(item.pszText != nullptr ? item.pszText : ""));
     Notify(pButton, item.nID, BN_CLICKED);
     return pButton;
 }
@@ -139,6 +148,9 @@ QWidget* CDialogBuilder::MakeEdit(const DialogItemTemplate& item, std::unique_pt
                          pEdit->palette().color(QPalette::Active, QPalette::Text));
         pEdit->setPalette(palette);
     }
+    TypingLimit::Apply(pEdit, 0);
+    if (!(item.dwStyle & style::ES_NOHIDESEL))
+        SelectionHider::Apply(pEdit);
     return pEdit;
 }
 
@@ -150,8 +162,10 @@ QWidget* CDialogBuilder::MakeCombo(const DialogItemTemplate& item, std::unique_p
     pCombo->setEditable((item.dwStyle & kDropDownList) != kDropDownList);
     pCombo->setInsertPolicy(QComboBox::NoInsert); // the program fills the list itself
     pCombo->setDuplicatesEnabled(true);
-    if (pCombo->isEditable())
+    if (pCombo->isEditable()) {
         pCombo->setCompleter(nullptr);
+        TypingLimit::Apply(pCombo->lineEdit(), 0);
+    }
     // The template's height includes the dropped-down list.
     int nListHeight = DialogUnitsToPixelsY(item.cy, m_units) - pCombo->sizeHint().height();
     pCombo->setMaxVisibleItems(std::max(1, nListHeight / std::max(1, m_units.cy)));
@@ -188,6 +202,8 @@ QWidget* CDialogBuilder::MakeStatic(const DialogItemTemplate& item, std::unique_
         pStatic->m_hWnd = pLabel;
         if (pszText[0] == '#')
             pStatic->SetIcon(LoadIcon(std::atoi(pszText + 1)));
+        if (CWinApp* pApp = AfxGetApp())
+            pLabel->setAccessibleName(QString::fromUtf8(pApp->m_pszAppName)); // the program's icon
     } else {
         pLabel->setTextFormat(Qt::PlainText);
         pLabel->setText(CaptionToPlainText(pszText));
@@ -219,6 +235,9 @@ void CDialogBuilder::AddControl(const DialogItemTemplate& item)
     if (qobject_cast<QComboBox*>(pWidget) != nullptr)
         rcPlace.setHeight(std::min(rcPlace.height(), pWidget->sizeHint().height()));
     pWidget->setGeometry(rcPlace);
+    auto* pList = qobject_cast<QListWidget*>(pWidget);
+    if (pList != nullptr && !(item.dwStyle & style::LBS_NOINTEGRALHEIGHT))
+        FitWholeRows(pList);
     pWidget->setEnabled((item.dwStyle & style::WS_DISABLED) == 0);
     pWidget->setVisible((item.dwStyle & style::WS_VISIBLE) != 0);
     // Tab walks only the tab stops (the window's rule); the mouse focuses any control.
@@ -226,9 +245,42 @@ void CDialogBuilder::AddControl(const DialogItemTemplate& item)
         pWidget->setFocusPolicy(Qt::StrongFocus);
     if (item.pszText != nullptr)
         pWidget->setProperty("mirvaneCaption", QString::fromUtf8(item.pszText));
+    NameFromLabel(pWidget);
     pWnd->m_hWnd = pWidget;
     m_window.AddControl(pWnd.get(), pWidget, item.dwStyle, bRadio, bPush);
     m_dialog.AddChild(item.nID, std::move(pWnd));
+}
+
+// An edit field, combo box or list box is named by the static text right before it.
+void CDialogBuilder::NameFromLabel(QWidget* pWidget)
+{
+    auto* pLabel = qobject_cast<QLabel*>(pWidget);
+    if (pLabel != nullptr) {
+        QString strCaption = pLabel->property("mirvaneCaption").toString();
+        m_strLabel = pLabel->text().isEmpty() ? QString() : CaptionToAccessibleName(strCaption.toStdString());
+        return;
+    }
+    bool bNamed = qobject_cast<QLineEdit*>(pWidget) || qobject_cast<QComboBox*>(pWidget) ||
+                  qobject_cast<QListWidget*>(pWidget);
+    if (bNamed && !m_strLabel.isEmpty()) {
+        pWidget->setAccessibleName(m_strLabel);
+        if (auto* pCombo = qobject_cast<QComboBox*>(pWidget); pCombo != nullptr && pCombo->lineEdit())
+            pCombo->lineEdit()->setAccessibleName(m_strLabel);
+    }
+    m_strLabel.clear();
+}
+
+// A list box shows whole lines: its height shrinks to the last line that fits in full.
+void CDialogBuilder::FitWholeRows(QListWidget* pList) const
+{
+    QSignalBlocker quiet(pList); // the probe line is no selection the dialog hears of
+    pList->ensurePolished();
+    pList->addItem(QStringLiteral("Xg"));
+    int nRow = std::max(1, pList->sizeHintForRow(0));
+    pList->clear();
+    int nFrame = 2 * pList->frameWidth();
+    int nRows = std::max(1, (pList->height() - nFrame) / nRow);
+    pList->resize(pList->width(), nFrame + nRows * nRow);
 }
 
 CDialog::CDialog() = default;
@@ -288,6 +340,7 @@ BOOL CDialog::CreateFromTemplate(CWnd* pOwner, bool bModal)
     const DialogTemplate* pTemplate = FindDialogTemplate(m_nIDTemplate);
     if (pTemplate == nullptr || m_hWnd)
         return FALSE;
+    InstallAccessibleFactory();
     auto* pWindow = new DialogWindow;
     QWidget* pOwnerWidget = pOwner != nullptr ? pOwner->GetSafeHwnd() : nullptr;
 
@@ -419,6 +472,12 @@ void CDialog::GotoDlgCtrl(CWnd* pWndCtrl)
         pEdit->selectAll();
     else if (auto* pCombo = qobject_cast<QComboBox*>(pWidget); pCombo != nullptr && pCombo->lineEdit() != nullptr)
         pCombo->lineEdit()->selectAll();
+}
+
+void CDialog::SetGroupName(int nIDFirst, const CString& strName)
+{
+    if (DialogWindow* pWindow = DialogWindow::Of(this))
+        pWindow->SetGroupName(nIDFirst, QString::fromStdString(strName));
 }
 
 void CDialog::MapDialogRect(LPRECT lpRect) const

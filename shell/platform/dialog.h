@@ -42,6 +42,9 @@ public:
     // field or a combo box.
     void GotoDlgCtrl(CWnd* pWndCtrl);
 
+    // Names the radio group that begins at control nIDFirst, for assistive technology.
+    void SetGroupName(int nIDFirst, const CString& strName);
+
     // Dialog units to pixels with this dialog's font.
     void MapDialogRect(LPRECT lpRect) const;
 

@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -14,6 +16,8 @@
 #include "shell/platform/window_styles.h"
 
 namespace {
+
+const Qt::WindowStates kLarger = Qt::WindowMaximized | Qt::WindowFullScreen;
 
 WPARAM MakeCommand(int nID, UINT nCode)
 {
@@ -60,6 +64,15 @@ void DialogWindow::AddControl(CWnd* pWnd, QWidget* pWidget, unsigned long dwStyl
     if (pGroup == nullptr)
         pGroup = new QButtonGroup(this);
     pGroup->addButton(static_cast<QRadioButton*>(pWidget));
+}
+
+void DialogWindow::SetGroupName(int nID, const QString& strName)
+{
+    for (size_t i = 0; i < m_controls.size(); ++i) {
+        auto it = m_radioGroups.find(m_controls[i].nGroup);
+        if (m_controls[i].pWnd->GetDlgCtrlID() == nID && it != m_radioGroups.end())
+            it->second->setProperty(kGroupNameProperty, strName);
+    }
 }
 
 std::vector<CButton*> DialogWindow::RadioGroup(int nID) const
@@ -116,6 +129,9 @@ bool DialogWindow::eventFilter(QObject* pWatched, QEvent* pEvent)
     case QEvent::Enter:
         AskCursor(pWidget);
         return false;
+    case QEvent::FocusIn:
+        FollowFocus(pWidget);
+        return false;
     default:
         return false;
     }
@@ -160,7 +176,34 @@ bool DialogWindow::HandleKey(QWidget* pWatched, QKeyEvent* pKey)
         return MoveInGroup(nIndex, bForward ? 1 : -1);
     }
     default:
+        return IgnoreAccessKey(pKey);
+    }
+}
+
+// Alt with a letter that no caption marks is no typing: the dialog drops it, with a beep.
+// (The marked ones never get here: Qt takes them as shortcuts first.) Ctrl+Alt is AltGr.
+bool DialogWindow::IgnoreAccessKey(const QKeyEvent* pKey) const
+{
+    Qt::KeyboardModifiers mods = pKey->modifiers();
+    if (!(mods & Qt::AltModifier) || (mods & (Qt::ControlModifier | Qt::MetaModifier)))
         return false;
+    QString strText = pKey->text();
+    if (strText.isEmpty() || !strText.at(0).isPrint())
+        return false;
+    QApplication::beep();
+    return true;
+}
+
+// The push button with the focus looks like the default one, and the default button gives
+// up its look meanwhile; elsewhere the default button has it.
+void DialogWindow::FollowFocus(QWidget* pFocus)
+{
+    int nIndex = IndexOf(pFocus);
+    QWidget* pLook = (nIndex >= 0 && m_controls[nIndex].bPushButton) ? m_controls[nIndex].pWidget
+                                                                    : static_cast<QWidget*>(m_pDefault.data());
+    for (const Control& control : m_controls) {
+        if (control.bPushButton)
+            static_cast<QPushButton*>(control.pWidget)->setDefault(control.pWidget == pLook);
     }
 }
 
@@ -238,6 +281,47 @@ void DialogWindow::closeEvent(QCloseEvent* pEvent)
     pEvent->ignore();
     if (CWnd* pDialog = Dialog())
         pDialog->SendMessage(WM_SYSCOMMAND, SC_CLOSE);
+}
+
+void DialogWindow::showEvent(QShowEvent* pEvent)
+{
+    QWidget::showEvent(pEvent);
+    QWindow* pNative = windowHandle();
+    if (pNative == nullptr || m_bStatesWatched)
+        return;
+    m_bStatesWatched = true;
+    connect(pNative, &QWindow::windowStateChanged, this, [this]() { KeepNormalSize(); });
+}
+
+// A dialog keeps its template's size. Qt's own title bar on Wayland offers maximise all the
+// same, and a compositor ends a program whose window then does not fill the maximised size
+// it answers with (weston does); nor does it let the program take the state back. So there
+// the size is freed while the compositor keeps the window maximised (this runs at the
+// request, before the answer comes), and fixed again when the window is back at its size.
+void DialogWindow::KeepNormalSize()
+{
+    QWindow* pNative = windowHandle();
+    if (pNative == nullptr || !(pNative->windowStates() & kLarger))
+        return;
+    if (platform_internal::CanPlaceWindows()) {
+        pNative->setWindowStates(pNative->windowStates() & ~kLarger);
+        return;
+    }
+    if (!m_bSizeFreed) {
+        m_bSizeFreed = true;
+        m_fixedSize = size();
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+}
+
+// Only at the size the compositor gave back: fixing it earlier would break its rule.
+void DialogWindow::resizeEvent(QResizeEvent* pEvent)
+{
+    QWidget::resizeEvent(pEvent);
+    if (m_bSizeFreed && size() == m_fixedSize) {
+        m_bSizeFreed = false;
+        setFixedSize(m_fixedSize);
+    }
 }
 
 void DialogWindow::AskCursor(QWidget* pWidget)

@@ -46,10 +46,16 @@ public:
 
     static DialogWindow* Of(const CWnd* pDialog);
 
+    // The name of the radio group that begins at control nID, for assistive technology.
+    void SetGroupName(int nID, const QString& strName);
+    static constexpr const char* kGroupNameProperty = "mirvaneGroupName";
+
 protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
     bool focusNextPrevChild(bool bNext) override;
     void closeEvent(QCloseEvent* pEvent) override;
+    void showEvent(QShowEvent* pEvent) override;
+    void resizeEvent(QResizeEvent* pEvent) override;
 
 private:
     CWnd* Dialog() const;
@@ -59,10 +65,17 @@ private:
     bool MoveInGroup(int nIndex, int nStep);
     bool Usable(int nIndex) const;
     void AskCursor(QWidget* pWidget);
+    void FollowFocus(QWidget* pFocus);
+    bool IgnoreAccessKey(const QKeyEvent* pKey) const;
 
     std::vector<Control> m_controls;
     std::map<int, QButtonGroup*> m_radioGroups; // by the index that starts the group
     DialogBaseUnits m_units{1, 1};
     QPointer<QPushButton> m_pDefault;
+    void KeepNormalSize();
+
     bool m_bDetached = false;
+    bool m_bStatesWatched = false;
+    bool m_bSizeFreed = false; // while a compositor keeps the window maximised
+    QSize m_fixedSize;
 };

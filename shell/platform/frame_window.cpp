@@ -1,41 +1,98 @@
 #include "shell/platform/frame_window.h"
 
 #include <QApplication>
-#include <QCloseEvent>
-#include <QContextMenuEvent>
-#include <QHBoxLayout>
 #include <QIcon>
-#include <QLabel>
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <QWindow>
 
+#include <memory>
+
+#include "shell/platform/platform_internal.h"
 #include "shell/platform/wnd.h"
 
-FrameWindow::FrameWindow(const QString& strTitle, const QIcon& icon, bool bUseTray)
-    : QWidget(nullptr, Qt::Window), m_pMenu(new QMenu(this))
+namespace {
+
+FrameWindow::TrayMode g_trayMode = FrameWindow::TrayMode::Auto;
+constexpr int kLongestWaitForScreenMs = 1000;
+
+bool WantsTray()
 {
+    switch (g_trayMode) {
+    case FrameWindow::TrayMode::Tray:
+        return true;
+    case FrameWindow::TrayMode::NoTray:
+        return false;
+    default:
+        // Under X11 a tray that starts later takes an icon that is already there.
+        return QGuiApplication::platformName() == QLatin1String("xcb") ||
+               QSystemTrayIcon::isSystemTrayAvailable();
+    }
+}
+
+// Runs a function once every window shown so far is on the screen, or after a second.
+class ExposeWatch : public QObject {
+public:
+    ExposeWatch(QObject* pContext, std::function<void()> fn)
+        : QObject(pContext), m_fn(std::move(fn))
+        {
+        for (QWindow* pWindow : QGuiApplication::topLevelWindows()) {
+            if (pWindow->isVisible() && !pWindow->isExposed()) {
+                pWindow->installEventFilter(this);
+                m_windows.push_back(pWindow);
+            }
+        }
+        QTimer::singleShot(m_windows.empty() ? 0 : kLongestWaitForScreenMs, this,
+                           [this]() { Finish(); });
+    }
+
+protected:
+    bool eventFilter(QObject* /*pWatched*/, QEvent* pEvent) override
+    {
+        if (pEvent->type() == QEvent::Expose)
+            QTimer::singleShot(0, this, [this]() { CheckAll(); });
+        return false;
+    }
+
+private:
+    void CheckAll()
+    {
+        for (const QPointer<QWindow>& pWindow : m_windows) {
+            if (pWindow && pWindow->isVisible() && !pWindow->isExposed())
+                return;
+        }
+        Finish();
+    }
+    void Finish()
+    {
+        if (m_bDone)
+            return;
+        m_bDone = true;
+        m_fn();
+        deleteLater();
+    }
+
+    std::function<void()> m_fn;
+    std::vector<QPointer<QWindow>> m_windows;
+    bool m_bDone = false;
+};
+
+} // namespace
+
+void FrameWindow::SetTrayMode(TrayMode mode)
+{
+    g_trayMode = mode;
+}
+
+FrameWindow::FrameWindow(const QString& strTitle, const QIcon& icon)
+    : QWidget(nullptr, Qt::Window), m_strTitle(strTitle), m_icon(icon), m_pMenu(new QMenu(this))
+    {
     setWindowTitle(strTitle);
     setWindowIcon(icon);
     m_pMenu->setSeparatorsCollapsible(true);
     qApp->installEventFilter(this);
     connect(m_pMenu, &QMenu::aboutToShow, this, &FrameWindow::menuAboutToShow);
-    if (bUseTray) {
-        m_pTray = new QSystemTrayIcon(icon, this);
-        m_pTray->setToolTip(strTitle);
-        m_pTray->setContextMenu(m_pMenu);
-        connect(m_pTray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-            if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
-                RequestRestore();
-        });
-        return;
-    }
-    // Without a tray the window stands for the icon: the picture and the title under it.
-    auto* pLayout = new QHBoxLayout(this);
-    auto* pPicture = new QLabel(this);
-    pPicture->setPixmap(icon.pixmap(32, 32));
-    pLayout->addWidget(pPicture);
-    pLayout->addWidget(new QLabel(strTitle, this));
 }
 
 FrameWindow::~FrameWindow() = default;
@@ -52,26 +109,58 @@ void FrameWindow::Detach()
         m_pTray->hide();
 }
 
+// The frame itself is never a window: an icon window would stand beside the calculator
+// and, on a desktop without a tray, could not be made to stay an icon.
 void FrameWindow::ShowAs(int nCmdShow)
 {
+    m_bShownAsIcon = nCmdShow != SW_HIDE;
     if (m_pTray != nullptr) {
-        m_pTray->setVisible(nCmdShow != SW_HIDE);
+        m_pTray->setVisible(m_bShownAsIcon);
         return;
     }
-    if (nCmdShow == SW_HIDE) {
-        hide();
+    if (!m_bShownAsIcon || m_bIconPending)
         return;
-    }
-    // The window is only ever an icon.
-    setAttribute(Qt::WA_ShowWithoutActivating, nCmdShow == SW_SHOWMINNOACTIVE);
-    showMinimized();
-    m_bWasMinimized = true;
+    m_bIconPending = true;
+    // Posted after what the start has posted already (the calculator's opening), so the
+    // tray is looked for once the calculator is up.
+    QPointer<FrameWindow> pGuard = this;
+    QTimer::singleShot(0, this, [pGuard]() {
+        new ExposeWatch(pGuard.data(), [pGuard]() {
+            if (pGuard)
+                pGuard->ShowTrayIcon();
+        });
+    });
 }
 
-void FrameWindow::RequestRestore()
+void FrameWindow::ShowTrayIcon()
 {
-    if (CWnd* pFrame = Frame(); pFrame != nullptr && isEnabled())
-        pFrame->PostMessage(WM_SYSCOMMAND, SC_RESTORE);
+    m_bIconPending = false;
+    if (m_bDetached || !m_bShownAsIcon || m_pTray != nullptr || !WantsTray())
+        return;
+    m_pTray = new QSystemTrayIcon(m_icon, this);
+    m_pTray->setToolTip(m_strTitle);
+    m_pTray->setContextMenu(m_pMenu);
+    connect(m_pTray, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
+                    PostCommand(SC_RESTORE);
+            });
+    m_pTray->show();
+}
+
+void FrameWindow::PostCommand(UINT nID, bool bFromOutside)
+{
+    if (Frame() == nullptr || !isEnabled())
+        return;
+    QPointer<FrameWindow> pGuard = this;
+    QTimer::singleShot(0, this, [pGuard, nID, bFromOutside]() {
+        CWnd* pFrame = pGuard ? pGuard->Frame() : nullptr;
+        if (pFrame == nullptr || !pGuard->isEnabled())
+            return;
+        platform_internal::SetActivationFromOutside(bFromOutside);
+        pFrame->SendMessage(WM_SYSCOMMAND, nID);
+        platform_internal::SetActivationFromOutside(false);
+    });
 }
 
 bool FrameWindow::eventFilter(QObject* pWatched, QEvent* pEvent)
@@ -89,39 +178,6 @@ void FrameWindow::changeEvent(QEvent* pEvent)
     QWidget::changeEvent(pEvent);
     if (pEvent->type() == QEvent::EnabledChange) {
         m_pMenu->setEnabled(isEnabled());
-        return;
+        emit enabledChanged();
     }
-    if (pEvent->type() != QEvent::WindowStateChange || m_pTray != nullptr)
-        return;
-    bool bMinimized = isMinimized();
-    bool bRestoring = m_bWasMinimized && !bMinimized && isVisible();
-    m_bWasMinimized = bMinimized;
-    CWnd* pFrame = Frame();
-    if (!bRestoring || pFrame == nullptr || pFrame->SendMessage(WM_QUERYOPEN))
-        return;
-    // Refused: back to an icon, and the request is the restore command.
-    QTimer::singleShot(0, this, [this]() {
-        if (!m_bDetached)
-            ShowAs(SW_SHOWMINNOACTIVE);
-    });
-    if (isEnabled())
-        pFrame->PostMessage(WM_SYSCOMMAND, SC_RESTORE);
-}
-
-void FrameWindow::closeEvent(QCloseEvent* pEvent)
-{
-    pEvent->ignore();
-    if (CWnd* pFrame = Frame(); pFrame != nullptr && isEnabled())
-        pFrame->SendMessage(WM_SYSCOMMAND, SC_CLOSE);
-}
-
-void FrameWindow::contextMenuEvent(QContextMenuEvent* pEvent)
-{
-    if (isEnabled())
-        m_pMenu->popup(pEvent->globalPos());
-}
-
-void FrameWindow::mouseDoubleClickEvent(QMouseEvent* /*pEvent*/)
-{
-    RequestRestore();
 }

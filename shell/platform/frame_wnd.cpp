@@ -7,28 +7,18 @@
 
 #include "shell/platform/caption_text.h"
 #include "shell/platform/frame_window.h"
+#include "shell/platform/request_channel.h"
 #include "shell/platform/resource_lookup.h"
 #include "shell/platform/window_class.h"
 
 struct CFrameWnd::Shell {
     CString strClassName;
+    CRequestChannel channel;
 };
 
 namespace {
 
-CFrameWnd::TrayMode g_trayMode = CFrameWnd::TrayMode::Auto;
-
-bool UseTray()
-{
-    switch (g_trayMode) {
-    case CFrameWnd::TrayMode::Tray:
-        return true;
-    case CFrameWnd::TrayMode::NoTray:
-        return false;
-    default:
-        return QSystemTrayIcon::isSystemTrayAvailable();
-    }
-}
+const char kCommandProperty[] = "mirvaneCommand";
 
 FrameWindow* FrameOf(const CWnd* pWnd)
 {
@@ -46,7 +36,7 @@ CFrameWnd::~CFrameWnd() = default; // CWnd's destructor lets a remaining window 
 
 void CFrameWnd::SetTrayMode(TrayMode mode)
 {
-    g_trayMode = mode;
+    FrameWindow::SetTrayMode(static_cast<FrameWindow::TrayMode>(mode));
 }
 
 const MessageMap* CFrameWnd::GetThisMessageMap()
@@ -84,15 +74,51 @@ BOOL CFrameWnd::Create(const char* lpszClassName, const char* lpszWindowName)
     QIcon icon = hIcon != nullptr ? *hIcon : QIcon();
     if (!icon.isNull())
         QApplication::setWindowIcon(icon);
-    auto* pWindow = new FrameWindow(CaptionToPlainText(lpszWindowName != nullptr ? lpszWindowName : ""), icon,
-                                    UseTray());
+    auto* pWindow =
+        new FrameWindow(CaptionToPlainText(lpszWindowName != nullptr ? lpszWindowName : ""), icon);
     AttachWindow(pWindow, nullptr);
     QObject::connect(pWindow, &FrameWindow::menuAboutToShow, pWindow, [pWindow]() {
         if (auto* pFrame = dynamic_cast<CFrameWnd*>(CWnd::FromHandle(pWindow)))
             pFrame->RebuildMenuWidget();
     });
+    QObject::connect(pWindow, &FrameWindow::enabledChanged, pWindow, [pWindow]() {
+        if (auto* pFrame = dynamic_cast<CFrameWnd*>(CWnd::FromHandle(pWindow)))
+            pFrame->UpdateMenuEnabled();
+    });
     RebuildMenuWidget();
+    // The channel belongs to the holder of the class; RegisterClass says whether we are.
+    const char* pszClass = m_pShell->strClassName.c_str();
+    if (RegisterClass(pszClass, GetClassIconID(pszClass))) {
+        QPointer<FrameWindow> pGuard = pWindow;
+        m_pShell->channel.Listen(pszClass, [pGuard](const CRequestChannel::Request& request) {
+            auto* pFrame = dynamic_cast<CFrameWnd*>(CWnd::FromHandle(pGuard.data()));
+            return pFrame != nullptr &&
+                   pFrame->TakeRequest(request.nCommand, request.strActivationToken);
+        });
+    }
     return TRUE;
+}
+
+bool CFrameWnd::OffersCommand(UINT nID) const
+{
+    for (const CMenu::Item& item : m_systemMenu.GetItems()) {
+        if (!item.bSeparator && !item.bHidden && !item.bGrayed && item.nID == nID)
+            return true;
+    }
+    return false;
+}
+
+// Another copy may ask only for what the menu offers, and only when the menu could be used.
+bool CFrameWnd::TakeRequest(UINT nID, const CString& strActivationToken)
+{
+    FrameWindow* pWindow = FrameOf(this);
+    if (pWindow == nullptr || !IsWindowEnabled() || !OffersCommand(nID))
+        return false;
+    // Qt hands the token to the compositor with the next activation, which the command makes.
+    if (!strActivationToken.empty())
+        qputenv("XDG_ACTIVATION_TOKEN", QByteArray::fromStdString(strActivationToken));
+    pWindow->PostCommand(nID, true);
+    return true;
 }
 
 CMenu* CFrameWnd::GetSystemMenu(BOOL bRevert)
@@ -129,14 +155,36 @@ void CFrameWnd::RebuildMenuWidget()
             pMenu->addSeparator();
         bSeparatorDue = false;
         QAction* pAction = pMenu->addAction(CaptionToMnemonicText(item.strText));
-        pAction->setEnabled(!item.bGrayed);
+        pAction->setProperty(kCommandProperty, item.nID);
         UINT nID = item.nID;
         QPointer<FrameWindow> pGuard = pWindow;
         // Posted: a command may open a modal dialog, which should not run inside the menu.
         QObject::connect(pAction, &QAction::triggered, pWindow, [pGuard, nID]() {
-            if (CWnd* pFrame = CWnd::FromHandle(pGuard.data()))
-                pFrame->PostMessage(WM_SYSCOMMAND, nID);
+            if (pGuard)
+                pGuard->PostCommand(nID);
         });
+    }
+    UpdateMenuEnabled();
+}
+
+// Each entry itself: a tray that shows the menu over D-Bus copies the entries, not the
+// menu's own state.
+void CFrameWnd::UpdateMenuEnabled()
+{
+    FrameWindow* pWindow = FrameOf(this);
+    if (pWindow == nullptr)
+        return;
+    bool bFrameEnabled = pWindow->isEnabled();
+    for (QAction* pAction : pWindow->Menu()->actions()) {
+        if (pAction->isSeparator())
+            continue;
+        UINT nID = pAction->property(kCommandProperty).toUInt();
+        bool bGrayed = false;
+        for (const CMenu::Item& item : m_systemMenu.GetItems()) {
+            if (!item.bSeparator && item.nID == nID)
+                bGrayed = item.bGrayed;
+        }
+        pAction->setEnabled(bFrameEnabled && !bGrayed);
     }
 }
 

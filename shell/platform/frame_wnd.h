@@ -1,10 +1,14 @@
 #pragma once
-// CFrameWnd: the program's resident window. Where the desktop has a system tray it lives as
-// a tray icon (the icon of its window class) whose context menu is the window's system menu
-// and whose activation (click or double click) is WM_SYSCOMMAND SC_RESTORE. Without a tray
-// it is a small top-level window that stays minimised: a request to restore it asks
-// WM_QUERYOPEN and, when refused, is handled as SC_RESTORE; right click or the menu key
-// opens the same system menu there. Disabling the window disables its menu and activation.
+// CFrameWnd: the program's resident window. It is never put on the screen as a window.
+// Where the desktop has a system tray it lives as a tray icon (the icon of its window class;
+// a StatusNotifierItem or an XEmbed icon, as Qt finds) whose context menu is the window's
+// system menu and whose activation (click or double click) is WM_SYSCOMMAND SC_RESTORE.
+// Without a tray it has no window at all. Disabling the window disables every entry of its
+// menu, in the copy a tray shows over D-Bus too, and its activation; a command that arrives
+// while it is disabled is dropped.
+//
+// Other copies of the program reach the frame through the request channel of its class:
+// a request is one of the commands of the system menu, posted like a menu choice.
 //
 // The system menu starts with restore, move, size, minimise, maximise, a separator and
 // close. Move cannot work on a tray icon or an iconic window here, so it is kept only as a
@@ -33,10 +37,10 @@ public:
     // Shows the edits made to the system menu.
     void DrawMenuBar();
 
-    // Where to live: the tray when the desktop has one (Auto), or forced, for tests.
+    // Where to live: the tray when the desktop has one or may get one (Auto), or forced.
     enum class TrayMode { Auto, Tray, NoTray };
     static void SetTrayMode(TrayMode mode);
-    bool HasTrayIcon() const;
+    bool HasTrayIcon() const; // made once the frame is shown and the start's windows are up
     QSystemTrayIcon* GetTrayIcon() const;
     QMenu* GetMenuWidget() const; // the Qt menu the system menu is shown in
 
@@ -50,6 +54,9 @@ private:
     friend class CFrameWindowWidget;
     void ResetSystemMenu();
     void RebuildMenuWidget();
+    void UpdateMenuEnabled();
+    bool OffersCommand(UINT nID) const;
+    bool TakeRequest(UINT nID, const CString& strActivationToken);
 
     CMenu m_systemMenu;
     struct Shell;

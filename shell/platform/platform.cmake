@@ -1,6 +1,7 @@
 # Our own window, dialog, control, profile and help services over Qt Widgets.
 set(platform_dir ${CMAKE_CURRENT_LIST_DIR})
 add_library(mirvane_platform STATIC
+  ${platform_dir}/accessible_factory.cpp
   ${platform_dir}/afx_types.cpp
   ${platform_dir}/button.cpp
   ${platform_dir}/caption_text.cpp
@@ -18,7 +19,9 @@ add_library(mirvane_platform STATIC
   ${platform_dir}/menu.cpp
   ${platform_dir}/message_box.cpp
   ${platform_dir}/platform_internal.cpp
+  ${platform_dir}/request_channel.cpp
   ${platform_dir}/resource_lookup.cpp
+  ${platform_dir}/selection_hider.cpp
   ${platform_dir}/static_text.cpp
   ${platform_dir}/system_metrics.cpp
   ${platform_dir}/tab_stop_delegate.cpp

@@ -1,9 +1,29 @@
 #include "shell/platform/platform_internal.h"
 
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QString>
 
 namespace platform_internal {
+
+bool CanPlaceWindows()
+{
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+namespace {
+bool g_bActivationFromOutside = false;
+} // namespace
+
+void SetActivationFromOutside(bool bFromOutside)
+{
+    g_bActivationFromOutside = bFromOutside;
+}
+
+bool IsActivationFromOutside()
+{
+    return g_bActivationFromOutside;
+}
 
 int CharToUtf16(const QString& str, int nChar)
 {

@@ -14,6 +14,12 @@ void SetCursorTarget(QWidget* pWidget);
 QWidget* GetCursorTarget();
 // Default processing: the widget's own cursor again.
 void RestoreOwnCursor(QWidget* pWidget);
+// FALSE where the windowing system neither tells nor takes a window's position (Wayland).
+bool CanPlaceWindows();
+// While a command asked for by another copy runs: an activation then is the user's wish to
+// have the window in front, not the program's own.
+void SetActivationFromOutside(bool bFromOutside);
+bool IsActivationFromOutside();
 
 } // namespace platform_internal
 

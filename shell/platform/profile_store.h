@@ -1,18 +1,24 @@
 #pragma once
-// An initialisation file: sections of key=value lines, read and written in place.
+// An initialisation file on disk, by its path. Plain C++.
 //
-// Sections and keys are compared without ASCII case, blanks around keys and values are
-// dropped, and a matching pair of quotes around a value is dropped. The first of two equal
-// keys wins. Every call reads the file afresh; every write rewrites it atomically and keeps
-// all lines it did not change. A file that is not valid UTF-8 is read as code page 932 and
-// written back as UTF-8.
+// A read takes no lock: a file is only ever replaced whole, so a reader sees the old file or
+// the new one. It reads the file unless the image kept of it is still that file
+// (profile_cache.h). Each write is one edit session (profile_session.h)
+// of its own; a sequence of writes that belong together uses one session for all of them.
+// The rules of the file's text are those of CProfileImage.
 
+#include <memory>
 #include <string>
+
+#include "shell/platform/profile_image.h"
 
 class CProfileStore {
 public:
     explicit CProfileStore(std::string strPath);
     const std::string& GetPath() const { return m_strPath; }
+
+    // The file as it is now; an absent, unreadable or irregular file reads as empty.
+    std::shared_ptr<const CProfileImage> Read() const;
 
     // The stored text (at most nMaxChars - 1 characters) or strDefault when the key is absent.
     std::string GetString(const std::string& strSection, const std::string& strKey,

@@ -20,3 +20,13 @@ int GetSystemMetrics(int nIndex)
         return 0;
     }
 }
+
+bool IsRectOnAnyScreen(const RECT& rect)
+{
+    QRect rc(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1));
+    for (QScreen* pScreen : QGuiApplication::screens()) {
+        if (pScreen->geometry().intersects(rc))
+            return true;
+    }
+    return false;
+}

@@ -1,6 +1,7 @@
 #include "shell/platform/typing_limit.h"
 
 #include <QLineEdit>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -12,20 +13,52 @@ TypingLimit::TypingLimit(QLineEdit* pEdit, int nMaxChars)
     connect(pEdit, &QLineEdit::textChanged, this, [this](const QString& strText) { m_strLast = strText; });
 }
 
+namespace {
+
+bool HasLineBreak(const QString& str)
+{
+    return str.contains(QLatin1Char('\n')) || str.contains(QLatin1Char('\r'));
+}
+
+} // namespace
+
+// The edit replaced a middle part of the old text with what was typed or pasted, ending at
+// nPos: where that part begins.
+int TypingLimit::InsertionStart(const QString& strInput, int nPos) const
+{
+    int nSuffix = strInput.size() - nPos;
+    int nPrefix = 0;
+    int nPrefixMax = std::max(0, std::min<int>(nPos, m_strLast.size() - nSuffix));
+    while (nPrefix < nPrefixMax && strInput.at(nPrefix) == m_strLast.at(nPrefix))
+        ++nPrefix;
+    return nPrefix;
+}
+
 QValidator::State TypingLimit::validate(QString& strInput, int& nPos) const
 {
     using platform_internal::Utf16ToChar;
+    if (m_nBypass > 0)
+        return Acceptable;
+    if (HasLineBreak(strInput) && !HasLineBreak(m_strLast)) {
+        // One line: what was put in counts up to its first line break.
+        int nPrefix = InsertionStart(strInput, nPos);
+        QString strInserted = strInput.mid(nPrefix, nPos - nPrefix);
+        QRegularExpression lineBreak(QStringLiteral("[\r\n]"));
+        int nBreak = strInserted.indexOf(lineBreak);
+        if (nBreak >= 0) {
+            strInput = strInput.left(nPrefix) + strInserted.left(nBreak) + strInput.mid(nPos);
+            nPos = nPrefix + nBreak;
+        } else {
+            strInput.truncate(strInput.indexOf(lineBreak));
+            nPos = std::min<int>(nPos, strInput.size());
+        }
+    }
     int nNewChars = Utf16ToChar(strInput, strInput.size());
     int nOldChars = Utf16ToChar(m_strLast, m_strLast.size());
-    if (m_nBypass > 0 || m_nMaxChars <= 0 || nNewChars <= m_nMaxChars || nNewChars <= nOldChars)
+    if (m_nMaxChars <= 0 || nNewChars <= m_nMaxChars || nNewChars <= nOldChars)
         return Acceptable;
-    // The edit replaced a middle part of the old text with what was typed or pasted, ending
-    // at nPos: keep only as much of it as the limit allows.
-    int nSuffix = strInput.size() - nPos;
-    int nPrefix = 0;
-    int nPrefixMax = std::min<int>(nPos, m_strLast.size() - nSuffix);
-    while (nPrefix < nPrefixMax && strInput.at(nPrefix) == m_strLast.at(nPrefix))
-        ++nPrefix;
+    // Keep only as much of what was put in as the limit allows.
+    int nPrefix = InsertionStart(strInput, nPos);
     QString strInserted = strInput.mid(nPrefix, nPos - nPrefix);
     int nKeptChars = Utf16ToChar(strInput, nPrefix) + (nNewChars - Utf16ToChar(strInput, nPos));
     int nRoom = std::max(0, m_nMaxChars - nKeptChars);
@@ -56,8 +89,7 @@ void TypingLimit::Apply(QLineEdit* pEdit, int nMaxChars)
         pLimit->SetLimit(nMaxChars);
         return;
     }
-    if (nMaxChars > 0)
-        pEdit->setValidator(new TypingLimit(pEdit, nMaxChars));
+    pEdit->setValidator(new TypingLimit(pEdit, nMaxChars));
 }
 
 int TypingLimit::LimitOf(const QLineEdit* pEdit)

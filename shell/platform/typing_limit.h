@@ -1,7 +1,9 @@
 #pragma once
-// A length limit on what the user types or pastes into a line edit. Unlike a maximum length
-// it leaves alone a longer text that the program sets: that text is shown and read back
-// whole, the user can still delete from it, and only growing it beyond the limit is refused.
+// What the user types or pastes into a one-line edit: the text up to its first line break
+// (a pasted or dropped block of lines gives its first line), and at most the limit of
+// characters. Unlike a maximum length the limit leaves alone a longer text that the program
+// sets: that text is shown and read back whole, the user can still delete from it, and only
+// growing it beyond the limit is refused. Every edit field and combo box of a dialog has one.
 // Internal to the layer.
 
 #include <QValidator>
@@ -29,11 +31,13 @@ public:
         TypingLimit* m_pLimit;
     };
 
-    // Sets or replaces the limit of pEdit; 0 removes it.
+    // Sets or replaces the limit of pEdit (0: none), keeping the one-line rule.
     static void Apply(QLineEdit* pEdit, int nMaxChars);
     static int LimitOf(const QLineEdit* pEdit);
 
 private:
+    int InsertionStart(const QString& strInput, int nPos) const;
+
     QString m_strLast; // the text before the edit being validated
     int m_nMaxChars;
     int m_nBypass = 0;

@@ -3,7 +3,11 @@
 
 #include <string>
 
-// $XDG_CONFIG_HOME when set and absolute, else $HOME/.config.
+// $XDG_CONFIG_HOME when set and absolute, else <home>/.config, the home being $HOME when it
+// is absolute and the user's entry in the password database otherwise; "" when there is none.
 std::string GetSettingsDirectory();
-// $XDG_RUNTIME_DIR when set and absolute, else the settings folder.
-std::string GetRuntimeDirectory();
+// The folder of the single-copy lock and the request channel: a folder of the user's own with
+// mode 0700, never reached through a symbolic link. $XDG_RUNTIME_DIR when it is such a folder,
+// else <settings folder>/mirvane-runtime, made when it is absent (never inside a settings
+// folder of another user). "" when neither will do, with the reason in *pstrError.
+std::string GetRuntimeDirectory(std::string* pstrError = nullptr);

@@ -11,13 +11,18 @@
 
 #include <csignal>
 #include <cerrno>
+#include <spawn.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "shell/platform/message_box.h"
 #include "shell/platform/profile_store.h"
 #include "shell/platform/user_dirs.h"
 #include "shell/platform/wnd.h"
+
+extern char** environ;
 
 namespace {
 
@@ -29,9 +34,55 @@ CWinApp* g_pApp = nullptr;
 CWinApp::HelpViewer g_helpViewer;
 int g_signalFds[2] = {-1, -1}; // written by the signal handler, read by the event loop
 
-bool OpenWithDesktop(const CString& strPath)
+const char kDesktopViewer[] = "xdg-open";
+CString g_strViewerCommand = kDesktopViewer;
+
+void SayHelpFailed()
 {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(strPath)));
+    if (!QCoreApplication::closingDown())
+        AfxMessageBox(kHelpFailed, MB_ICONEXCLAMATION);
+}
+
+// Hears of the viewer's end through a process descriptor and reaps it then. The viewer is
+// never owned: xdg-open may run the browser in the foreground, and a browser the user still
+// reads must outlive the calculator.
+void WatchViewer(pid_t pid)
+{
+    int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    if (fd < 0)
+        return; // no answer to wait for: taken as shown, reaped when the program ends
+    auto* pNotifier = new QSocketNotifier(fd, QSocketNotifier::Read, qApp);
+    pNotifier->setObjectName(QStringLiteral("helpViewer"));
+    QObject::connect(pNotifier, &QSocketNotifier::activated, pNotifier, [pNotifier, pid, fd]() {
+        pNotifier->setEnabled(false);
+        pNotifier->deleteLater();
+        int nStatus = 0;
+        pid_t nDone;
+        do {
+            nDone = waitpid(pid, &nStatus, WNOHANG);
+        } while (nDone < 0 && errno == EINTR);
+        close(fd);
+        if (nDone == pid && !(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0))
+            SayHelpFailed();
+    });
+}
+
+// xdg-open tells by its exit status whether a viewer took the document, which Qt's own
+// opening does not; its answer is awaited in the event loop.
+void OpenWithDesktop(const CString& strPath)
+{
+    QUrl url = QUrl::fromLocalFile(QString::fromStdString(strPath));
+    std::string strUrl = url.toString().toStdString();
+    char* argv[] = {const_cast<char*>(g_strViewerCommand.c_str()),
+                    const_cast<char*>(strUrl.c_str()), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv, environ) == 0) {
+        WatchViewer(pid);
+        return;
+    }
+    bool bDesktopViewer = g_strViewerCommand == kDesktopViewer;
+    if (!bDesktopViewer || !QDesktopServices::openUrl(url))
+        SayHelpFailed();
 }
 
 void OnSignal(int nSignal)
@@ -75,6 +126,7 @@ public:
         action.sa_flags = SA_RESTART;
         sigaction(SIGTERM, &action, nullptr);
         sigaction(SIGHUP, &action, nullptr);
+        sigaction(SIGINT, &action, nullptr); // Ctrl+C in the terminal that started the program
     }
 };
 
@@ -109,7 +161,10 @@ void CWinApp::InitApplication()
         m_strAppName = m_strExeName;
         m_pszAppName = m_strAppName.c_str();
     }
-    m_strProfileName = GetSettingsDirectory() + "/" + exe.completeBaseName().toUpper().toStdString() + ".INI";
+    // Without a home folder there is no settings file: the defaults apply, nothing is saved.
+    std::string strSettingsDir = GetSettingsDirectory();
+    if (!strSettingsDir.empty())
+        m_strProfileName = strSettingsDir + "/" + exe.completeBaseName().toUpper().toStdString() + ".INI";
     QDir dir = exe.absoluteDir();
     QString strBeside = dir.filePath(QStringLiteral("help/index.html"));
     QString strInstalled = QDir::cleanPath(dir.filePath(QStringLiteral("../share/mirvane/help/index.html")));
@@ -118,12 +173,23 @@ void CWinApp::InitApplication()
     m_pszExeName = m_strExeName.c_str();
     m_pszProfileName = m_strProfileName.c_str();
     m_pszHelpFilePath = m_strHelpFilePath.c_str();
-    m_pProfile = std::make_unique<CProfileStore>(m_strProfileName);
+    if (!m_strProfileName.empty())
+        m_pProfile = std::make_unique<CProfileStore>(m_strProfileName);
+}
+
+std::optional<int> CWinApp::PreInitInstance(int /*argc*/, char** /*argv*/)
+{
+    return std::nullopt;
 }
 
 BOOL CWinApp::InitInstance()
 {
     return TRUE;
+}
+
+void CWinApp::SetAppID(const char* lpszAppID)
+{
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(lpszAppID != nullptr ? lpszAppID : ""));
 }
 
 int CWinApp::ExitInstance()
@@ -194,6 +260,11 @@ void CWinApp::SetHelpViewer(HelpViewer viewer)
     g_helpViewer = std::move(viewer);
 }
 
+void CWinApp::SetHelpViewerCommand(const CString& strProgram)
+{
+    g_strViewerCommand = strProgram.empty() ? CString(kDesktopViewer) : strProgram;
+}
+
 void CWinApp::WinHelp(DWORD /*dwData*/, UINT nCmd)
 {
     if (nCmd == HELP_QUIT)
@@ -204,20 +275,28 @@ void CWinApp::WinHelp(DWORD /*dwData*/, UINT nCmd)
     if (QWidget* pPopup = QApplication::activePopupWidget())
         pPopup->close();
     CString strPath = m_pszHelpFilePath != nullptr ? m_pszHelpFilePath : "";
-    bool bShown = QFileInfo(QString::fromStdString(strPath)).isFile() &&
-                  (g_helpViewer ? g_helpViewer(strPath) : OpenWithDesktop(strPath));
-    if (!bShown)
-        AfxMessageBox(kHelpFailed, MB_ICONEXCLAMATION);
+    if (!QFileInfo(QString::fromStdString(strPath)).isFile()) {
+        SayHelpFailed();
+        return;
+    }
+    if (!g_helpViewer) {
+        OpenWithDesktop(strPath);
+        return;
+    }
+    if (!g_helpViewer(strPath))
+        SayHelpFailed();
 }
 
 int AfxWinMain(int argc, char** argv)
 {
-    QApplication application(argc, argv);
-    // The program ends with its main window, not when its last visible window closes.
-    QApplication::setQuitOnLastWindowClosed(false);
     CWinApp* pApp = AfxGetApp();
     if (pApp == nullptr)
         return -1;
+    if (std::optional<int> nExitCode = pApp->PreInitInstance(argc, argv))
+        return *nExitCode;
+    QApplication application(argc, argv);
+    // The program ends with its main window, not when its last visible window closes.
+    QApplication::setQuitOnLastWindowClosed(false);
     pApp->InitApplication();
     if (!pApp->InitInstance())
         return -1;

@@ -26,6 +26,7 @@ constexpr unsigned long BS_TYPEMASK = 0xFUL;
 // edit fields
 constexpr unsigned long ES_LEFT = 0x0UL;
 constexpr unsigned long ES_AUTOHSCROLL = 0x0080UL;
+constexpr unsigned long ES_NOHIDESEL = 0x0100UL;
 constexpr unsigned long ES_READONLY = 0x0800UL;
 // combo boxes
 constexpr unsigned long CBS_DROPDOWN = 0x0002UL;
@@ -33,6 +34,7 @@ constexpr unsigned long CBS_AUTOHSCROLL = 0x0040UL;
 // list boxes
 constexpr unsigned long LBS_NOTIFY = 0x0001UL;
 constexpr unsigned long LBS_USETABSTOPS = 0x0080UL;
+constexpr unsigned long LBS_NOINTEGRALHEIGHT = 0x0100UL;
 // static controls
 constexpr unsigned long SS_LEFT = 0x0UL;
 constexpr unsigned long SS_CENTER = 0x1UL;

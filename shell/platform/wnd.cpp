@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <QVariant>
+#include <QWindow>
 
 #include <algorithm>
 #include <vector>
@@ -22,6 +23,47 @@ namespace {
 
 const char kWndProperty[] = "mirvaneWnd";
 const char kCaptionProperty[] = "mirvaneCaption";
+const char kPlacedProperty[] = "mirvanePlacedAt";
+
+// A window's place is its client area's corner, as Qt reads and sets it: the frame's size
+// is the window manager's and may be learnt only later, so a position taken from the frame
+// would not be the one given back. Where windows cannot be placed (Wayland), it is where
+// the program last asked for it.
+QPoint WindowCorner(const QWidget* pWindow)
+{
+    if (!platform_internal::CanPlaceWindows()) {
+        QVariant placed = pWindow->property(kPlacedProperty);
+        return placed.isValid() ? placed.toPoint() : QPoint();
+    }
+    return pWindow->geometry().topLeft();
+}
+
+// Wayland lets a program raise its window only with an activation token from the desktop,
+// and never un-minimise it (a minimise from the window's own title bar is not even told).
+// When another copy asks without a token for a window that is not in front, the window is
+// shown anew, which every compositor puts in front; its place is the compositor's anyway.
+bool NeedsNewSurface(const QWidget* pWindow)
+{
+    return !platform_internal::CanPlaceWindows() && platform_internal::IsActivationFromOutside() &&
+           pWindow->isVisible() && !pWindow->isActiveWindow() &&
+           qEnvironmentVariableIsEmpty("XDG_ACTIVATION_TOKEN");
+}
+
+// On the window as it is: telling the native window keeps it in place, where changing the
+// widget's flags would make a new one.
+void SetStaysOnTop(QWidget* pWindow, bool bOnTop)
+{
+    Qt::WindowFlags flags = pWindow->windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, bOnTop);
+    if (flags == pWindow->windowFlags())
+        return;
+    if (QWindow* pNative = pWindow->windowHandle()) {
+        pWindow->overrideWindowFlags(flags);
+        pNative->setFlags(flags);
+        return;
+    }
+    pWindow->setWindowFlags(flags); // no native window yet: nothing to re-create
+}
 
 // Windows made by the layer that may own others.
 std::vector<CWnd*>& LiveWindows()
@@ -224,6 +266,8 @@ BOOL CWnd::IsWindowVisible() const
 
 BOOL CWnd::IsIconic() const
 {
+    if (auto* pFrame = qobject_cast<FrameWindow*>(m_hWnd.data()))
+        return pFrame->IsShownAsIcon();
     return m_hWnd && m_hWnd->isMinimized();
 }
 
@@ -233,7 +277,14 @@ CWnd* CWnd::SetActiveWindow()
     if (QWidget* pActive = QApplication::activeWindow())
         pPrevious = FromHandle(pActive);
     if (m_hWnd) {
+        // A minimised window comes back first.
         QWidget* pWindow = m_hWnd->window();
+        if (pWindow->isMinimized())
+            pWindow->setWindowState(pWindow->windowState() & ~Qt::WindowMinimized);
+        if (NeedsNewSurface(pWindow))
+            pWindow->hide(); // and shown again below, as a new window
+        if (!pWindow->isVisible())
+            pWindow->show();
         pWindow->raise();
         pWindow->activateWindow();
     }
@@ -254,9 +305,8 @@ void CWnd::GetWindowRect(LPRECT lpRect) const
         *lpRect = RECT{};
         return;
     }
-    // The corner where move() puts the window and the size resize() gives it, so that a
-    // window placed with MoveWindow reads back the same rectangle, decorated or not.
-    QPoint ptCorner = m_hWnd->isWindow() ? m_hWnd->pos() : m_hWnd->mapToGlobal(QPoint(0, 0));
+    QPoint ptCorner =
+        m_hWnd->isWindow() ? WindowCorner(m_hWnd.data()) : m_hWnd->mapToGlobal(QPoint(0, 0));
     QSize size = m_hWnd->size();
     *lpRect = RECT{ptCorner.x(), ptCorner.y(), ptCorner.x() + size.width(), ptCorner.y() + size.height()};
 }
@@ -265,11 +315,18 @@ void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL /*bRepaint*/)
 {
     if (!m_hWnd)
         return;
-    m_hWnd->move(x, y);
     if (m_hWnd->minimumSize() == m_hWnd->maximumSize())
         m_hWnd->setFixedSize(nWidth, nHeight);
     else
         m_hWnd->resize(nWidth, nHeight);
+    if (!m_hWnd->isWindow()) {
+        m_hWnd->move(x, y);
+        return;
+    }
+    m_hWnd->setProperty(kPlacedProperty, QPoint(x, y));
+    if (!platform_internal::CanPlaceWindows())
+        return;
+    m_hWnd->setGeometry(x, y, nWidth, nHeight);
 }
 
 BOOL CWnd::SetWindowPos(InsertAfter after, int x, int y, int cx, int cy, UINT nFlags)
@@ -277,23 +334,14 @@ BOOL CWnd::SetWindowPos(InsertAfter after, int x, int y, int cx, int cy, UINT nF
     if (!m_hWnd)
         return FALSE;
     QWidget* pWindow = m_hWnd->window();
-    bool bVisible = pWindow->isVisible();
     if (after == HWND_TOPMOST || after == HWND_NOTOPMOST) {
         bool bOnTop = after == HWND_TOPMOST;
-        if (pWindow->testAttribute(Qt::WA_WState_Created) &&
-            pWindow->windowFlags().testFlag(Qt::WindowStaysOnTopHint) != bOnTop) {
-            QPoint ptCorner = pWindow->pos();
-            // Changing the flags takes the window down; put it back where it was.
-            pWindow->setWindowFlag(Qt::WindowStaysOnTopHint, bOnTop);
-            pWindow->move(ptCorner);
-            if (bVisible)
-                pWindow->show();
-        } else {
-            pWindow->setWindowFlag(Qt::WindowStaysOnTopHint, bOnTop);
-        }
-    } else if (after == HWND_TOP) {
+        SetStaysOnTop(pWindow, bOnTop);
+    } else if (after == HWND_TOP)
+    {
         pWindow->raise();
-    } else if (after == HWND_BOTTOM) {
+    } else if (after == HWND_BOTTOM)
+    {
         pWindow->lower();
     }
     if (!(nFlags & SWP_NOMOVE))
@@ -318,12 +366,15 @@ void CWnd::SetWindowText(const CString& strText)
     if (auto* pEdit = qobject_cast<QLineEdit*>(pWidget)) {
         TypingLimit::Bypass bypass(pEdit);
         pEdit->setText(QString::fromStdString(strText));
-    } else if (auto* pCombo = qobject_cast<QComboBox*>(pWidget)) {
+    } else if (auto* pCombo = qobject_cast<QComboBox*>(pWidget))
+    {
         TypingLimit::Bypass bypass(pCombo->lineEdit());
         pCombo->setEditText(QString::fromStdString(strText));
     }
-    else if (auto* pButton = qobject_cast<QAbstractButton*>(pWidget))
+    else if (auto* pButton = qobject_cast<QAbstractButton*>(pWidget)) {
         pButton->setText(CaptionToMnemonicText(strText));
+        pButton->setAccessibleName(CaptionToAccessibleName(strText));
+    }
     else if (auto* pLabel = qobject_cast<QLabel*>(pWidget))
         pLabel->setText(CaptionToPlainText(strText));
     else
@@ -348,6 +399,16 @@ CString CWnd::GetWindowText() const
     if (auto* pLabel = qobject_cast<QLabel*>(pWidget))
         return pLabel->text().toStdString();
     return pWidget->windowTitle().toStdString();
+}
+
+void CWnd::SetAccessibleName(const CString& strName)
+{
+    if (!m_hWnd)
+        return;
+    QString strQtName = QString::fromStdString(strName);
+    m_hWnd->setAccessibleName(strQtName);
+    if (auto* pCombo = qobject_cast<QComboBox*>(m_hWnd.data()); pCombo != nullptr && pCombo->lineEdit() != nullptr)
+        pCombo->lineEdit()->setAccessibleName(strQtName);
 }
 
 int CWnd::GetWindowTextLength() const

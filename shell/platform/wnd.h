@@ -34,20 +34,28 @@ public:
     BOOL IsWindowEnabled() const;
     BOOL IsWindowVisible() const;
     BOOL IsIconic() const;
-    // Brings the window to the front and gives it the activation; returns the previous one.
+    // Brings the window to the front (restored if minimised) and gives it the activation;
+    // returns the previous one.
     CWnd* SetActiveWindow();
     CWnd* SetFocus();
 
-    // The window's place (its frame's top-left corner) and its size, in screen pixels.
+    // The window's place (its client area's top-left corner, as the next MoveWindow takes it;
+    // on Wayland, where the program cannot place windows, where it last asked for) and its
+    // size, in screen pixels. MoveWindow on Wayland sets the size only.
     void GetWindowRect(LPRECT lpRect) const;
     void MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint = TRUE);
     // HWND_TOPMOST and HWND_NOTOPMOST move the window into and out of the always-on-top
-    // layer; it stays in place and shown.
+    // layer on the native window as it is: it stays in place and shown, not made anew.
     BOOL SetWindowPos(InsertAfter after, int x, int y, int cx, int cy, UINT nFlags);
 
     void SetWindowText(const CString& strText); // captions may hold \x1E/\x1F access keys
     CString GetWindowText() const;
     int GetWindowTextLength() const; // in characters
+
+    // The name assistive technology gives the window or control. A button is named by its
+    // caption, an edit field, combo box or list box by the label before it in the template;
+    // this names the others, or renames.
+    void SetAccessibleName(const CString& strName);
 
     // The control nID of a dialog, or nullptr. Its wrapper stays valid until the dialog's
     // window is created again; once the window is gone its operations do nothing.

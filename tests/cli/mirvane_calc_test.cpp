@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "resources/version.h"
 
 namespace {
 
@@ -150,10 +154,87 @@ TEST(MirvaneCalc, UsageErrors) {
     }
 }
 
+// Exit status and standard error of a shell command line around mirvane-calc.
+CalcRun RunShell(const std::string& strCommandLine) {
+    std::string strErr = testing::TempDir() + "mirvane_calc_sh_err_" + std::to_string(getpid()) + ".txt";
+    std::string strCommand = "CALC=" + Quoted(MIRVANE_CALC) + "; " + strCommandLine + " 2>" + Quoted(strErr);
+    int nWait = std::system(strCommand.c_str());
+    CalcRun run{"", ReadFile(strErr), WIFEXITED(nWait) ? WEXITSTATUS(nWait) : -1};
+    return run;
+}
+
+TEST(MirvaneCalc, SettingsThatAreNoRegularFileAreRefusedAtOnce) {
+    std::string strDir = testing::TempDir() + "mirvane_calc_kinds_" + std::to_string(getpid());
+    ASSERT_EQ(mkdir(strDir.c_str(), 0700), 0);
+    std::string strFifo = strDir + "/fifo";
+    ASSERT_EQ(mkfifo(strFifo.c_str(), 0600), 0);
+    for (const std::string& strPath : {strFifo, strDir}) {
+        // A FIFO with no writer would block a plain open for ever.
+        CalcRun run = RunShell("timeout 10 \"$CALC\" --settings " + Quoted(strPath) + " 1+1");
+        EXPECT_EQ(run.nStatus, 2) << strPath;
+        EXPECT_EQ(run.strErr, "mirvane-calc: " + strPath + " is not a regular file\n");
+    }
+    unlink(strFifo.c_str());
+    rmdir(strDir.c_str());
+}
+
+TEST(MirvaneCalc, ResultsThatCannotBeWrittenAreNoSuccess) {
+    CalcRun run = RunShell("\"$CALC\" 1+1 >/dev/full");
+    EXPECT_EQ(run.nStatus, 1);
+    EXPECT_EQ(run.strErr.rfind("mirvane-calc: cannot write the results", 0), 0u) << run.strErr;
+
+    // Standard input that never ends, into a full disk: the run stops at the first failure.
+    run = RunShell("yes 1+1 | timeout 10 \"$CALC\" >/dev/full");
+    EXPECT_EQ(run.nStatus, 1) << run.strErr;
+
+    // A reader that goes away early: ended quietly or with a message, never with 0; also where
+    // SIGPIPE is ignored, as some launchers leave it.
+    for (const char* pszTrap : {"", "trap '' PIPE; "}) {
+        run = RunShell(std::string("bash -c '") + pszTrap +
+                       "yes 1+1 | head -c 100000 | \"$0\" | head -n 1 >/dev/null; "
+                       "exit ${PIPESTATUS[2]}' \"$CALC\"");
+        EXPECT_NE(run.nStatus, 0) << pszTrap;
+        EXPECT_NE(run.nStatus, -1) << pszTrap;
+    }
+}
+
+TEST(MirvaneCalc, NulByteInALineIsAnErrorAtItsOffset) {
+    CalcRun run = RunCalc({}, std::string("1+1\0junk\n2+2\n\0\nA=1\0\nA\n", 22));
+    EXPECT_EQ(run.strOut, "数式に誤りがあります\t3\n4\n数式に誤りがあります\t0\n"
+                          "数式に誤りがあります\t3\n0\n");
+    EXPECT_EQ(run.nStatus, 1);
+}
+
+TEST(MirvaneCalc, DefineNamesThatCanNeverBeCalledAreRefused) {
+    const char* const apszDefines[] = {"=1", "sin=@0", "1x=2", "A=3", "f=1", "nfa=1", " fna=1"};
+    for (const char* pszDefine : apszDefines) {
+        CalcRun run = RunCalc({"--define", pszDefine, "1"});
+        EXPECT_EQ(run.nStatus, 2) << pszDefine;
+        EXPECT_EQ(run.strOut, "") << pszDefine;
+        EXPECT_EQ(run.strErr.rfind("mirvane-calc: --define", 0), 0u) << run.strErr;
+    }
+    ExpectRuns({{{"--define", "FNx=@0+1", "--define", "fn=7", "FNx(1)", "fn()"}, "2\n7\n", 0}});
+}
+
 TEST(MirvaneCalc, HelpOnStandardOutput) {
     CalcRun run = RunCalc({"--help"});
     EXPECT_EQ(run.nStatus, 0);
     EXPECT_EQ(run.strOut.rfind("usage: mirvane-calc", 0), 0u);
+    EXPECT_EQ(run.strErr, "");
+    for (const char* pszOption : {"--angle", "--base", "--define", "--settings", "--help", "--version"})
+        EXPECT_NE(run.strOut.find(pszOption), std::string::npos) << pszOption;
+}
+
+// Version and help answer alone: no expression is read or evaluated, from arguments or input.
+TEST(MirvaneCalc, VersionIsTheProjectVersion) {
+    const std::string strVersion = std::string("mirvane-calc ") + MIRVANE_VERSION + "\n";
+    ExpectRuns({
+        {{"--version"}, strVersion.c_str(), 0},
+        {{"--version", "1+2"}, strVersion.c_str(), 0},
+        {{"1+2", "--version"}, strVersion.c_str(), 0},
+    });
+    CalcRun run = RunCalc({"--version"}, "1+2\n");
+    EXPECT_EQ(run.strOut, strVersion);
     EXPECT_EQ(run.strErr, "");
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program on its own X server: type, Enter, copy with Alt+C, read the clipboard,
-# close with Esc and read the settings file; a second copy is refused with 255 and shows
-# nothing; SIGTERM saves the settings and ends with 0.
+# close with Esc and read the settings file; a second copy is refused with 255 and adds no
+# window; SIGTERM and SIGINT (Ctrl+C in the terminal) save the settings and end with 0; a
+# read-only settings file stays as it is and the window still closes.
 # Usage: calculator_e2e.sh PATH_TO_MIRVANE
 set -uo pipefail
 
@@ -55,7 +56,8 @@ settings="$XDG_CONFIG_HOME/MIRVANE.INI"
 windows() { xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null; }
 window_count() { windows | wc -l; }
 
-# The calculator is the wider of the program's two windows (the other is its icon).
+# The calculator is the program's one window here (no tray, so no icon); the widest, should
+# another ever show.
 calculator_window() {
   local w best= best_width=0 WIDTH
   for w in $(windows); do
@@ -71,7 +73,8 @@ start_program() {
   app_pids+=("$app_pid")
   timeout "$step_timeout" xdotool search --sync --onlyvisible --name "^${title}\$" >/dev/null ||
     fail "no window appeared"
-  wait_until '[ "$(window_count)" -ge 2 ]' || fail "the calculator window did not open"
+  wait_until '[ "$(window_count)" -ge 1 ]' || fail "the calculator window did not open"
+  [ "$(window_count)" -eq 1 ] || fail "more than the calculator window showed"
   calc=$(calculator_window)
   timeout "$step_timeout" xdotool windowfocus --sync "$calc" || fail "the calculator took no focus"
 }
@@ -128,5 +131,31 @@ status=$?
 [ "$(setting History0)" = 'B=5' ] || fail "after SIGTERM History0 is '$(setting History0)'"
 [ "$(setting History1)" = '1+2*3' ] || fail "after SIGTERM History1 is '$(setting History1)'"
 [ "$(setting B)" = 5 ] || fail "after SIGTERM B is '$(setting B)'"
+
+# 4. SIGINT, as Ctrl+C in the starting terminal sends it: saved like SIGTERM.
+start_program
+type_and_enter 'C=9'
+kill -INT "$app_pid"
+exit_status
+status=$?
+[ "$status" -eq 0 ] || fail "SIGINT ended the program with $status"
+[ "$(setting History0)" = 'C=9' ] || fail "after SIGINT History0 is '$(setting History0)'"
+[ "$(setting C)" = 9 ] || fail "after SIGINT C is '$(setting C)'"
+[ "$(setting B)" = 5 ] || fail "after SIGINT B is '$(setting B)'"
+ls "$XDG_CONFIG_HOME" | grep -q '\.tmp' && fail "a temporary file was left beside the settings"
+
+# 5. A read-only settings file is never replaced: the window still closes, and one line on
+#    standard error says the settings were not saved.
+chmod 444 "$settings"
+cp "$settings" "$work/before.ini"
+start_program
+type_and_enter 'D=4'
+timeout "$step_timeout" xdotool key Escape || fail "pressing Esc"
+exit_status
+status=$?
+[ "$status" -eq 0 ] || fail "closing over a read-only settings file ended with $status"
+cmp -s "$settings" "$work/before.ini" || fail "the read-only settings file was replaced"
+[ "$(grep -c 'not saved' "$work/program.log")" -eq 1 ] ||
+  fail "not one message about the unsaved settings: $(cat "$work/program.log")"
 
 echo "PASS"

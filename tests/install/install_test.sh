@@ -22,14 +22,24 @@ done
 help="$prefix/share/mirvane/help/index.html"
 [ -s "$help" ] || fail "help document missing: share/mirvane/help/index.html"
 
-entry="$prefix/share/applications/mirvane.desktop"
+# Named after the application id, so that docks group the program's windows with it.
+entry="$prefix/share/applications/invalid.mirvane.Mirvane.desktop"
 if [ -f "$entry" ]; then
   desktop-file-validate "$entry" || fail "desktop entry does not validate"
   grep -qx 'Exec=mirvane' "$entry" || fail "desktop entry does not start mirvane"
   grep -qx 'Icon=mirvane' "$entry" || fail "desktop entry does not name the mirvane icon"
+  # What the icon's menu offers, for a dock's or a menu's right click.
+  grep -qx 'Actions=about;quit;' "$entry" || fail "desktop entry lists no about and quit actions"
+  for action in 'about:バージョン情報:mirvane --about' 'quit:終了:mirvane --quit'; do
+    IFS=: read -r id name exec <<<"$action"
+    body=$(sed -n "/^\[Desktop Action $id\]/,/^\[/p" "$entry")
+    grep -qx "Name=$name" <<<"$body" || fail "action $id is not named $name"
+    grep -qx "Exec=$exec" <<<"$body" || fail "action $id does not run $exec"
+  done
 else
   fail "desktop entry missing"
 fi
+[ -e "$prefix/share/applications/mirvane.desktop" ] && fail "the entry is installed under its old name too"
 
 for size in 16 32 48 64 128 256; do
   icon="$prefix/share/icons/hicolor/${size}x${size}/apps/mirvane.png"

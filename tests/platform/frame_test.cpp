@@ -1,5 +1,6 @@
-// The resident frame (tray icon or minimised window, system menu, restore, close), the
-// application object (profile, help, end of session) on the offscreen platform.
+// The resident frame (tray icon or no window at all, system menu, restore, close, requests
+// from other processes), the application object (profile, help, end of session) on the
+// offscreen platform.
 
 #include <QApplication>
 #include <QMenu>
@@ -11,10 +12,12 @@
 #include <QtTest>
 
 #include <csignal>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "shell/platform/dialog.h"
 #include "shell/platform/frame_wnd.h"
+#include "shell/platform/request_channel.h"
 #include "shell/platform/resource_lookup.h"
 #include "shell/platform/system_metrics.h"
 #include "shell/platform/win_app.h"
@@ -123,6 +126,25 @@ void AnswerNextMessageBox(SeenBox& seen)
     });
 }
 
+// Sends a request as a second copy does, from a process of its own (the answer comes from
+// this one's event loop), and returns the reply it heard.
+int SendFromChild(UINT nCommand, const char* pszActivationToken = nullptr)
+{
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (pszActivationToken != nullptr)
+            setenv("XDG_ACTIVATION_TOKEN", pszActivationToken, 1);
+        _exit(static_cast<int>(
+            CRequestChannel::Send(kClass, CRequestChannel::FromEnvironment(nCommand))));
+    }
+    int nStatus = 0;
+    QElapsedTimer timer;
+    timer.start();
+    while (waitpid(pid, &nStatus, WNOHANG) == 0 && timer.elapsed() < 20000)
+        QTest::qWait(5);
+    return WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
+}
+
 QStringList ShownMenu(const QMenu* pMenu)
 {
     QStringList texts;
@@ -156,6 +178,8 @@ private slots:
         CFrameWnd::SetTrayMode(tray ? CFrameWnd::TrayMode::Tray : CFrameWnd::TrayMode::NoTray);
         auto* pFrame = new CProbeFrame;
         pFrame->EditMenu();
+        pFrame->ShowWindow(SW_SHOWMINNOACTIVE);
+        QTest::qWait(20);
         QCOMPARE(pFrame->HasTrayIcon(), tray);
         if (tray)
             QCOMPARE(pFrame->GetTrayIcon()->contextMenu(), pFrame->GetMenuWidget());
@@ -175,34 +199,103 @@ private slots:
     {
         CFrameWnd::SetTrayMode(CFrameWnd::TrayMode::Tray);
         auto* pFrame = new CProbeFrame;
+        pFrame->EditMenu();
         pFrame->ShowWindow(SW_SHOWMINNOACTIVE);
+        QTRY_VERIFY(pFrame->GetTrayIcon() != nullptr);
         QSystemTrayIcon* pTray = pFrame->GetTrayIcon();
-        QVERIFY(pTray != nullptr);
         QVERIFY(!pFrame->GetSafeHwnd()->isVisible()); // only the icon shows
         emit pTray->activated(QSystemTrayIcon::DoubleClick);
         QTRY_COMPARE(pFrame->m_commands, std::vector<UINT>{SC_RESTORE});
         pFrame->EnableWindow(FALSE);
         QVERIFY(!pFrame->GetMenuWidget()->isEnabled());
+        // Each entry, as a tray that copies the menu over D-Bus sees them.
+        for (QAction* pAction : pFrame->GetMenuWidget()->actions())
+            QVERIFY(pAction->isSeparator() || !pAction->isEnabled());
         emit pTray->activated(QSystemTrayIcon::Trigger);
         QCoreApplication::processEvents();
         QCOMPARE(pFrame->m_commands.size(), size_t(1));
         pFrame->EnableWindow(TRUE);
         QVERIFY(pFrame->GetMenuWidget()->isEnabled());
+        for (QAction* pAction : pFrame->GetMenuWidget()->actions())
+            QVERIFY(pAction->isEnabled());
         pFrame->DestroyWindow();
     }
 
-    void withoutATrayTheWindowStaysAnIconAndRestoreIsTheCommand()
+    void withoutATrayTheFrameHasNoWindow()
     {
         CFrameWnd::SetTrayMode(CFrameWnd::TrayMode::NoTray);
         auto* pFrame = new CProbeFrame;
         pFrame->ShowWindow(SW_SHOWMINNOACTIVE);
+        QTest::qWait(20);
         QWidget* pWindow = pFrame->GetSafeHwnd();
-        QVERIFY(pWindow->isMinimized());
-        pWindow->showNormal(); // the desktop asks to open the icon
-        QCOMPARE(pFrame->m_nQueryOpen, 1);
-        QTRY_VERIFY(pWindow->isMinimized());
-        QTRY_COMPARE(pFrame->m_commands, std::vector<UINT>{SC_RESTORE});
+        QVERIFY(!pWindow->isVisible());
+        QVERIFY(pWindow->windowHandle() == nullptr); // never made on the screen
+        QVERIFY(pFrame->GetTrayIcon() == nullptr);
+        QVERIFY(pFrame->IsIconic());
         pFrame->DestroyWindow();
+    }
+
+    // A menu choice is posted; a modal dialog that starts before it is delivered disables
+    // the frame, and the command must not then run inside the dialog's loop.
+    void aCommandArrivingWhileDisabledIsDropped()
+    {
+        CFrameWnd::SetTrayMode(CFrameWnd::TrayMode::Tray);
+        auto* pFrame = new CProbeFrame;
+        pFrame->EditMenu();
+        QAction* pAbout = pFrame->GetMenuWidget()->actions().at(1);
+        pAbout->trigger();
+        pFrame->EnableWindow(FALSE);
+        QTest::qWait(20);
+        QVERIFY(pFrame->m_commands.empty());
+        pFrame->EnableWindow(TRUE);
+        pAbout->trigger();
+        QTRY_COMPARE(pFrame->m_commands, std::vector<UINT>{kAbout});
+        pFrame->DestroyWindow();
+    }
+
+    // Another process asks through the channel beside the class's lock: only for what the
+    // menu offers, only while the frame is enabled, and it hears whether it was taken.
+    void requestsFromAnotherProcess_data()
+    {
+        QTest::addColumn<UINT>("command");
+        QTest::addColumn<bool>("disabled");
+        QTest::addColumn<int>("reply");
+        QTest::addColumn<bool>("delivered");
+        QTest::newRow("restore") << UINT(SC_RESTORE) << false << int(CRequestChannel::Reply::Taken)
+                                 << true;
+        QTest::newRow("about") << UINT(kAbout) << false << int(CRequestChannel::Reply::Taken)
+                               << true;
+        QTest::newRow("while disabled")
+            << UINT(SC_RESTORE) << true << int(CRequestChannel::Reply::Ignored) << false;
+        QTest::newRow("not in the menu")
+            << UINT(SC_MAXIMIZE) << false << int(CRequestChannel::Reply::Ignored) << false;
+        QTest::newRow("hidden entry")
+            << UINT(SC_MOVE) << false << int(CRequestChannel::Reply::Ignored) << false;
+    }
+    void requestsFromAnotherProcess()
+    {
+        QFETCH(UINT, command);
+        QFETCH(bool, disabled);
+        QFETCH(int, reply);
+        QFETCH(bool, delivered);
+        CFrameWnd::SetTrayMode(CFrameWnd::TrayMode::NoTray);
+        auto* pFrame = new CProbeFrame;
+        pFrame->EditMenu();
+        if (disabled)
+            pFrame->EnableWindow(FALSE);
+        qunsetenv("XDG_ACTIVATION_TOKEN");
+        QCOMPARE(SendFromChild(command, "token-from-the-launcher"), reply);
+        QTest::qWait(20);
+        QCOMPARE(pFrame->m_commands, delivered ? std::vector<UINT>{command} : std::vector<UINT>{});
+        QCOMPARE(qgetenv("XDG_ACTIVATION_TOKEN"),
+                 delivered ? QByteArray("token-from-the-launcher") : QByteArray());
+        qunsetenv("XDG_ACTIVATION_TOKEN");
+        pFrame->DestroyWindow();
+    }
+
+    void noListenerNoAnswer()
+    {
+        QCOMPARE(SendFromChild(SC_RESTORE), int(CRequestChannel::Reply::NoAnswer));
     }
 
     void closingDestroysOwnedWindowsFirstAndDeletesTheFrame()

@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <string>
 
+#include "shell/platform/user_dirs.h"
 #include "shell/platform/window_class.h"
 
 namespace {
@@ -21,16 +26,22 @@ protected:
     {
         char szTemplate[] = "/tmp/lockXXXXXX";
         ASSERT_NE(mkdtemp(szTemplate), nullptr);
-        m_strDir = szTemplate;
+        m_strTop = szTemplate;
+        m_strDir = m_strTop + "/runtime";
+        m_strConfig = m_strTop + "/config";
+        ASSERT_EQ(mkdir(m_strDir.c_str(), 0700), 0);
         setenv("XDG_RUNTIME_DIR", m_strDir.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", m_strConfig.c_str(), 1);
     }
     void TearDown() override
     {
         UnregisterClass(kClass);
-        unlink(GetClassLockPath(kClass).c_str());
-        rmdir(m_strDir.c_str());
+        std::string strCommand = "rm -rf '" + m_strTop + "'";
+        ASSERT_EQ(std::system(strCommand.c_str()), 0);
     }
-    std::string m_strDir;
+    std::string m_strTop;
+    std::string m_strDir;    // the runtime folder
+    std::string m_strConfig; // the settings folder
 };
 
 // Runs fn in a child process and returns its exit status.
@@ -110,6 +121,45 @@ TEST_F(WindowClassTest, DeadHolderDoesNotBlock)
     struct stat st;
     EXPECT_EQ(stat(GetClassLockPath(kClass).c_str(), &st), 0);
     EXPECT_FALSE(FindWindow(kClass));
+    EXPECT_TRUE(UnregisterClass(kClass));
+
+    // Killed while it holds the class.
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+        char ch = FindWindow(kClass) ? '1' : '0';
+        (void)!write(fds[1], &ch, 1);
+        pause();
+        _exit(0);
+    }
+    char ch = 0;
+    ASSERT_EQ(read(fds[0], &ch, 1), 1);
+    EXPECT_EQ(ch, '0');
+    EXPECT_TRUE(FindWindow(kClass)); // held by the child
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    close(fds[0]);
+    close(fds[1]);
+    EXPECT_FALSE(FindWindow(kClass));
+}
+
+// Two copies with different runtime folders (or none) that share one settings file.
+TEST_F(WindowClassTest, OneSettingsFileMeansOneCopy)
+{
+    std::string strOther = m_strTop + "/other-runtime";
+    ASSERT_EQ(mkdir(strOther.c_str(), 0700), 0);
+    OtherProgram elsewhere([strOther] {
+        setenv("XDG_RUNTIME_DIR", strOther.c_str(), 1);
+        return FindsWindow();
+    });
+    OtherProgram without([] {
+        unsetenv("XDG_RUNTIME_DIR");
+        return FindsWindow();
+    });
+    EXPECT_FALSE(FindWindow(kClass));
+    EXPECT_EQ(elsewhere.Run(), 1);
+    EXPECT_EQ(without.Run(), 1);
 }
 
 TEST_F(WindowClassTest, TwoSimultaneousStartsGiveOneWinner)
@@ -143,34 +193,125 @@ TEST_F(WindowClassTest, TwoSimultaneousStartsGiveOneWinner)
     EXPECT_EQ((results[0] == '0') + (results[1] == '0'), 1) << results[0] << results[1];
 }
 
-TEST_F(WindowClassTest, UnusableLockFolderLetsTheProgramStart)
+// A runtime folder that is not the user's own with mode 0700 is not used: the lock goes to
+// the private folder beside the settings instead.
+TEST_F(WindowClassTest, RuntimeFolderOthersCanReachIsNotUsed)
 {
-    setenv("XDG_RUNTIME_DIR", "/dev/null/none", 1);
-    EXPECT_FALSE(FindWindow(kClass));
-    EXPECT_FALSE(RegisterClass(kClass));
-    setenv("XDG_RUNTIME_DIR", m_strDir.c_str(), 1);
-}
-
-TEST(WindowClassPath, LockFolderFallsBackToTheSettingsFolder)
-{
-    struct Case {
-        const char* pszRuntime;
-        const char* pszConfig;
-        const char* pszExpected;
-    };
-    const Case cases[] = {
-        {"/run/user/7", "/home/u/.cfg", "/run/user/7/C.lock"},
-        {nullptr, "/home/u/.cfg", "/home/u/.cfg/C.lock"},
-        {"relative", "/home/u/.cfg", "/home/u/.cfg/C.lock"},
-    };
-    for (const Case& c : cases) {
-        if (c.pszRuntime != nullptr)
-            setenv("XDG_RUNTIME_DIR", c.pszRuntime, 1);
+    std::string strShared = m_strTop + "/shared";
+    ASSERT_EQ(mkdir(strShared.c_str(), 0700), 0);
+    ASSERT_EQ(chmod(strShared.c_str(), 01777), 0);
+    // Another user's lock there (as root the file can belong to someone else).
+    std::string strPlanted = strShared + "/" + kClass + ".lock";
+    int fd = open(strPlanted.c_str(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    if (geteuid() == 0)
+        ASSERT_EQ(chown(strPlanted.c_str(), 65534, 65534), 0);
+    const char* const apszRuntime[] = {strShared.c_str(), "/dev/null/none", "relative", nullptr};
+    const std::string strPrivate = m_strConfig + "/mirvane-runtime";
+    for (const char* pszRuntime : apszRuntime) {
+        if (pszRuntime != nullptr)
+            setenv("XDG_RUNTIME_DIR", pszRuntime, 1);
         else
             unsetenv("XDG_RUNTIME_DIR");
-        setenv("XDG_CONFIG_HOME", c.pszConfig, 1);
-        EXPECT_EQ(GetClassLockPath("C"), c.pszExpected);
+        const char* pszShown = pszRuntime != nullptr ? pszRuntime : "(unset)";
+        EXPECT_EQ(GetClassLockPath(kClass), strPrivate + "/" + kClass + ".lock") << pszShown;
+        EXPECT_FALSE(FindWindow(kClass)) << pszShown;
+        EXPECT_TRUE(UnregisterClass(kClass));
+        struct stat st;
+        ASSERT_EQ(lstat(strPrivate.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISDIR(st.st_mode));
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
     }
+}
+
+// What stands at a lock path and is no file of the user's refuses the start: no silent
+// second copy, and nothing made where a link points.
+TEST_F(WindowClassTest, LockPathThatIsNoFileOfTheUsersIsAnError)
+{
+    const std::string strVictim = m_strTop + "/victim";
+    ASSERT_EQ(mkdir(strVictim.c_str(), 0700), 0);
+    struct Case {
+        const char* pszWhat;
+        bool bInSettingsFolder;
+    };
+    const Case cases[] = {
+        {"link", false}, {"folder", false}, {"fifo", false}, {"link", true}, {"folder", true},
+    };
+    ASSERT_EQ(mkdir(m_strConfig.c_str(), 0700), 0);
+    for (const Case& c : cases) {
+        std::string strPath = (c.bInSettingsFolder ? m_strConfig : m_strDir) + "/" + kClass + ".lock";
+        std::string strWhat = c.pszWhat;
+        if (strWhat == "link")
+            ASSERT_EQ(symlink((strVictim + "/made").c_str(), strPath.c_str()), 0);
+        else if (strWhat == "folder")
+            ASSERT_EQ(mkdir(strPath.c_str(), 0700), 0);
+        else
+            ASSERT_EQ(mkfifo(strPath.c_str(), 0600), 0);
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(FindWindow(kClass)) << strPath << " " << strWhat;
+        EXPECT_FALSE(RegisterClass(kClass)) << strPath << " " << strWhat;
+        std::string strErr = testing::internal::GetCapturedStderr();
+        EXPECT_NE(strErr.find(strPath), std::string::npos) << strErr;
+        EXPECT_EQ(std::count(strErr.begin(), strErr.end(), '\n'), 2) << strErr;
+        struct stat st;
+        EXPECT_NE(lstat((strVictim + "/made").c_str(), &st), 0);
+        EXPECT_FALSE(UnregisterClass(kClass));
+        ASSERT_EQ(std::system(("rm -rf '" + strPath + "'").c_str()), 0);
+    }
+    // A runtime folder that cannot be had at all.
+    unsetenv("XDG_RUNTIME_DIR");
+    std::string strPrivate = m_strConfig + "/mirvane-runtime";
+    ASSERT_EQ(symlink(strVictim.c_str(), strPrivate.c_str()), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(FindWindow(kClass));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(strPrivate), std::string::npos);
+    EXPECT_EQ(GetClassLockPath(kClass), "");
+}
+
+// Root with a user's environment makes nothing in that user's folders, which would keep the
+// user's own copy from starting afterwards.
+TEST_F(WindowClassTest, NothingIsMadeInAnotherUsersSettingsFolder)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to own a folder as another user";
+    ASSERT_EQ(mkdir(m_strConfig.c_str(), 0755), 0);
+    ASSERT_EQ(chown(m_strConfig.c_str(), 65534, 65534), 0);
+    EXPECT_FALSE(FindWindow(kClass)); // the runtime folder is root's own
+    EXPECT_TRUE(UnregisterClass(kClass));
+    unsetenv("XDG_RUNTIME_DIR");
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(FindWindow(kClass)); // no private folder can be had
+    std::string strErr = testing::internal::GetCapturedStderr();
+    EXPECT_NE(strErr.find(m_strConfig + " belongs to another user"), std::string::npos) << strErr;
+    EXPECT_EQ(std::system(("test -z \"$(ls -A '" + m_strConfig + "')\"").c_str()), 0);
+}
+
+// Without a usable HOME the home folder is the user's entry in the password database, never
+// the current folder.
+TEST(UserDirs, HomeComesFromThePasswordDatabaseWhenHomeIsUnset)
+{
+    const char* pszHome = std::getenv("HOME");
+    std::string strSavedHome = pszHome != nullptr ? pszHome : "";
+    const char* pszConfig = std::getenv("XDG_CONFIG_HOME");
+    std::string strSavedConfig = pszConfig != nullptr ? pszConfig : "";
+    unsetenv("XDG_CONFIG_HOME");
+    struct passwd* pEntry = getpwuid(geteuid());
+    ASSERT_NE(pEntry, nullptr);
+    const std::string strExpected = std::string(pEntry->pw_dir) + "/.config";
+    for (const char* pszValue : {static_cast<const char*>(nullptr), "", ".", "relative/home"}) {
+        if (pszValue != nullptr)
+            setenv("HOME", pszValue, 1);
+        else
+            unsetenv("HOME");
+        EXPECT_EQ(GetSettingsDirectory(), strExpected) << (pszValue ? pszValue : "(unset)");
+    }
+    setenv("HOME", "/home/someone", 1);
+    EXPECT_EQ(GetSettingsDirectory(), "/home/someone/.config");
+    if (pszHome != nullptr)
+        setenv("HOME", strSavedHome.c_str(), 1);
+    if (pszConfig != nullptr)
+        setenv("XDG_CONFIG_HOME", strSavedConfig.c_str(), 1);
 }
 
 } // namespace

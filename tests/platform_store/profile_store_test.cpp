@@ -1,14 +1,18 @@
 #include "shell/platform/profile_store.h"
+#include "shell/platform/profile_session.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <ctime>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -78,6 +82,7 @@ TEST_F(ProfileStoreTest, GetStringFollowsTheInitialisationFileRules) {
         {"[S]\nK\n", "S", "K", "dflt"},
         {"[S]\nK=\n", "S", "K", ""},
         {"[S]\nK=v", "S", "K", "v"},
+        {"[S]\nK=v\r", "S", "K", "v"},
         {"[S]\nK=a=b\n", "S", "K", "a=b"},
         {"[S]\nK=1 ; not a comment\n", "S", "K", "1 ; not a comment"},
         {"\xEF\xBB\xBF[S]\nK=v\n", "S", "K", "v"},
@@ -136,6 +141,7 @@ TEST_F(ProfileStoreTest, WriteStringChangesOnlyItsOwnLine) {
         {"[S]\n\n[T]\n", "S", "K", "v", "[S]\nK=v\n\n[T]\n"},
         {"junk\n[T]\nB=2\n", "S", "K", "v", "junk\n[T]\nB=2\n[S]\nK=v\n"},
         {"[T]\nB=2", "S", "K", "v", "[T]\nB=2\n[S]\nK=v\n"},
+        {"[S]\nA=1\r", "S", "B", "2", "[S]\nA=1\r\nB=2\n"},
         {"[S]\r\nA=1\r\n", "S", "B", "2", "[S]\r\nA=1\r\nB=2\r\n"},
         {"[T]\r\n;c\r\n", "S", "K", "v", "[T]\r\n;c\r\n[S]\r\nK=v\r\n"},
         {"[S]\nA=1\n[T]\n[S]\nB=2\n", "S", "C", "3", "[S]\nA=1\nC=3\n[T]\n[S]\nB=2\n"},
@@ -184,14 +190,53 @@ TEST_F(ProfileStoreTest, EveryReadSeesTheFileAsItIsNow) {
     EXPECT_EQ(store.GetInt("S", "K", 0), 2);
 }
 
+// The image kept between reads never stands in for a file that changed since.
+TEST_F(ProfileStoreTest, AKeptImageNeverHidesAChange) {
+    CProfileStore store(m_strPath);
+    struct timespec anHourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+    struct timespec pause = {0, 50000000}; // beyond the file system's timestamp granularity
+
+    // Read when long unchanged (and so kept), then rewritten in place at the same size with
+    // its old modification time put back.
+    WriteBytes(m_strPath, "[S]\nK=1\n");
+    ASSERT_EQ(utimensat(AT_FDCWD, m_strPath.c_str(), anHourAgo, 0), 0);
+    EXPECT_EQ(store.GetInt("S", "K", 0), 1);
+    WriteBytes(m_strPath, "[S]\nK=2\n");
+    ASSERT_EQ(utimensat(AT_FDCWD, m_strPath.c_str(), anHourAgo, 0), 0);
+    EXPECT_EQ(store.GetInt("S", "K", 0), 2);
+
+    // Written by this program, then replaced by another one, or rewritten in place.
+    ASSERT_TRUE(store.WriteInt("S", "K", 3));
+    EXPECT_EQ(store.GetInt("S", "K", 0), 3);
+    WriteBytes(m_strFolder + "/other", "[S]\nK=4\n");
+    ASSERT_EQ(rename((m_strFolder + "/other").c_str(), m_strPath.c_str()), 0);
+    EXPECT_EQ(store.GetInt("S", "K", 0), 4);
+    ASSERT_TRUE(store.WriteInt("S", "K", 5));
+    EXPECT_EQ(store.GetInt("S", "K", 0), 5);
+    nanosleep(&pause, nullptr);
+    WriteBytes(m_strPath, "[S]\nK=6\n");
+    EXPECT_EQ(store.GetInt("S", "K", 0), 6);
+
+    // A change a session makes after its commit is not on disk, so no reader sees it.
+    CProfileSession session(m_strPath);
+    session.GetImage().WriteInt("S", "K", 7);
+    ASSERT_TRUE(session.Commit());
+    EXPECT_EQ(store.GetInt("S", "K", 0), 7);
+    session.GetImage().WriteInt("S", "K", 8);
+    EXPECT_EQ(store.GetInt("S", "K", 0), 7);
+}
+
 TEST_F(ProfileStoreTest, RewriteKeepsModeAndLeavesNoTemporaryFile) {
     WriteBytes(m_strPath, "[S]\nK=1\n");
     ASSERT_EQ(chmod(m_strPath.c_str(), 0640), 0);
+    WriteBytes(m_strPath + ".tmp", "left by a killed save");
     ASSERT_TRUE(CProfileStore(m_strPath).WriteString("S", "K", "2"));
     struct stat st;
     ASSERT_EQ(stat(m_strPath.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
-    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"MIRVANE.INI"});
+    std::vector<std::string> entries = FolderEntries();
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{"MIRVANE.INI", "MIRVANE.INI.lock"}));
 }
 
 TEST_F(ProfileStoreTest, MissingFoldersAreCreated) {
@@ -204,11 +249,15 @@ TEST_F(ProfileStoreTest, WritingThroughALinkUpdatesTheLinkedFile) {
     std::string strTarget = m_strFolder + "/real.ini";
     WriteBytes(strTarget, "[S]\nK=1\n");
     ASSERT_EQ(symlink(strTarget.c_str(), m_strPath.c_str()), 0);
+    ASSERT_EQ(chmod(strTarget.c_str(), 0604), 0);
     ASSERT_TRUE(CProfileStore(m_strPath).WriteString("S", "K", "2"));
     struct stat st;
     ASSERT_EQ(lstat(m_strPath.c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
     EXPECT_EQ(ReadBytes(strTarget), "[S]\nK=2\n");
+    ASSERT_EQ(stat(strTarget.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0604u);
+    EXPECT_EQ(st.st_uid, geteuid());
 }
 
 TEST_F(ProfileStoreTest, UnwritablePlacesFailAndLoseNothing) {
@@ -245,6 +294,15 @@ TEST_F(ProfileStoreTest, Cp932FileIsReadAndWrittenBackAsUtf8) {
     EXPECT_EQ(store.GetString("User Function", "Name1", "", 3), "ミル");
     ASSERT_TRUE(store.WriteString("User Function", "Expr1", "@0"));
     EXPECT_EQ(ReadBytes(m_strPath), "[User Function]\r\nName1=ミルヴァン\r\nExpr1=@0\r\n");
+}
+
+TEST_F(ProfileStoreTest, EachLineHasItsOwnEncoding) {
+    // UTF-8 lines stay UTF-8 beside a comment in code page 932 ("ミル").
+    WriteBytes(m_strPath, "[User Function]\n; \x83\x7E\x83\x8B\nName1=fnア\n");
+    CProfileStore store(m_strPath);
+    EXPECT_EQ(store.GetString("User Function", "Name1", ""), "fnア");
+    ASSERT_TRUE(store.WriteString("User Function", "Expr1", "@0"));
+    EXPECT_EQ(ReadBytes(m_strPath), "[User Function]\n; ミル\nName1=fnア\nExpr1=@0\n");
 }
 
 TEST_F(ProfileStoreTest, BytesOfNoKnownEncodingSurviveARewrite) {

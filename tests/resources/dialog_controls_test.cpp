@@ -163,6 +163,14 @@ void DialogControlsTest::controlsAreBuiltInPlace()
         QRect rcPlace = PlaceInPixels(item, units);
         if (qobject_cast<QComboBox*>(pWidget) != nullptr) // its height includes the list
             rcPlace.setHeight(pWidget->height());
+        if (auto* pList = qobject_cast<QListWidget*>(pWidget)) { // cut down to whole lines
+            pList->addItem("A");
+            int nRow = pList->sizeHintForRow(0);
+            pList->clear();
+            QVERIFY2(pWidget->height() <= rcPlace.height(), strWhere);
+            QVERIFY2(pWidget->height() > rcPlace.height() - nRow, strWhere);
+            rcPlace.setHeight(pWidget->height());
+        }
         QCOMPARE(pWidget->geometry(), rcPlace);
     }
     QCOMPARE(i, controls.size());

@@ -1,9 +1,12 @@
 // The calculator window driven as a user drives it: typing and Enter, the history list, the
 // error caret, the bases and the engineering shifts, copying, closing by every way with the
-// settings read back, reopening while resident, and the always-on-top switch.
+// settings read back, reopening while resident, the window's place, and the always-on-top
+// switch.
 #include <QClipboard>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
 
 #include "dialogs/option_dialog.h"
 #include "dialogs/user_function_dialog.h"
@@ -25,9 +28,12 @@ bool HasExpressionFocus()
     return pFocus == ExpressionBox() || pFocus == ExpressionEdit();
 }
 
+// As the native window has it, which is what the desktop sees.
 bool IsOnTop()
 {
-    return CalculatorWindow()->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    QWindow* pNative = CalculatorWindow()->windowHandle();
+    return pNative != nullptr && pNative->flags().testFlag(Qt::WindowStaysOnTopHint) &&
+           CalculatorWindow()->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
 }
 
 void StoreHistory(const QStringList& entries)
@@ -366,25 +372,93 @@ private slots:
         QCOMPARE(ResultText(), QString("1'0\"0"));
     }
 
+    // The offscreen platform gives windows a frame of its own, so a frame position mixed up
+    // with a client position would show here as a shift.
     void positionIsWrittenOnlyWhenMoved()
     {
         WriteSetting("Option", "Resident", "1");
         QVERIFY(StartProgram());
         Frame()->SendMessage(WM_SYSCOMMAND, SC_RESTORE);
-        QPoint centred = CalculatorWindow()->frameGeometry().topLeft();
+        QPoint centred = CalculatorWindow()->geometry().topLeft();
         Click(IDC_CLOSE);
         QCOMPARE(ReadSetting("Window Position", "X Position"), QString("<absent>"));
 
         Frame()->SendMessage(WM_SYSCOMMAND, SC_RESTORE);
-        QCOMPARE(CalculatorWindow()->frameGeometry().topLeft(), centred);
-        Calculator()->MoveWindow(-40, 25, CalculatorWindow()->frameGeometry().width(),
-                                 CalculatorWindow()->frameGeometry().height());
+        QCOMPARE(CalculatorWindow()->geometry().topLeft(), centred);
+        Calculator()->MoveWindow(-40, 25, CalculatorWindow()->width(),
+                                 CalculatorWindow()->height());
         Click(IDC_CLOSE);
         QCOMPARE(ReadSetting("Window Position", "X Position"), QString("-40"));
         QCOMPARE(ReadSetting("Window Position", "Y Position"), QString("25"));
 
-        Frame()->SendMessage(WM_SYSCOMMAND, SC_RESTORE);
-        QCOMPARE(CalculatorWindow()->frameGeometry().topLeft(), QPoint(-40, 25));
+        // Reopened where it was left, and written back the same when moved by the desktop.
+        for (int nRound = 0; nRound < 2; ++nRound) {
+            Frame()->SendMessage(WM_SYSCOMMAND, SC_RESTORE);
+            QCOMPARE(CalculatorWindow()->geometry().topLeft(),
+                     QPoint(-40 + nRound * 13, 25 + nRound * 7));
+            CalculatorWindow()->move(CalculatorWindow()->pos() + QPoint(13, 7));
+            QPoint moved = CalculatorWindow()->geometry().topLeft();
+            Click(IDC_CLOSE);
+            QCOMPARE(ReadSetting("Window Position", "X Position"), QString::number(moved.x()));
+            QCOMPARE(ReadSetting("Window Position", "Y Position"), QString::number(moved.y()));
+        }
+    }
+
+    // Fixed as the template draws it: a maximise or full screen asked for anyway (a title bar
+    // that offers it, a desktop's key) is taken back, and the size stays.
+    void windowKeepsItsTemplateSize_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::newRow("maximised") << int(Qt::WindowMaximized);
+        QTest::newRow("full screen") << int(Qt::WindowFullScreen);
+    }
+
+    void windowKeepsItsTemplateSize()
+    {
+        QFETCH(int, state);
+        QVERIFY(StartProgram());
+        QWidget* pWindow = CalculatorWindow();
+        QSize size = pWindow->size();
+        QCOMPARE(pWindow->minimumSize(), size);
+        QCOMPARE(pWindow->maximumSize(), size);
+        pWindow->windowHandle()->setWindowStates(Qt::WindowStates(state));
+        QTRY_COMPARE(pWindow->windowHandle()->windowStates(), Qt::WindowStates(Qt::WindowNoState));
+        QTest::qWait(20);
+        QCOMPARE(pWindow->size(), size);
+    }
+
+    // A stored place wholly off every screen (a screen since taken away, or any number) is
+    // not applied; it stays in the file until the window is moved.
+    void placeOffEveryScreenIsNotApplied_data()
+    {
+        QTest::addColumn<QString>("x");
+        QTest::addColumn<QString>("y");
+        QTest::addColumn<bool>("applied");
+        QRect rc = QGuiApplication::primaryScreen()->geometry();
+        QTest::newRow("partly off") << QString::number(rc.right() - 10) << "5" << true;
+        QTest::newRow("right of the screen") << QString::number(rc.right() + 50) << "5" << false;
+        QTest::newRow("above the screen") << "5"
+                                          << "-2000" << false;
+        QTest::newRow("far away") << "2147483647"
+                                  << "2147483647" << false;
+    }
+
+    void placeOffEveryScreenIsNotApplied()
+    {
+        QFETCH(QString, x);
+        QFETCH(QString, y);
+        QFETCH(bool, applied);
+        QVERIFY(StartProgram());
+        QPoint centred = CalculatorWindow()->geometry().topLeft();
+        Click(IDC_CLOSE);
+        WriteSetting("Window Position", "X Position", x.toUtf8().constData());
+        WriteSetting("Window Position", "Y Position", y.toUtf8().constData());
+        QVERIFY(StartProgram());
+        QPoint placed = CalculatorWindow()->geometry().topLeft();
+        QCOMPARE(placed, applied ? QPoint(x.toInt(), y.toInt()) : centred);
+        Click(IDC_CLOSE);
+        QCOMPARE(ReadSetting("Window Position", "X Position"), x);
+        QCOMPARE(ReadSetting("Window Position", "Y Position"), y);
     }
 
     void alwaysOnTopFollowsTheStoredSwitch_data()
@@ -406,6 +480,9 @@ private slots:
         WriteSetting("Option", "Top Most Window", stored.toUtf8().constData());
         QVERIFY(StartProgram());
         QCOMPARE(IsOnTop(), stored == "1");
+        Calculator()->MoveWindow(70, 80, CalculatorWindow()->width(), CalculatorWindow()->height());
+        QWindow* pNative = CalculatorWindow()->windowHandle();
+        WId nNativeId = CalculatorWindow()->winId();
         bool bFrameDisabled = false;
         WhenModalOpens([&](QWidget* pModal) {
             bFrameDisabled = !Frame()->IsWindowEnabled();
@@ -424,6 +501,10 @@ private slots:
         QCOMPARE(IsOnTop(), expected);
         QVERIFY(CalculatorWindow()->isVisible());
         QVERIFY(HasExpressionFocus());
+        // Switched on the window as it was: the same native window, in the same place.
+        QCOMPARE(CalculatorWindow()->windowHandle(), pNative);
+        QCOMPARE(CalculatorWindow()->winId(), nNativeId);
+        QCOMPARE(CalculatorWindow()->geometry().topLeft(), QPoint(70, 80));
     }
 
     void variablesGoThroughTheirDialog_data()

@@ -1,7 +1,11 @@
 // The resident icon: what its menu offers and what each entry does, start-up with and
-// without the resident switch, the single-copy rule, and the end of the desktop session.
+// without the resident switch and a tray, the menu while modal dialogs run, the single-copy
+// rule with the requests a second copy passes on, and the end of the desktop session.
 #include <QAction>
+#include <QElapsedTimer>
 #include <QMenu>
+#include <QProcess>
+#include <QWindow>
 
 #include "shell/platform/caption_text.h"
 #include "shell/platform/window_class.h"
@@ -23,6 +27,53 @@ QAction* MenuAction(UINT nID)
             return pAction;
     }
     return nullptr;
+}
+
+struct ProgramRun {
+    int nExitCode = -1;
+    QString strError; // what it wrote on stderr
+};
+
+// The real program as a second copy, started while this process holds the class. It gets
+// no usable display: a refused copy must never open one. The answer it waits for comes
+// from this process's event loop, which runs meanwhile.
+ProgramRun RunProgram(const QStringList& arguments)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "no-display-for-a-second-copy");
+    environment.remove("WAYLAND_DISPLAY");
+    environment.remove("DISPLAY");
+    process.setProcessEnvironment(environment);
+    process.start(MIRVANE_PROGRAM, arguments);
+    if (!process.waitForStarted())
+        return {};
+    QElapsedTimer timer;
+    timer.start();
+    while (process.state() != QProcess::NotRunning && timer.elapsed() < 30000)
+        QTest::qWait(10);
+    if (process.state() != QProcess::NotRunning || process.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
+}
+
+bool EveryEntryDisabled()
+{
+    for (QAction* pAction : Frame()->GetMenuWidget()->actions()) {
+        if (!pAction->isSeparator() && pAction->isEnabled())
+            return false;
+    }
+    return true;
+}
+
+QWidgetList ShownWindows()
+{
+    QWidgetList shown;
+    for (QWidget* pWidget : QApplication::topLevelWidgets()) {
+        if (pWidget->isVisible())
+            shown << pWidget;
+    }
+    return shown;
 }
 
 // Chooses a menu entry as the user does; the command is posted, so let it run.
@@ -65,14 +116,93 @@ private slots:
         QCOMPARE(CalculatorWindow() != nullptr, opened);
     }
 
-    void aSecondCopyIsRefused()
+    void aSecondStartBringsTheCalculatorUp_data()
     {
+        QTest::addColumn<QString>("resident");
+        QTest::addColumn<bool>("minimised");
+        QTest::newRow("resident, calculator closed") << "1" << false;
+        QTest::newRow("calculator open") << "0" << false;
+        QTest::newRow("calculator minimised") << "0" << true;
+    }
+
+    void aSecondStartBringsTheCalculatorUp()
+    {
+        QFETCH(QString, resident);
+        QFETCH(bool, minimised);
+        WriteSetting("Option", "Resident", resident.toUtf8().constData());
         QVERIFY(StartProgram());
-        QVERIFY(!App().InitInstance());
-        QVERIFY(CalculatorWindow() != nullptr); // the running copy is left as it was
-        EndProgram();
+        QWidget* pBefore = CalculatorWindow();
+        if (minimised)
+            pBefore->showMinimized();
+        QCOMPARE(RunProgram({}).nExitCode, 255);
+        QTRY_VERIFY(CalculatorWindow() != nullptr);
+        QWidget* pWindow = CalculatorWindow();
+        if (pBefore != nullptr)
+            QCOMPARE(pWindow, pBefore); // the same window, not a new one
+        QVERIFY(pWindow->isVisible());
+        QVERIFY(!pWindow->isMinimized());
+        QTRY_VERIFY(QApplication::activeWindow() == pWindow);
+        QVERIFY(Frame()->IsIconic());
+    }
+
+    void aboutAndQuitFromTheCommandLine()
+    {
+        WriteSetting("Option", "Resident", "1");
+        QVERIFY(StartProgram());
+        QString strTitle;
+        WhenModalOpens([&](QWidget* pModal) { strTitle = pModal->windowTitle(); });
+        QCOMPARE(RunProgram({"--about"}).nExitCode, 0);
+        QTRY_COMPARE(strTitle, QString("このミルヴァンについて"));
+        QTRY_VERIFY(OtherDialogWindow() == nullptr);
+
+        Choose(SC_RESTORE);
+        Calculate("Q=7");
+        QCOMPARE(RunProgram({"--quit"}).nExitCode, 0);
+        QTRY_VERIFY(App().m_pMainWnd == nullptr); // ended, resident as it is
+        QCOMPARE(ReadSetting("Variable", "Q"), QString("7"));
         QVERIFY(!FindWindow("MirvaneFrameClass")); // the frame released the class
         UnregisterClass("MirvaneFrameClass");
+
+        // Nobody to ask now: 1 and a line that says so; the class is left free.
+        for (const char* pszOption : {"--quit", "--about"}) {
+            ProgramRun run = RunProgram({pszOption});
+            QCOMPARE(run.nExitCode, 1);
+            QCOMPARE(run.strError.count('\n'), 1);
+            QVERIFY(run.strError.startsWith("mirvane: "));
+        }
+        QVERIFY(!FindWindow("MirvaneFrameClass"));
+        UnregisterClass("MirvaneFrameClass");
+    }
+
+    void optionsThatNeedNoDisplay_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<bool>("errorLine");
+        QTest::newRow("help") << QStringList{"--help"} << 0 << "usage: mirvane" << false;
+        QTest::newRow("version") << QStringList{"--version"} << 0 << "mirvane 1.0.0\n" << false;
+        QTest::newRow("unknown") << QStringList{"--frobnicate"} << 2 << "" << true;
+        QTest::newRow("two options") << QStringList{"--about", "--quit"} << 2 << "" << true;
+    }
+
+    void optionsThatNeedNoDisplay()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, output);
+        QFETCH(bool, errorLine);
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "no-display-here");
+        process.setProcessEnvironment(environment);
+        process.start(MIRVANE_PROGRAM, arguments);
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitCode(), exitCode);
+        QString strOutput = QString::fromUtf8(process.readAllStandardOutput());
+        QVERIFY(output.isEmpty() ? strOutput.isEmpty() : strOutput.startsWith(output));
+        QString strError = QString::fromUtf8(process.readAllStandardError());
+        QCOMPARE(strError.count('\n'), errorLine ? 1 : 0);
     }
 
     void menuHoldsItsEntries()
@@ -105,16 +235,90 @@ private slots:
         QVERIFY(Frame()->IsIconic());
     }
 
-    void restoringTheIconItselfOpensTheCalculator()
+    // No tray: no icon window beside the calculator; resident and closed, nothing at all.
+    void withoutATrayOnlyTheCalculatorShows_data()
     {
-        WriteSetting("Option", "Resident", "1");
+        QTest::addColumn<QString>("resident");
+        QTest::newRow("not resident") << "0";
+        QTest::newRow("resident") << "1";
+    }
+
+    void withoutATrayOnlyTheCalculatorShows()
+    {
+        QFETCH(QString, resident);
+        CFrameWnd::SetTrayMode(CFrameWnd::TrayMode::NoTray);
+        WriteSetting("Option", "Resident", resident.toUtf8().constData());
         QVERIFY(StartProgram());
+        QTest::qWait(50); // where a tray icon would have been made
         QCOMPARE(Frame()->SendMessage(WM_QUERYOPEN), LRESULT(FALSE));
-        if (Frame()->HasTrayIcon())
-            QSKIP("the icon is in the tray here; its activation is the restore entry");
-        Frame()->GetSafeHwnd()->showNormal(); // as the desktop restores a minimised window
-        QTRY_VERIFY(CalculatorWindow() != nullptr);
-        QTRY_VERIFY(Frame()->IsIconic());
+        QVERIFY(Frame()->GetSafeHwnd()->windowHandle() == nullptr);
+        QVERIFY(Frame()->GetTrayIcon() == nullptr);
+        if (resident == "1") {
+            QVERIFY(ShownWindows().isEmpty());
+            Choose(SC_RESTORE); // as a second start does
+        }
+        QCOMPARE(ShownWindows(), QWidgetList{CalculatorWindow()});
+        Click(IDC_CLOSE);
+        QCOMPARE(App().m_pMainWnd != nullptr, resident == "1");
+        if (resident == "1")
+            QVERIFY(ShownWindows().isEmpty());
+        CFrameWnd::SetTrayMode(CFrameWnd::TrayMode::Auto);
+    }
+
+    void restoreBringsBackAMinimisedCalculator()
+    {
+        QVERIFY(StartProgram());
+        QWidget* pWindow = CalculatorWindow();
+        pWindow->showMinimized();
+        QVERIFY(pWindow->isMinimized());
+        Choose(SC_RESTORE);
+        QVERIFY(!pWindow->isMinimized());
+        QTRY_VERIFY(QApplication::activeWindow() == pWindow);
+    }
+
+    // Every modal dialog, from the calculator or from the menu: each menu entry is off while
+    // it runs; a Close chosen just before it started, or asked for by another copy while it
+    // runs, is dropped; nothing crashes and the program goes on.
+    void menuIsOffWhileAModalDialogRuns_data()
+    {
+        QTest::addColumn<int>("button"); // 0: the menu's About entry
+        QTest::newRow("about from the menu") << 0;
+        QTest::newRow("about") << int(IDC_VERSION);
+        QTest::newRow("variables") << int(IDC_VARIABLES);
+        QTest::newRow("user functions") << int(IDC_USER_FUNCTIONS);
+        QTest::newRow("options") << int(IDC_OPTIONS);
+    }
+
+    void menuIsOffWhileAModalDialogRuns()
+    {
+        QFETCH(int, button);
+        QVERIFY(StartProgram());
+        bool bAllOff = false;
+        int nQuitExit = -1;
+        WhenModalOpens([&](QWidget* /*pModal*/) {
+            bAllOff = EveryEntryDisabled() && !Frame()->GetMenuWidget()->isEnabled();
+            nQuitExit = RunProgram({"--quit"}).nExitCode;
+            QTest::qWait(20); // a dropped command would run here
+            QVERIFY(App().m_pMainWnd != nullptr);
+        });
+        // Close is chosen right after the dialog's command: posted, it is delivered once the
+        // dialog runs.
+        if (button == 0) {
+            MenuAction(CResidentFrame::IDM_ABOUT)->trigger();
+            MenuAction(SC_CLOSE)->trigger();
+            QCoreApplication::processEvents();
+        } else {
+            MenuAction(SC_CLOSE)->trigger();
+            Click(button);
+        }
+        QVERIFY(bAllOff);
+        QCOMPARE(nQuitExit, 1);
+        QTest::qWait(20);
+        QVERIFY(App().m_pMainWnd != nullptr);
+        QVERIFY(CalculatorWindow() != nullptr);
+        QVERIFY(!EveryEntryDisabled());
+        Choose(SC_CLOSE); // and the entry works again
+        QVERIFY(App().m_pMainWnd == nullptr);
     }
 
     void aboutOpensWithTheCalculatorOpenOrClosed_data()
@@ -134,7 +338,7 @@ private slots:
         CWnd* pParent = nullptr;
         WhenModalOpens([&](QWidget* pModal) {
             strTitle = pModal->windowTitle();
-            bMenuDisabled = !Frame()->GetMenuWidget()->isEnabled();
+            bMenuDisabled = !Frame()->GetMenuWidget()->isEnabled() && EveryEntryDisabled();
             pParent = CWnd::FromHandle(pModal)->GetParent();
             QTest::keyClick(pModal, Qt::Key_Return);
         });

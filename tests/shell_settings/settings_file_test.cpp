@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -66,9 +67,7 @@ TEST_F(SettingsFileTest, NoFileGivesDefaultsAndCreatesNothing) {
     EXPECT_TRUE(settings.LoadHistory().empty());
     EXPECT_EQ(settings.LoadXPosition(111), 111);
     EXPECT_EQ(settings.LoadYPosition(-222), -222);
-    bool bResident = true, bTopMost = true, bAutoCopy = true;
-    settings.LoadOptions(bResident, bTopMost, bAutoCopy);
-    EXPECT_FALSE(bResident || bTopMost || bAutoCopy);
+    EXPECT_TRUE(settings.Commit());
     EXPECT_NE(access(m_strPath.c_str(), F_OK), 0);
 }
 
@@ -83,7 +82,7 @@ TEST_F(SettingsFileTest, SavesIntoAFreshFileInKeyOrder) {
     settings.SaveHistory({"1+2", "A=3"});
     settings.SaveVariables(evaluator);
     settings.SaveUserFunctions(evaluator);
-    settings.SaveOptions(true, false, true);
+    ASSERT_TRUE(settings.Commit());
 
     std::string strExpected = "[Window Position]\nX Position=10\nY Position=-20\n"
                               "[Input History]\nHistory0=1+2\nHistory1=A=3\n"
@@ -93,8 +92,31 @@ TEST_F(SettingsFileTest, SavesIntoAFreshFileInKeyOrder) {
     strExpected += "[User Function]\nName1=twice\nExpr1=@0*2\n";
     for (int i = 2; i <= 5; ++i)
         strExpected += "Name" + std::to_string(i) + "=\nExpr" + std::to_string(i) + "=\n";
-    strExpected += "[Option]\nResident=1\nTop Most Window=0\nAuto Copy=1\n";
     EXPECT_EQ(ReadFile(), strExpected);
+}
+
+// The whole save sequence is one replacement of the file, made at Commit or at the end of the
+// object, never one per key.
+TEST_F(SettingsFileTest, SaveSequenceReplacesTheFileOnce) {
+    WriteFile("; mine\n[Option]\nResident=1\n");
+    struct stat before;
+    ASSERT_EQ(stat(m_strPath.c_str(), &before), 0);
+    CProfileStore store(m_strPath);
+    {
+        CSettingsFile settings(store);
+        CEvaluator evaluator;
+        settings.SaveWindowPosition(1, 2);
+        settings.SaveHistory({"1+2"});
+        settings.SaveVariables(evaluator);
+        settings.SaveUserFunctions(evaluator);
+        EXPECT_EQ(ReadFile(), "; mine\n[Option]\nResident=1\n");
+        EXPECT_EQ(settings.LoadXPosition(0), 1); // a load sees the saves before it
+    }
+    struct stat after;
+    ASSERT_EQ(stat(m_strPath.c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);
+    EXPECT_EQ(ReadFile().rfind("; mine\n[Option]\nResident=1\n[Window Position]\nX Position=1\n", 0), 0u);
+    EXPECT_EQ(store.GetString("User Function", "Expr5", "absent"), "");
 }
 
 TEST_F(SettingsFileTest, VariablesSurviveASaveToFifteenDigits) {
@@ -127,10 +149,10 @@ TEST_F(SettingsFileTest, VariableTextsReadAsTheirLeadingNumber) {
         {"A=NAN", 0.0},            {"A=.5", 0.5},
     };
     CProfileStore store(m_strPath);
-    CSettingsFile settings(store);
     CEvaluator evaluator;
     for (const VariableCase& c : cases) {
         WriteFile(std::string("[Variable]\n") + (c.pszLine ? c.pszLine : "B=1") + "\n");
+        CSettingsFile settings(store); // reads the file once, at its first load
         CEvaluator::SetVariable(0, 99.0);
         settings.LoadVariables(evaluator);
         EXPECT_EQ(CEvaluator::GetVariable(0), c.dExpected) << (c.pszLine ? c.pszLine : "(absent)");
@@ -146,6 +168,7 @@ TEST_F(SettingsFileTest, NonFiniteVariablesComeBackFinite) {
     CSettingsFile settings(store);
     CEvaluator evaluator;
     settings.SaveVariables(evaluator);
+    ASSERT_TRUE(settings.Commit());
     EXPECT_EQ(store.GetString("Variable", "A", ""), "INF");
     EXPECT_EQ(store.GetString("Variable", "B", ""), "-INF");
     EXPECT_EQ(store.GetString("Variable", "C", ""), "NAN");
@@ -177,9 +200,9 @@ TEST_F(SettingsFileTest, HistoryIsReadUpToTheFirstGap) {
         {strMany, first20},
     };
     CProfileStore store(m_strPath);
-    CSettingsFile settings(store);
     for (const HistoryCase& c : cases) {
         WriteFile(c.strFile);
+        CSettingsFile settings(store);
         EXPECT_EQ(settings.LoadHistory(), c.expected) << c.strFile;
     }
 }
@@ -189,6 +212,7 @@ TEST_F(SettingsFileTest, SavingAShorterHistoryLeavesLaterKeys) {
     CProfileStore store(m_strPath);
     CSettingsFile settings(store);
     settings.SaveHistory({"x"});
+    ASSERT_TRUE(settings.Commit());
     EXPECT_EQ(ReadFile(), "[Input History]\nHistory0=x\nHistory1=b\nHistory2=\nHistory3=d\n");
     EXPECT_EQ(settings.LoadHistory(), (std::vector<CString>{"x", "b"}));
 }
@@ -203,6 +227,7 @@ TEST_F(SettingsFileTest, TextsReadBackAsTheyWereSaved) {
     CEvaluator evaluator;
     settings.SaveHistory(history);
     settings.SaveUserFunctions(evaluator);
+    ASSERT_TRUE(settings.Commit());
     EXPECT_EQ(store.GetString("Input History", "History6", ""), "3");
     EXPECT_EQ(store.GetString("Input History", "History5", ""), "\"a'");
     CEvaluator::SetUserFunction(0, "", "");
@@ -253,30 +278,6 @@ TEST_F(SettingsFileTest, OverLongStoredTextsAreCutAtWholeCharacters) {
     EXPECT_EQ(strExpr, strExpected);
 }
 
-struct OptionCase {
-    const char* pszSection;
-    bool bResident, bTopMost, bAutoCopy;
-};
-
-TEST_F(SettingsFileTest, AnyOptionValueButZeroIsOn) {
-    const OptionCase cases[] = {
-        {"[Option]\nResident=2\nTop Most Window=0\nAuto Copy=-1\n", true, false, true},
-        {"[Option]\nTop Most Window=1\n", false, true, false},
-        {"[Option]\nResident=abc\nAuto Copy=1x\n", false, false, true},
-        {"[Other]\nResident=1\n", false, false, false},
-    };
-    CProfileStore store(m_strPath);
-    CSettingsFile settings(store);
-    for (const OptionCase& c : cases) {
-        WriteFile(c.pszSection);
-        bool bResident = !c.bResident, bTopMost = !c.bTopMost, bAutoCopy = !c.bAutoCopy;
-        settings.LoadOptions(bResident, bTopMost, bAutoCopy);
-        EXPECT_EQ(bResident, c.bResident) << c.pszSection;
-        EXPECT_EQ(bTopMost, c.bTopMost) << c.pszSection;
-        EXPECT_EQ(bAutoCopy, c.bAutoCopy) << c.pszSection;
-    }
-}
-
 TEST_F(SettingsFileTest, WindowPositionKeepsOtherSectionsAndReadsBack) {
     WriteFile("; mine\n[Window Position]\nY Position=7\n[Variable]\nA=1\n");
     CProfileStore store(m_strPath);
@@ -284,6 +285,7 @@ TEST_F(SettingsFileTest, WindowPositionKeepsOtherSectionsAndReadsBack) {
     EXPECT_EQ(settings.LoadXPosition(-1), -1);
     EXPECT_EQ(settings.LoadYPosition(-1), 7);
     settings.SaveWindowPosition(-30, 40);
+    ASSERT_TRUE(settings.Commit());
     EXPECT_EQ(ReadFile(), "; mine\n[Window Position]\nY Position=40\nX Position=-30\n[Variable]\nA=1\n");
     EXPECT_EQ(settings.LoadXPosition(0), -30);
 }

@@ -1,0 +1,313 @@
+# Sourced by desktop_test.sh: one desktop of its own per test, the program on it, and what the
+# program shows there, read from the client side only (nothing waits for a state a compositor
+# may not report).
+#
+# Desktops:
+#   wayland   weston's headless backend, Qt's wayland platform
+#   x11       Xvfb and openbox, no tray
+#   x11-tray  Xvfb, openbox and trayer (an XEmbed tray)
+#   sni       Xvfb and openbox with sni_host, a StatusNotifierItem host on the session bus
+#   wayland-sni  weston with sni_host, as a Wayland session with a tray (KDE, GNOME with
+#             AppIndicator) has
+
+title='ミルヴァン３号'
+step_timeout=${MIRVANE_DESKTOP_STEP_TIMEOUT:-30} # seconds per step, at most
+export LC_ALL=C.UTF-8                             # xprop prints the captions as text
+
+work=$(mktemp -d)
+desk_pids=() # the desktop's own processes, ended last
+app_pids=()  # every copy of the program started here
+app_pid=
+app_log=
+launches=0
+
+cleanup() {
+  local pid
+  for pid in "${app_pids[@]}"; do kill -KILL "$pid" 2>/dev/null; done
+  for ((i = ${#desk_pids[@]} - 1; i >= 0; i--)); do kill "${desk_pids[i]}" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  [ -n "$app_log" ] && [ -s "$app_log" ] && grep -v '^\[' "$app_log" | tail -n 20 >&2
+  local log
+  for log in "$work"/{weston,openbox,trayer,sni}.log; do
+    [ -s "$log" ] && { echo "--- ${log##*/}"; tail -n 10 "$log"; } >&2
+  done
+  exit 1
+}
+
+skip() {
+  echo "SKIP: $*"
+  exit 77
+}
+
+need() {
+  local tool
+  for tool in "$@"; do command -v "$tool" >/dev/null || skip "$tool is not installed"; done
+}
+
+# Runs a condition every tenth of a second until it holds or the step's time is up.
+wait_until() {
+  local deadline=$((SECONDS + step_timeout))
+  until eval "$1"; do
+    [ "$SECONDS" -ge "$deadline" ] && return 1
+    sleep 0.1
+  done
+}
+
+# Holds for the whole of a few seconds, or fails as soon as the condition breaks.
+holds_for() {
+  local deadline=$((SECONDS + $2))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    eval "$1" || return 1
+    sleep 0.2
+  done
+}
+
+private_folders() {
+  export HOME="$work/home"
+  export XDG_CONFIG_HOME="$work/config"
+  export XDG_RUNTIME_DIR="$work/runtime"
+  export XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache"
+  mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
+  chmod 700 "$XDG_RUNTIME_DIR"
+  settings="$XDG_CONFIG_HOME/MIRVANE.INI"
+}
+
+start_wayland() {
+  need weston
+  local socket=wl-mirvane renderer=()
+  # Screenshots need pixels: weston's headless backend renders nothing unless told to.
+  [ -n "${MIRVANE_DESKTOP_SHOTS:-}" ] && renderer=(--use-pixman --debug)
+  weston --backend=headless-backend.so "${renderer[@]}" --socket="$socket" --idle-time=0 \
+    --width=1024 --height=768 >"$work/weston.log" 2>&1 &
+  desk_pids+=("$!")
+  wait_until "[ -S '$XDG_RUNTIME_DIR/$socket' ]" || fail "weston did not start"
+  export WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland
+  unset DISPLAY
+}
+
+start_xvfb() {
+  need Xvfb xprop xdotool xwininfo
+  Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" >/dev/null 2>&1 &
+  desk_pids+=("$!")
+  wait_until "[ -s '$work/display' ]" || fail "Xvfb did not start"
+  export DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb
+  unset WAYLAND_DISPLAY
+}
+
+start_openbox() {
+  need openbox
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  desk_pids+=("$!")
+  wait_until "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" ||
+    fail "openbox did not start"
+}
+
+start_trayer() {
+  need trayer
+  trayer --edge top --align right --widthtype pixel --width 48 --heighttype pixel --height 32 \
+    --SetDockType true --expand false >>"$work/trayer.log" 2>&1 &
+  tray_pid=$!
+  desk_pids+=("$tray_pid")
+  wait_until "'$probe' | grep -q 'tray=1'" || fail "trayer's tray is not seen by Qt"
+}
+
+start_sni_host() {
+  : >"$work/sni.log"
+  "$sni_host" serve >>"$work/sni.log" 2>&1 &
+  tray_pid=$!
+  desk_pids+=("$tray_pid")
+  wait_until "grep -q '^ready' '$work/sni.log'" || fail "the StatusNotifierItem host did not start"
+}
+
+# Ends the tray (trayer or sni_host) as a panel that crashes or is removed would end.
+stop_tray() {
+  kill "$tray_pid" 2>/dev/null
+  wait "$tray_pid" 2>/dev/null
+}
+
+# Every desktop has a session bus of its own (as a login has), so that nothing on the bus of
+# whoever runs the tests, a real tray in particular, reaches the program.
+start_desktop() {
+  private_folders
+  case "$1" in
+  wayland) start_wayland ;;
+  x11) start_xvfb && start_openbox ;;
+  x11-tray) start_xvfb && start_openbox && start_trayer ;;
+  sni) start_xvfb && start_openbox && start_sni_host ;;
+  wayland-sni) start_wayland && start_sni_host ;;
+  *) fail "no desktop named $1" ;;
+  esac
+  desktop=$1
+}
+
+is_wayland() { [ "${desktop%-sni}" = wayland ]; }
+has_sni() { [ "${desktop#*sni}" != "$desktop" ]; }
+
+# --- the program --------------------------------------------------------------------------
+
+# Writes the settings file the next start reads: lines of "[Section]" and "Key=Value".
+# A=1.50 is written back as A=1.5 by a save, which tells a save from no save.
+seed_settings() {
+  printf '%s\n' '[Variable]' 'A=1.50' "$@" >"$settings"
+}
+settings_saved() { grep -qx 'A=1.5' "$settings" && grep -qx 'Z=0' "$settings"; }
+setting() { grep -a -m1 "^$1=" "$settings" | cut -d= -f2-; }
+
+# Starts the copy that stays; its log holds the client's Wayland requests under Wayland.
+launch() {
+  launches=$((launches + 1))
+  app_log="$work/program.$launches.log"
+  if is_wayland; then
+    WAYLAND_DEBUG=client "$program" "$@" >"$app_log" 2>&1 &
+  else
+    "$program" "$@" >"$app_log" 2>&1 &
+  fi
+  app_pid=$!
+  app_pids+=("$app_pid")
+}
+
+# Runs a short-lived copy (a second start, --quit, --about) and sets its status and output.
+run_copy() {
+  timeout "$step_timeout" "$program" "$@" >"$work/copy.out" 2>"$work/copy.err"
+  copy_status=$?
+}
+
+running() { kill -0 "$app_pid" 2>/dev/null; }
+
+# The exit status of the copy that stays, waited for at most one step.
+exit_status() {
+  wait_until '! running' || fail "the program did not end"
+  wait "$app_pid"
+}
+
+# CPU seconds (user and system, all threads) the program used over a few seconds, in ms.
+cpu_ms_over() {
+  local tick before after
+  tick=$(getconf CLK_TCK)
+  before=$(sed 's/^.*) //' "/proc/$app_pid/stat" | awk '{print $12 + $13}')
+  sleep "$1"
+  after=$(sed 's/^.*) //' "/proc/$app_pid/stat" 2>/dev/null | awk '{print $12 + $13}')
+  [ -n "$after" ] || fail "the program ended while idle"
+  echo $(((after - before) * 1000 / tick))
+}
+
+# --- what the program shows ---------------------------------------------------------------
+
+# The program's open toplevel windows, one a line: an id, a tab, the caption.
+# Wayland: the xdg_toplevel objects the client made and has not destroyed, from its own log.
+# X11: the windows the window manager manages (_NET_CLIENT_LIST) that belong to the program.
+toplevels() {
+  if is_wayland; then
+    awk '
+      function object(s) { sub(/^.*xdg_toplevel@/, "", s); sub(/[^0-9].*$/, "", s); return s }
+      /get_toplevel\(new id xdg_toplevel@/ { id = object($0); open[id] = ""; order[++n] = id }
+      /-> xdg_toplevel@[0-9]+\.set_title\(/ {
+        id = object($0); t = $0; sub(/^[^"]*"/, "", t); sub(/"\)$/, "", t)
+        if (id in open) open[id] = t
+      }
+      /-> xdg_toplevel@[0-9]+\.destroy\(\)/ { delete open[object($0)] }
+      END {
+        for (i = 1; i <= n; i++)
+          if (order[i] in open && !seen[order[i]]++) print order[i] "\t" open[order[i]]
+      }
+    ' "$app_log"
+    return
+  fi
+  local w pid
+  for w in $(xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -o '0x[0-9a-f]*'); do
+    pid=$(xprop -id "$w" _NET_WM_PID 2>/dev/null | awk '{print $3}')
+    [ "$pid" = "$app_pid" ] || continue
+    printf '%s\t%s\n' "$w" "$(xprop -id "$w" _NET_WM_NAME 2>/dev/null | sed -n 's/^[^"]*"\(.*\)"$/\1/p')"
+  done
+}
+
+windows_titled() { toplevels | awk -F'\t' -v t="$1" '$2 == t { print $1 }'; }
+count_titled() { windows_titled "$1" | grep -c .; }
+calculator() { windows_titled "$title" | head -n1; }
+calculator_count() { count_titled "$title"; }
+toplevel_count() { toplevels | grep -c .; }
+
+# Every toplevel the program ever made, destroyed or not (Wayland only).
+toplevels_made() { grep -c 'get_toplevel(new id' "$app_log"; }
+
+# Waits for the calculator and, under X11, for the window manager to have framed it.
+wait_for_calculator() {
+  wait_until '[ "$(calculator_count)" -ge 1 ]' || fail "${1:-the calculator did not open}"
+}
+
+# --- X11 only -----------------------------------------------------------------------------
+# xprop and xwininfo ask for a click when given no window: every caller passes one.
+
+atoms() { [ -n "$1" ] && xprop -id "$1" "$2" 2>/dev/null | sed -n 's/^[^=]*= //p' | tr -d ' ' | tr ',' '\n'; }
+has_atom() { atoms "$1" "$2" | grep -qx "$3"; }
+
+# The client area's top-left corner on the screen, "X Y".
+client_position() {
+  [ -n "$1" ] || return 0
+  xwininfo -id "$1" 2>/dev/null |
+    awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x, y }'
+}
+
+activate() {
+  timeout "$step_timeout" xdotool windowactivate --sync "$1" >/dev/null 2>&1 ||
+    timeout "$step_timeout" xdotool windowfocus --sync "$1" >/dev/null 2>&1 ||
+    fail "window $1 took no focus"
+}
+
+active_window() {
+  printf '0x%x\n' "$(xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | grep -o '0x[0-9a-f]*' | head -n1)"
+}
+
+# Presses keys in the calculator, which is given the focus first.
+keys_to_calculator() {
+  local calc
+  calc=$(calculator)
+  [ -n "$calc" ] || fail "no calculator to type into"
+  activate "$calc"
+  timeout "$step_timeout" xdotool key --delay 50 "$@" || fail "pressing $*"
+}
+
+# The tray's panel (trayer) and the window in it that belongs to the program: its icon.
+tray_window() { xdotool search --onlyvisible --name '^panel$' 2>/dev/null | head -n1; }
+tray_icon() {
+  local tray w
+  tray=$(tray_window)
+  [ -n "$tray" ] || return 1
+  for w in $(xwininfo -tree -id "$tray" 2>/dev/null | grep -o '^ *0x[0-9a-f]*'); do
+    [ "$(xprop -id "$w" _NET_WM_PID 2>/dev/null | awk '{print $3}')" = "$app_pid" ] &&
+      echo "$w" && return 0
+  done
+  return 1
+}
+tray_has_icon() { [ -n "$(tray_icon)" ]; }
+
+# Clicks the middle of the program's tray icon with a mouse button (1 left, 3 right).
+click_tray() {
+  local icon WIDTH HEIGHT X Y
+  wait_until tray_has_icon || fail "no icon of the program in the tray"
+  icon=$(tray_icon)
+  eval "$(xdotool getwindowgeometry --shell "$icon")"
+  timeout "$step_timeout" xdotool mousemove "$((X + WIDTH / 2))" "$((Y + HEIGHT / 2))" click "$1" ||
+    fail "clicking the tray icon"
+}
+
+# --- screenshots, for looking at by hand (MIRVANE_DESKTOP_SHOTS=folder) ------------------
+
+shot() {
+  [ -n "${MIRVANE_DESKTOP_SHOTS:-}" ] || return 0
+  mkdir -p "$MIRVANE_DESKTOP_SHOTS"
+  local file="$MIRVANE_DESKTOP_SHOTS/$desktop-$check-$1.png"
+  if is_wayland; then
+    (cd "$MIRVANE_DESKTOP_SHOTS" && timeout 10 weston-screenshooter >/dev/null 2>&1 &&
+      mv -f "$(ls -t wayland-screenshot-*.png 2>/dev/null | head -n1)" "$file") 2>/dev/null
+  else
+    timeout 10 import -window root "$file" 2>/dev/null
+  fi
+  return 0
+}

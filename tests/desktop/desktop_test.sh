@@ -1,0 +1,774 @@
+#!/usr/bin/env bash
+# One check of the real program on one desktop of its own (see desktop.sh for the desktops).
+# Usage: desktop_test.sh MIRVANE SNI_HOST DESKTOP_PROBE DESKTOP CHECK
+# Exit status: 0 passed, 1 failed, 77 skipped (a tool is missing).
+# MIRVANE_DESKTOP_SHOTS=folder keeps screenshots of the steps worth looking at there;
+# MIRVANE_DESKTOP_STEP_TIMEOUT=seconds bounds each wait (30 unless told).
+# One check by hand, from the build folder:
+#   bash ../tests/desktop/desktop_test.sh bin/mirvane bin/sni_host bin/desktop_probe sni sni_menu
+set -uo pipefail
+
+# A session bus of its own for every desktop; the bus ends with the test.
+if [ -z "${MIRVANE_DESKTOP_BUS:-}" ]; then
+  command -v dbus-run-session >/dev/null || { echo "SKIP: dbus-run-session is not installed"; exit 77; }
+  MIRVANE_DESKTOP_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+fi
+
+program=$1 sni_host=$2 probe=$3 check=$5
+source "$(dirname "$0")/desktop.sh"
+start_desktop "$4"
+
+about_title='このミルヴァンについて'
+no_actions='_NET_WM_ACTION_MAXIMIZE_HORZ _NET_WM_ACTION_MAXIMIZE_VERT _NET_WM_ACTION_RESIZE'
+
+# The dialogs the calculator opens, as "keys|caption".
+calculator_dialogs=(
+  "alt+a|$about_title"
+  'alt+o|オプション設定'
+  'alt+v|変数一覧'
+  'alt+u|ユーザー定義関数'
+)
+
+# The running copy holds its lock and listens on its channel; a start before then would race.
+wait_until_listening() {
+  wait_until "ls -l /proc/$app_pid/fd 2>/dev/null | grep -q '\\.lock\$'" ||
+    fail "the program took no lock"
+  wait_until "[ -n \"\$(find '$XDG_RUNTIME_DIR' -name '*.socket' -type s)\" ]" ||
+    fail "the program opened no request channel"
+}
+
+start_plain() {
+  seed_settings "$@"
+  launch
+  wait_for_calculator
+  wait_until_listening
+}
+
+start_resident() {
+  seed_settings '[Option]' 'Resident=1' "$@"
+  launch
+  wait_until_listening
+}
+
+# The calculator, opened in a resident copy by a second start.
+open_by_second_start() {
+  run_copy
+  [ "$copy_status" -eq 255 ] || fail "a second start ended with $copy_status, not 255"
+  wait_for_calculator "a second start did not open the calculator"
+}
+
+expect_one_calculator() {
+  holds_for '[ "$(calculator_count)" -eq 1 ] && running' "${1:-1}" ||
+    fail "$(calculator_count) calculator windows ($(toplevels | tr '\t\n' ' ;')), or the program ended"
+}
+
+# Nothing of the program on the screen but, where a tray exists, its icon.
+shows_nothing() {
+  [ "$(toplevel_count)" -eq 0 ] || return 1
+  is_wayland && return 0
+  local w icon
+  icon=$(tray_icon)
+  for w in $(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
+    [ "$(printf '0x%x' "$w")" = "$icon" ] || return 1
+  done
+}
+
+quit_and_check_saved() {
+  run_copy --quit
+  [ "$copy_status" -eq 0 ] || fail "mirvane --quit ended with $copy_status, not 0"
+  exit_status
+  local status=$?
+  [ "$status" -eq 0 ] || fail "after --quit the program ended with $status"
+  settings_saved || fail "--quit did not save the settings: $(head -c 300 "$settings")"
+}
+
+# --- checks on every desktop ---------------------------------------------------------------
+
+# The desktop is what it claims, as Qt sees it; with a tray, a plain Qt tray icon works there.
+check_desktop() {
+  local expected
+  case "$desktop" in
+  wayland) expected='platform=wayland tray=0' ;;
+  wayland-sni) expected='platform=wayland tray=1' ;;
+  x11) expected='platform=xcb tray=0' ;;
+  *) expected='platform=xcb tray=1' ;;
+  esac
+  local seen
+  seen=$("$probe")
+  [ "$seen" = "$expected" ] || fail "Qt sees '$seen', not '$expected'"
+  has_sni && check_sni_host_round_trip
+  [ "$desktop" = x11-tray ] && check_xembed_round_trip
+  return 0
+}
+
+# A plain Qt tray icon reaches sni_host: its menu is read with the disabled entry, a click
+# and an activation reach the icon.
+check_sni_host_round_trip() {
+  "$probe" icon >"$work/icon.log" 2>&1 &
+  app_pid=$!
+  app_pids+=("$app_pid")
+  wait_until '[ -n "$("$sni_host" items)" ]' || fail "the test icon did not register"
+  local menu
+  menu=$("$sni_host" menu) || fail "the test icon's menu cannot be read"
+  [ "$(printf '%s\n' "$menu" | cut -f2- | tr '\t\n' '|;')" = "1|standard|Open;0|standard|Locked;1|separator|;1|standard|Quit;" ] ||
+    fail "the test icon's menu reads as: $menu"
+  "$sni_host" activate || fail "activate failed"
+  wait_until "grep -q '^activated' '$work/icon.log'" || fail "Activate did not reach the icon"
+  "$sni_host" click Open || fail "click failed"
+  wait_until "grep -q '^triggered Open' '$work/icon.log'" || fail "a click did not reach the icon"
+  "$sni_host" click Quit
+  exit_status || fail "the test icon did not end"
+  wait_until '[ -z "$("$sni_host" items)" ]' || fail "the test icon stays registered after its end"
+}
+
+check_xembed_round_trip() {
+  "$probe" icon >"$work/icon.log" 2>&1 &
+  app_pid=$!
+  app_pids+=("$app_pid")
+  wait_until tray_has_icon || fail "the tray embedded no icon"
+  click_tray 1
+  wait_until "grep -q '^activated' '$work/icon.log'" || fail "a click on the tray did not activate the icon"
+  click_tray 3
+  wait_until "grep -q '^menu' '$work/icon.log'" || fail "a right click on the tray opened no menu"
+  timeout "$step_timeout" xdotool key Escape
+}
+
+# Plain: the calculator is the one window, made once, also when it is to stay on top.
+check_plain_opens() {
+  local extra
+  for extra in '' 'Top Most Window=1'; do
+    seed_settings '[Option]' "$extra"
+    launch
+    wait_for_calculator
+    shot "plain${extra:+-topmost}"
+    expect_one_calculator 2
+    [ "$(toplevel_count)" -eq 1 ] || fail "windows besides the calculator: $(toplevels | tr '\t\n' ' ;')"
+    if is_wayland; then
+      [ "$(toplevels_made)" -eq 1 ] || fail "$(toplevels_made) toplevels were made for one calculator"
+    fi
+    kill -KILL "$app_pid"
+    wait "$app_pid" 2>/dev/null
+  done
+}
+
+check_resident_hidden() {
+  start_resident
+  holds_for 'running && shows_nothing' 3 ||
+    fail "a resident start showed: $(toplevels | tr '\t\n' ' ;')"
+  shot resident
+  if is_wayland; then
+    [ "$(toplevels_made)" -eq 0 ] || fail "a resident start made $(toplevels_made) toplevels"
+  fi
+  if has_sni; then
+    wait_for_tray_icon
+  elif [ "$desktop" = x11-tray ]; then
+    wait_until tray_has_icon || fail "no icon in the tray"
+  fi
+}
+
+expect_idle() {
+  sleep 1
+  local lines_before used lines
+  lines_before=$(wc -l <"$app_log")
+  used=$(cpu_ms_over 5)
+  [ "$used" -lt 300 ] || fail "$used ms of CPU time in five idle seconds"
+  if is_wayland; then
+    lines=$(($(wc -l <"$app_log") - lines_before))
+    [ "$lines" -lt 100 ] || fail "$lines Wayland messages in five idle seconds"
+  fi
+}
+
+check_idle_plain() {
+  start_plain
+  expect_idle
+}
+
+check_idle_resident() {
+  start_resident
+  expect_idle
+}
+
+check_second_start_plain() {
+  start_plain
+  run_copy
+  [ "$copy_status" -eq 255 ] || fail "the second start ended with $copy_status, not 255"
+  expect_one_calculator 2
+  [ "$(toplevel_count)" -eq 1 ] || fail "windows besides the calculator: $(toplevels | tr '\t\n' ' ;')"
+  # Wayland lets no client raise itself without a token: a calculator not in front may be
+  # shown anew, once.
+  if is_wayland; then
+    [ "$(toplevels_made)" -le 2 ] || fail "one second start made $(toplevels_made) toplevels"
+  fi
+}
+
+check_second_start_resident() {
+  start_resident
+  open_by_second_start
+  shot opened
+  expect_one_calculator 1
+  run_copy
+  [ "$copy_status" -eq 255 ] || fail "a third start ended with $copy_status, not 255"
+  expect_one_calculator 1
+}
+
+# --quit ends a plain copy and a resident one; without a copy, --quit and --about say so once.
+check_quit() {
+  start_plain
+  quit_and_check_saved
+  start_resident
+  open_by_second_start
+  quit_and_check_saved
+  local command
+  for command in --quit --about; do
+    run_copy "$command"
+    [ "$copy_status" -eq 1 ] || fail "$command with no copy running ended with $copy_status, not 1"
+    [ "$(grep -c . "$work/copy.err")" -eq 1 ] ||
+      fail "$command with no copy running said: '$(cat "$work/copy.err")'"
+  done
+}
+
+# --about shows About, and only one however often it is asked for.
+check_about_request() {
+  start_resident
+  run_copy --about
+  [ "$copy_status" -eq 0 ] || fail "--about ended with $copy_status, not 0"
+  wait_until '[ "$(count_titled "$about_title")" -eq 1 ]' || fail "--about showed no About"
+  shot about
+  run_copy --about
+  holds_for '[ "$(count_titled "$about_title")" -eq 1 ] && running' 2 ||
+    fail "a second --about: $(count_titled "$about_title") About windows"
+}
+
+# What a dock or menu starts from the desktop entry: the entry itself brings the calculator up,
+# its actions ask for About and Close, as the icon's menu does.
+entry="$(dirname "$0")/../../resources/invalid.mirvane.Mirvane.desktop"
+
+# The command line of the entry (no id) or of one of its actions, with our program in it.
+entry_command() {
+  local exec
+  if [ -z "${1:-}" ]; then
+    exec=$(sed -n '/^\[Desktop Entry\]/,/^\[/s/^Exec=//p' "$entry")
+  else
+    exec=$(sed -n "/^\\[Desktop Action $1\\]/,/^\\[/s/^Exec=//p" "$entry")
+  fi
+  [ -n "$exec" ] || fail "the desktop entry has no Exec for '${1:-the entry}'"
+  exec=${exec//%[a-zA-Z]/}
+  [ "${exec%% *}" = mirvane ] || fail "the desktop entry starts '$exec'"
+  echo "${exec#mirvane}"
+}
+
+run_entry() {
+  local args
+  args=$(entry_command "${1:-}")
+  # shellcheck disable=SC2086 # the entry's words, as a launcher splits them
+  run_copy $args
+}
+
+check_entry_actions() {
+  [ -f "$entry" ] || fail "no desktop entry at $entry"
+  start_resident
+  run_entry
+  [ "$copy_status" -eq 255 ] || fail "the entry started again ended with $copy_status, not 255"
+  wait_for_calculator "the entry started again did not open the calculator"
+  run_entry quit
+  [ "$copy_status" -eq 0 ] || fail "the entry's quit action ended with $copy_status, not 0"
+  exit_status
+  local status=$?
+  [ "$status" -eq 0 ] || fail "after the quit action the program ended with $status"
+  settings_saved || fail "the quit action did not save the settings"
+  start_resident
+  run_entry about
+  [ "$copy_status" -eq 0 ] || fail "the entry's about action ended with $copy_status, not 0"
+  wait_until '[ "$(count_titled "$about_title")" -eq 1 ]' || fail "the about action showed no About"
+}
+
+check_sigterm() {
+  start_resident
+  open_by_second_start
+  kill -TERM "$app_pid"
+  exit_status
+  local status=$?
+  [ "$status" -eq 0 ] || fail "SIGTERM ended the program with $status"
+  settings_saved || fail "SIGTERM did not save the settings"
+}
+
+check_other_signals() {
+  local signal status
+  for signal in HUP INT; do
+    start_plain
+    kill -"$signal" "$app_pid"
+    exit_status
+    status=$?
+    [ "$status" -eq 0 ] || fail "SIG$signal ended the program with $status"
+    settings_saved || fail "SIG$signal did not save the settings"
+    rm -f "$settings"
+  done
+}
+
+# Fixed size, no minimise or maximise, dialogs owned by the calculator.
+# X11: what the window manager allows (_NET_WM_ALLOWED_ACTIONS) and the windows' types, for
+# the calculator and each of its dialogs. Wayland: the requests the client made, for the
+# calculator and About (the one dialog another copy can open there).
+check_window_kinds() {
+  start_plain
+  local calc
+  calc=$(calculator)
+  if is_wayland; then
+    check_wayland_kinds "$calc"
+    return
+  fi
+  expect_fixed "$calc" calculator
+  local entry keys caption dialog
+  for entry in "${calculator_dialogs[@]}"; do
+    keys=${entry%%|*} caption=${entry#*|}
+    keys_to_calculator "$keys"
+    wait_until "[ -n \"\$(windows_titled '$caption')\" ]" || fail "$keys opened no $caption"
+    dialog=$(windows_titled "$caption" | head -n1)
+    shot "dialog-$keys"
+    expect_fixed "$dialog" "$caption"
+    has_atom "$dialog" _NET_WM_WINDOW_TYPE _NET_WM_WINDOW_TYPE_DIALOG ||
+      fail "$caption is typed $(atoms "$dialog" _NET_WM_WINDOW_TYPE | tr '\n' ' ')"
+    xprop -id "$dialog" WM_TRANSIENT_FOR | grep -q "$(printf '0x%x' "$calc")" ||
+      fail "$caption is not transient for the calculator: $(xprop -id "$dialog" WM_TRANSIENT_FOR)"
+    activate "$dialog"
+    timeout "$step_timeout" xdotool key Escape
+    wait_until "[ -z \"\$(windows_titled '$caption')\" ]" || fail "Esc did not close $caption"
+  done
+}
+
+# What the window manager allows, and what the program asks for in its Motif hints: openbox
+# lets every window minimise whatever its hints say ("dont let mwm hints kill any buttons"),
+# so for minimise only the request can be checked.
+expect_fixed() {
+  local action hints
+  for action in $no_actions; do
+    has_atom "$1" _NET_WM_ALLOWED_ACTIONS "$action" && fail "the $2 window allows $action"
+  done
+  # flags, functions, decorations: minimise and maximise are 0x8 and 0x10 in the functions,
+  # 0x20 and 0x40 in the decorations, and bit 0x1 turns either list into "all but"
+  hints=($(atoms "$1" _MOTIF_WM_HINTS))
+  [ "${#hints[@]}" -ge 3 ] || fail "the $2 window has no Motif hints"
+  (( (hints[0] & 1) && !(hints[1] & 0x19) )) ||
+    fail "the $2 window asks for the functions ${hints[1]}"
+  (( (hints[0] & 2) && !(hints[2] & 0x61) )) ||
+    fail "the $2 window asks for the decorations ${hints[2]}"
+}
+
+# The last size bounds a toplevel asked for: "min max".
+wayland_bounds() {
+  local min max
+  min=$(grep -- "-> xdg_toplevel@$1.set_min_size(" "$app_log" | tail -n1 | sed 's/.*(\(.*\))/\1/')
+  max=$(grep -- "-> xdg_toplevel@$1.set_max_size(" "$app_log" | tail -n1 | sed 's/.*(\(.*\))/\1/')
+  echo "$min|$max"
+}
+
+check_wayland_kinds() {
+  local bounds about app_id
+  # Docks find the launcher, its icon and its actions by the application id.
+  app_id=$(grep -- "-> xdg_toplevel@$1.set_app_id(" "$app_log" | tail -n1 | sed 's/.*("\(.*\)")/\1/')
+  [ "$app_id.desktop" = "$(basename "$entry")" ] ||
+    fail "the calculator's application id is '$app_id', not the desktop entry's name"
+  bounds=$(wayland_bounds "$1")
+  [ "${bounds%|*}" = "${bounds#*|}" ] && [ "${bounds%|*}" != '0, 0' ] && [ -n "${bounds%|*}" ] ||
+    fail "the calculator is not of a fixed size: min and max are $bounds"
+  run_copy --about
+  wait_until '[ "$(count_titled "$about_title")" -eq 1 ]' || fail "--about showed no About"
+  about=$(windows_titled "$about_title")
+  shot about-over-calculator
+  bounds=$(wayland_bounds "$about")
+  [ "${bounds%|*}" = "${bounds#*|}" ] && [ -n "${bounds%|*}" ] ||
+    fail "About is not of a fixed size: min and max are $bounds"
+  grep -q -- "-> xdg_toplevel@$about.set_parent(xdg_toplevel@$1)" "$app_log" ||
+    fail "About is not a child of the calculator"
+}
+
+# A tray that goes away leaves a program that a second start still reaches; a tray that comes
+# (back) gets the icon, whose click opens the calculator.
+check_tray_follows() {
+  start_resident
+  wait_for_tray_icon
+  stop_tray
+  sleep 1
+  running || fail "the program ended with the tray"
+  open_by_second_start
+  expect_one_calculator 1
+  start_again_tray
+  wait_for_tray_icon "no icon in the tray that came back"
+  if ! is_wayland; then
+    close_calculator
+    reopen
+  fi
+  expect_one_calculator 1
+}
+
+# A program started before the tray (a panel that starts late): an XEmbed tray gets the icon
+# once it is there, and the icon works. Qt 6.4 looks for a StatusNotifierItem host once, the
+# first time a tray is asked for, and never again: there the program stays as it was,
+# reached by a second start.
+check_tray_arrives() {
+  stop_tray
+  start_resident
+  holds_for 'running && shows_nothing' 1 || fail "without a tray a resident start showed a window"
+  start_again_tray
+  if has_sni; then
+    holds_for 'running && shows_nothing' 2 || fail "a tray that came made the program show or end"
+    open_by_second_start
+  else
+    wait_for_tray_icon "no icon once the tray came"
+    reopen
+  fi
+  expect_one_calculator 1
+}
+
+start_again_tray() {
+  if has_sni; then
+    start_sni_host
+  else
+    start_trayer
+  fi
+}
+
+wait_for_tray_icon() {
+  if has_sni; then
+    wait_until '[ -n "$("$sni_host" items)" ]' || fail "${1:-no icon registered with the tray}"
+  else
+    wait_until tray_has_icon || fail "${1:-no icon in the tray}"
+  fi
+}
+
+# Wayland tells a client no position: a stored one stays as it was, neither applied nor
+# overwritten.
+check_position_untouched() {
+  seed_settings '[Window Position]' 'X Position=123' 'Y Position=45'
+  launch
+  wait_for_calculator
+  wait_until_listening
+  quit_and_check_saved
+  [ "$(setting 'X Position'),$(setting 'Y Position')" = 123,45 ] ||
+    fail "the stored position became $(setting 'X Position'),$(setting 'Y Position')"
+}
+
+# --- X11 checks --------------------------------------------------------------------------
+
+# The tray's menu is opened and shut; nothing else happens.
+use_tray_menu() {
+  case "$desktop" in
+  x11-tray)
+    choose_in_tray_menu Escape
+    wait_until '! tray_menu_open' || fail "Esc did not close the tray menu"
+    ;;
+  *sni) "$sni_host" menu >/dev/null || fail "the icon's menu cannot be read" ;;
+  esac
+}
+
+# Brings a resident copy's calculator up the way this desktop offers.
+reopen() {
+  case "$desktop" in
+  x11-tray) click_tray 1 ;;
+  *sni) "$sni_host" activate ;;
+  *) run_copy ;;
+  esac
+  wait_for_calculator "the calculator did not reopen"
+}
+
+close_calculator() {
+  keys_to_calculator Escape
+  wait_until '[ "$(calculator_count)" -eq 0 ]' || fail "Esc did not close the calculator"
+}
+
+expect_position() {
+  local at
+  wait_until "[ \"\$(client_position \"\$(calculator)\")\" = '$1' ]"
+  at=$(client_position "$(calculator)")
+  [ "$at" = "$1" ] || fail "$2: the calculator is at $at, not $1"
+}
+
+# A moved calculator reopens where it was, after the tray's menu was used, and the next start
+# puts it there too, to the pixel, whatever the window manager's frame.
+check_position_kept() {
+  start_resident
+  reopen
+  timeout "$step_timeout" xdotool windowmove --sync "$(calculator)" 200 150 >/dev/null 2>&1
+  wait_until "[ \"\$(client_position \"\$(calculator)\")\" != '' ]"
+  sleep 0.5
+  local moved
+  moved=$(client_position "$(calculator)")
+  use_tray_menu
+  expect_position "$moved" "after the tray menu"
+  close_calculator
+  use_tray_menu
+  reopen
+  expect_position "$moved" "reopened"
+  close_calculator
+  reopen
+  expect_position "$moved" "reopened twice"
+  quit_and_check_saved
+  launch
+  wait_until_listening
+  reopen
+  expect_position "$moved" "at the next start"
+}
+
+# Always on top is switched on the calculator as it stands: the same window, the same place.
+check_topmost_keeps_position() {
+  start_plain
+  local calc at
+  calc=$(calculator)
+  timeout "$step_timeout" xdotool windowmove --sync "$calc" 300 200 >/dev/null 2>&1
+  sleep 0.5
+  at=$(client_position "$calc")
+  toggle_topmost
+  wait_until 'has_atom "$(calculator)" _NET_WM_STATE _NET_WM_STATE_ABOVE' ||
+    fail "the calculator is not kept above after ticking 常に手前に表示"
+  [ "$(calculator)" = "$calc" ] || fail "ticking 常に手前に表示 made a new window"
+  expect_position "$at" "after ticking 常に手前に表示"
+  shot topmost
+  quit_and_check_saved
+  [ "$(setting 'Top Most Window')" = 1 ] || fail "Top Most Window is '$(setting 'Top Most Window')'"
+  launch
+  wait_for_calculator
+  calc=$(calculator)
+  wait_until "has_atom '$calc' _NET_WM_STATE _NET_WM_STATE_ABOVE" ||
+    fail "a start with Top Most Window=1 is not kept above"
+  expect_position "$at" "at the next start"
+  toggle_topmost
+  wait_until '! has_atom "$(calculator)" _NET_WM_STATE _NET_WM_STATE_ABOVE' ||
+    fail "the calculator stays above after unticking 常に手前に表示"
+  [ "$(calculator)" = "$calc" ] || fail "unticking 常に手前に表示 made a new window"
+  expect_position "$at" "after unticking 常に手前に表示"
+}
+
+toggle_topmost() {
+  keys_to_calculator alt+o
+  wait_until '[ -n "$(windows_titled オプション設定)" ]' || fail "Alt+O opened no options"
+  activate "$(windows_titled オプション設定)"
+  timeout "$step_timeout" xdotool key --delay 100 alt+m Return
+  wait_until '[ -z "$(windows_titled オプション設定)" ]' || fail "the options did not close"
+}
+
+iconic() { [ -n "$1" ] && xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state: Iconic'; }
+
+# A second start brings the calculator to the front and gives it the focus, from behind
+# another window and from minimised.
+check_second_start_restores() {
+  need xmessage
+  start_plain
+  local calc
+  calc=$(calculator)
+  xmessage -name blocker -center 'in front' >/dev/null 2>&1 &
+  app_pids+=("$!")
+  wait_until '[ "$(active_window)" != "$(printf 0x%x "$calc")" ]' ||
+    fail "another window did not take the focus"
+  run_copy
+  [ "$copy_status" -eq 255 ] || fail "the second start ended with $copy_status"
+  wait_until '[ "$(active_window)" = "$(printf 0x%x "$calc")" ]' ||
+    fail "a second start left the focus on $(active_window), not the calculator"
+  timeout "$step_timeout" xdotool windowminimize --sync "$calc" >/dev/null 2>&1
+  wait_until "iconic '$calc'" || fail "the window manager did not minimise the calculator"
+  run_copy
+  [ "$copy_status" -eq 255 ] || fail "the second start ended with $copy_status"
+  wait_until "! iconic '\$(calculator)'" || fail "a second start left the calculator minimised"
+  wait_until '[ "$(active_window)" = "$(printf 0x%x "$(calculator)")" ]' ||
+    fail "a second start did not activate the restored calculator"
+}
+
+# The tray icon opens the calculator; a calculator the window manager minimised comes back.
+check_tray_click() {
+  start_resident
+  wait_until tray_has_icon || fail "no icon in the tray"
+  click_tray 1
+  wait_for_calculator "a click on the tray icon did not open the calculator"
+  close_calculator
+  click_tray 1
+  wait_for_calculator "a click on the tray icon did not reopen the calculator"
+  local calc
+  calc=$(calculator)
+  timeout "$step_timeout" xdotool windowminimize --sync "$calc" >/dev/null 2>&1
+  wait_until "iconic '$calc'" || fail "the window manager did not minimise the calculator"
+  click_tray 1
+  wait_until "! iconic '\$(calculator)'" || fail "a click on the tray icon left the calculator minimised"
+  expect_one_calculator 1
+  calc=$(calculator)
+  timeout "$step_timeout" xdotool windowminimize --sync "$calc" >/dev/null 2>&1
+  wait_until "iconic '$calc'" || fail "the window manager did not minimise the calculator"
+  choose_in_tray_menu r
+  wait_until "! iconic '\$(calculator)'" || fail "ミルヴァンを使う left the calculator minimised"
+  expect_one_calculator 1
+}
+
+# --- StatusNotifierItem checks -------------------------------------------------------------
+
+menu_summary() { "$sni_host" menu | awk -F'\t' '{ printf "%s|%s;", $2, $3 }'; }
+
+
+# Every entry but the separator is enabled (1) or disabled (0).
+menu_all() {
+  local want=$1 line
+  "$sni_host" menu >"$work/menu" || return 1
+  [ -s "$work/menu" ] || return 1
+  while IFS=$'\t' read -r _ enabled type _; do
+    [ "$type" = separator ] && continue
+    [ "$enabled" = "$want" ] || return 1
+  done <"$work/menu"
+}
+
+check_sni_menu() {
+  start_resident
+  wait_for_tray_icon
+  local menu labels
+  menu=$("$sni_host" menu) || fail "the icon's menu cannot be read"
+  labels=$(printf '%s\n' "$menu" | cut -f4 | tr -d '_' | tr '\n' ';')
+  case "$labels" in
+  ミルヴァンを使う*\;このミルヴァンについて*\;\;閉じる*\;) ;;
+  *) fail "the icon's menu reads as: $(printf '%s\n' "$menu" | tr '\t\n' '|;')" ;;
+  esac
+  menu_all 1 || fail "entries of the icon's menu are disabled: $(tr '\t\n' '|;' <"$work/menu")"
+  "$sni_host" activate
+  wait_for_calculator "Activate did not open the calculator"
+  if is_wayland; then # no keys there to close it with: the entry finds it open
+    "$sni_host" click 'ミルヴァンを使う' || fail "the restore entry cannot be clicked"
+    expect_one_calculator 1
+    [ "$(toplevels_made)" -eq 1 ] || fail "the restore entry made the calculator anew"
+  else
+    close_calculator
+    "$sni_host" click 'ミルヴァンを使う' || fail "the restore entry cannot be clicked"
+    wait_for_calculator "the restore entry did not open the calculator"
+    expect_one_calculator 1
+    local calc how
+    for how in activate 'click ミルヴァンを使う'; do
+      calc=$(calculator)
+      timeout "$step_timeout" xdotool windowminimize --sync "$calc" >/dev/null 2>&1
+      wait_until "iconic '$calc'" || fail "the window manager did not minimise the calculator"
+      "$sni_host" $how
+      wait_until "! iconic '\$(calculator)'" || fail "$how left the calculator minimised"
+    done
+    expect_one_calculator 1
+  fi
+  "$sni_host" click '閉じる' || fail "Close cannot be clicked"
+  exit_status
+  local status=$?
+  [ "$status" -eq 0 ] || fail "Close from the icon's menu ended the program with $status"
+  settings_saved || fail "Close from the icon's menu did not save the settings"
+}
+
+# While a modal dialog runs, the icon's menu is disabled and what arrives anyway (a click on
+# About or Close, an activation, a request from another copy) neither crashes nor ends the
+# program nor opens anything; once the dialog is closed, everything works again.
+# Usage: check_modal CAPTION HOW (HOW: menu, or the calculator's keys)
+check_modal() {
+  local caption=$1 how=$2
+  if [ "$how" = menu ]; then
+    start_resident
+    wait_for_tray_icon
+    "$sni_host" click 'このミルヴァンについて' || fail "About cannot be clicked"
+  else
+    start_plain
+    wait_for_tray_icon
+    keys_to_calculator "$how"
+  fi
+  wait_until "[ \"\$(count_titled '$caption')\" -eq 1 ]" || fail "$how opened no $caption"
+  local dialog
+  dialog=$(windows_titled "$caption")
+  wait_until 'menu_all 0' || fail "during $caption the icon's menu reads: $(tr '\t\n' '|;' <"$work/menu")"
+  shot modal
+  local before
+  before=$(toplevel_count)
+  "$sni_host" click 'このミルヴァンについて'
+  "$sni_host" activate
+  run_copy --about
+  run_copy
+  "$sni_host" click '閉じる'
+  run_copy --quit
+  holds_for "running && [ \"\$(toplevel_count)\" -eq $before ]" 2 ||
+    fail "during $caption: the program $(running && echo "shows $(toplevels | tr '\t\n' ' ;')" || echo ended)"
+  [ "$(windows_titled "$caption")" = "$dialog" ] || fail "$caption was replaced"
+  is_wayland && return 0 # no keys there to close the dialog with
+  activate "$dialog"
+  timeout "$step_timeout" xdotool key Escape
+  wait_until "[ \"\$(count_titled '$caption')\" -eq 0 ]" || fail "Esc did not close $caption"
+  wait_until 'menu_all 1' || fail "after $caption the icon's menu reads: $(tr '\t\n' '|;' <"$work/menu")"
+  running || fail "the program ended with $caption"
+  "$sni_host" click '閉じる'
+  exit_status
+  local status=$?
+  [ "$status" -eq 0 ] || fail "Close after $caption ended the program with $status"
+}
+
+check_modal_about_from_menu() { check_modal "$about_title" menu; }
+check_modal_about_from_calculator() { check_modal "$about_title" alt+a; }
+check_modal_options() { check_modal 'オプション設定' alt+o; }
+check_modal_variables() { check_modal '変数一覧' alt+v; }
+check_modal_functions() { check_modal 'ユーザー定義関数' alt+u; }
+
+# --- XEmbed tray checks -------------------------------------------------------------------
+
+# The tray menu is a window of the program's own on the screen that no window manager frames,
+# neither the icon itself nor its tooltip.
+tray_menu_open() {
+  local w icon
+  icon=$(tray_icon)
+  for w in $(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
+    w=$(printf '0x%x' "$w")
+    [ "$w" = "$icon" ] && continue
+    has_atom "$w" _NET_WM_WINDOW_TYPE _NET_WM_WINDOW_TYPE_TOOLTIP && continue
+    xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' && return 0
+  done
+  return 1
+}
+
+# Opens the tray menu and chooses entries by their access keys (R restore, A About, C Close).
+# A click that comes while the icon is still being embedded is lost, as a user's would be:
+# a user clicks again.
+choose_in_tray_menu() {
+  local attempt
+  for attempt in 1 2 3; do
+    click_tray 3
+    step_timeout=$((step_timeout / 3)) wait_until tray_menu_open && break
+    [ "$attempt" -eq 3 ] && fail "three right clicks on the tray icon opened no menu"
+  done
+  shot tray-menu
+  timeout "$step_timeout" xdotool key --delay 100 "$@" || fail "pressing $*"
+}
+
+# The same as check_modal, through the XEmbed icon's menu, driven by its access keys: while
+# About runs, restore, About and Close chosen there do nothing.
+# Usage: check_xembed_modal HOW (HOW: menu, or the calculator's keys)
+check_xembed_modal() {
+  local how=$1
+  if [ "$how" = menu ]; then
+    start_resident
+    choose_in_tray_menu a
+  else
+    start_plain
+    keys_to_calculator "$how"
+  fi
+  wait_until "[ \"\$(count_titled '$about_title')\" -eq 1 ]" || fail "$how opened no About"
+  local dialog before
+  dialog=$(windows_titled "$about_title")
+  before=$(toplevel_count)
+  click_tray 3
+  sleep 1
+  shot modal-menu
+  if tray_menu_open; then
+    timeout "$step_timeout" xdotool key --delay 100 r a c
+    sleep 0.5
+    tray_menu_open && timeout "$step_timeout" xdotool key Escape
+  fi
+  holds_for "running && [ \"\$(toplevel_count)\" -eq $before ]" 2 ||
+    fail "during About: the program $(running && echo "shows $(toplevels | tr '\t\n' ' ;')" || echo ended)"
+  [ "$(windows_titled "$about_title")" = "$dialog" ] || fail "About was replaced"
+  activate "$dialog"
+  timeout "$step_timeout" xdotool key Escape
+  wait_until "[ \"\$(count_titled '$about_title')\" -eq 0 ]" || fail "Esc did not close About"
+  choose_in_tray_menu c
+  exit_status
+  local status=$?
+  [ "$status" -eq 0 ] || fail "Close after About ended the program with $status"
+}
+
+check_xembed_modal_about_from_menu() { check_xembed_modal menu; }
+check_xembed_modal_about_from_calculator() { check_xembed_modal alt+a; }
+
+declare -F "check_$check" >/dev/null || fail "no check named $check"
+"check_$check"
+echo "PASS"

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The manual pages lint clean and render with their sections; the metainfo validates and
+# names the project's version as its release.
+# usage: documents_test.sh SOURCE_DIR VERSION
+set -euo pipefail
+
+src=$1
+version=$2
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+for page in "$src"/install/man/*.1; do
+  out=$(mandoc -T lint -W warning "$page" 2>&1) || true
+  [ -z "$out" ] || fail "mandoc -T lint $page: $out"
+  text=$(mandoc -T ascii "$page" | sed -e 's/.\x08//g')
+  for section in NAME SYNOPSIS DESCRIPTION OPTIONS FILES "EXIT STATUS" EXAMPLES; do
+    grep -qx "$section" <<<"$text" || fail "$(basename "$page") has no $section section"
+  done
+  for option in --help --version; do
+    grep -q -- "$option" <<<"$text" || fail "$(basename "$page") does not describe $option"
+  done
+  grep -q 'MIRVANE.INI' <<<"$text" || fail "$(basename "$page") does not name the settings file"
+done
+text=$(mandoc -T ascii "$src/install/man/mirvane.1" | sed -e 's/.\x08//g')
+for option in --quit --about; do
+  grep -q -- "$option" <<<"$text" || fail "mirvane(1) does not describe $option"
+done
+grep -Eq '^ +255 ' <<<"$text" || fail "mirvane(1) does not give the exit status 255"
+
+metainfo="$src/resources/invalid.mirvane.Mirvane.metainfo.xml"
+appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate $metainfo"
+grep -q "<release version=\"$version\"" "$metainfo" || fail "metainfo has no release $version"
+for lang in summary description; do
+  grep -q "<$lang xml:lang=\"ja\">\|<p xml:lang=\"ja\">" "$metainfo" || fail "metainfo has no Japanese $lang"
+done
+
+[ "$failures" -eq 0 ] && echo "manual pages and metainfo valid"
+exit "$failures"

@@ -1,0 +1,149 @@
+// Help through the desktop's viewer command: the document's URL is handed to it, and a
+// viewer that cannot be started or that ends with a failure status brings up the message
+// box, once the answer is known. Offscreen platform; the viewer is a small script.
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
+#include <QtTest>
+
+#include "shell/platform/win_app.h"
+
+#include <csignal>
+#include <sys/wait.h>
+
+class HelpViewerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theViewersExitStatusDecidesTheMessageBox_data()
+    {
+        QTest::addColumn<QString>("viewer"); // the script's last line; empty: no such program
+        QTest::addColumn<bool>("boxShown");
+        QTest::newRow("shows the document") << "exit 0" << false;
+        QTest::newRow("no method available") << "exit 3" << true;
+        QTest::newRow("killed") << "kill -9 $$" << true;
+        QTest::newRow("cannot be started") << "" << true;
+    }
+    void theViewersExitStatusDecidesTheMessageBox()
+    {
+        QFETCH(QString, viewer);
+        QFETCH(bool, boxShown);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("help"));
+        QString strDocument = dir.filePath("help/index.html");
+        QFile document(strDocument);
+        QVERIFY(document.open(QIODevice::WriteOnly));
+        document.close();
+        QString strViewer = dir.filePath("viewer");
+        QString strSeenArgument = dir.filePath("argument");
+        if (!viewer.isEmpty()) {
+            QFile script(strViewer);
+            QVERIFY(script.open(QIODevice::WriteOnly));
+            script.write(QString("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\n%2\n").arg(strSeenArgument, viewer).toUtf8());
+            script.close();
+            script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+
+        CWinApp* pApp = AfxGetApp();
+        QByteArray path = strDocument.toUtf8();
+        const char* pszSaved = pApp->m_pszHelpFilePath;
+        pApp->m_pszHelpFilePath = path.constData();
+        CWinApp::SetHelpViewerCommand(strViewer.toStdString());
+        int nBoxes = 0;
+        QString strTitle;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, [&]() {
+            for (QWidget* pWidget : QApplication::topLevelWidgets()) {
+                auto* pBox = qobject_cast<QMessageBox*>(pWidget);
+                if (pBox != nullptr && pBox->isVisible()) {
+                    ++nBoxes;
+                    strTitle = pBox->windowTitle();
+                    icon = pBox->icon();
+                    pBox->accept();
+                }
+            }
+        });
+        answer.start(10);
+        pApp->WinHelp(0, HELP_CONTENTS);
+        // The viewer runs on while the calculator goes on; its answer comes through the loop.
+        QTRY_VERIFY_WITH_TIMEOUT(qApp->findChildren<QObject*>("helpViewer").isEmpty(), 20000);
+        QTest::qWait(50);
+        answer.stop();
+        CWinApp::SetHelpViewerCommand("");
+        pApp->m_pszHelpFilePath = pszSaved;
+
+        QCOMPARE(nBoxes, boxShown ? 1 : 0);
+        if (boxShown) {
+            QCOMPARE(strTitle, QString("ミルヴァン３号"));
+            QCOMPARE(icon, QMessageBox::Warning);
+        }
+        if (!viewer.isEmpty()) {
+            QFile seen(strSeenArgument);
+            QVERIFY(seen.open(QIODevice::ReadOnly));
+            QCOMPARE(QString::fromUtf8(seen.readAll()), QUrl::fromLocalFile(strDocument).toString());
+        }
+    }
+
+    // A browser that xdg-open runs in the foreground is the user's: the calculator's end
+    // must not take it down.
+    void theViewerOutlivesTheWatch()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("help"));
+        QString strDocument = dir.filePath("help/index.html");
+        QFile document(strDocument);
+        QVERIFY(document.open(QIODevice::WriteOnly));
+        document.close();
+        QString strViewer = dir.filePath("viewer");
+        QString strPid = dir.filePath("pid");
+        QFile script(strViewer);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(QString("#!/bin/sh\necho $$ > '%1.part' && mv '%1.part' '%1'\nexec sleep 30\n")
+                         .arg(strPid)
+                         .toUtf8());
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+        CWinApp* pApp = AfxGetApp();
+        QByteArray path = strDocument.toUtf8();
+        const char* pszSaved = pApp->m_pszHelpFilePath;
+        pApp->m_pszHelpFilePath = path.constData();
+        CWinApp::SetHelpViewerCommand(strViewer.toStdString());
+        QObjectList before = qApp->children();
+        pApp->WinHelp(0, HELP_CONTENTS);
+        CWinApp::SetHelpViewerCommand("");
+        pApp->m_pszHelpFilePath = pszSaved;
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(strPid), 10000);
+        QFile pidFile(strPid);
+        QVERIFY(pidFile.open(QIODevice::ReadOnly));
+        pid_t pid = pidFile.readAll().trimmed().toInt();
+        QVERIFY(pid > 0);
+
+        // The program's end deletes whatever it made for the viewer.
+        for (QObject* pChild : qApp->children()) {
+            if (!before.contains(pChild))
+                delete pChild;
+        }
+        QTest::qWait(100);
+        QCOMPARE(kill(pid, 0), 0);
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+};
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    CWinApp app("ミルヴァン３号");
+    app.InitApplication();
+    HelpViewerTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "help_viewer_test.moc"

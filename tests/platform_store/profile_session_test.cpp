@@ -1,0 +1,291 @@
+// The edit session: one read, one replacement, under a lock; what it never replaces.
+
+#include "shell/platform/profile_session.h"
+#include "shell/platform/profile_store.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <dirent.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kKeys = 60; // about what one close of the calculator writes
+
+class ProfileSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string strTemplate = ::testing::TempDir() + "profile_session_XXXXXX";
+        ASSERT_NE(mkdtemp(&strTemplate[0]), nullptr);
+        m_strFolder = strTemplate;
+        m_strPath = m_strFolder + "/MIRVANE.INI";
+    }
+    void TearDown() override {
+        if (m_bMounted)
+            umount2(m_strMount.c_str(), MNT_DETACH);
+        std::string strCommand = "chmod -R u+w '" + m_strFolder + "'; rm -rf '" + m_strFolder + "'";
+        ASSERT_EQ(std::system(strCommand.c_str()), 0);
+    }
+
+    static void WriteBytes(const std::string& strPath, const std::string& strBytes) {
+        std::ofstream out(strPath, std::ios::binary | std::ios::trunc);
+        out << strBytes;
+    }
+    static std::string ReadBytes(const std::string& strPath) {
+        std::ifstream in(strPath, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    static bool HasTemporary(const std::string& strFolder) {
+        bool bFound = false;
+        DIR* pDir = opendir(strFolder.c_str());
+        while (dirent* pEntry = pDir ? readdir(pDir) : nullptr)
+            bFound = bFound || std::string(pEntry->d_name).find(".tmp") != std::string::npos;
+        if (pDir)
+            closedir(pDir);
+        return bFound;
+    }
+    // Writes every key K0... of section S with the value, in one session.
+    static bool SaveAll(const std::string& strPath, const std::string& strSection,
+                        const std::string& strValue) {
+        CProfileSession session(strPath);
+        for (int i = 0; i < kKeys; ++i)
+            session.GetImage().WriteString(strSection, "K" + std::to_string(i), strValue);
+        return session.Commit();
+    }
+    // The one value all keys of the section share, or "mixed"/"missing".
+    static std::string CommonValue(const std::string& strPath, const std::string& strSection) {
+        std::shared_ptr<const CProfileImage> pImage = CProfileStore(strPath).Read();
+        const CProfileImage& image = *pImage;
+        std::string strFirst;
+        for (int i = 0; i < kKeys; ++i) {
+            std::string strValue;
+            if (!image.Find(strSection, "K" + std::to_string(i), strValue))
+                return "missing";
+            if (i == 0)
+                strFirst = strValue;
+            else if (strValue != strFirst)
+                return "mixed";
+        }
+        return strFirst;
+    }
+
+    std::string m_strFolder;
+    std::string m_strPath;
+    std::string m_strMount;
+    bool m_bMounted = false;
+};
+
+TEST_F(ProfileSessionTest, ManyKeysOneReadOneReplacement) {
+    WriteBytes(m_strPath, "; mine\n[S]\nK0=old\n");
+    struct stat before;
+    ASSERT_EQ(stat(m_strPath.c_str(), &before), 0);
+    {
+        CProfileSession session(m_strPath);
+        ASSERT_TRUE(session.IsOpen()) << session.GetError();
+        EXPECT_EQ(session.GetImage().GetString("S", "K0", ""), "old");
+        for (int i = 0; i < kKeys; ++i)
+            ASSERT_TRUE(session.GetImage().WriteString("S", "K" + std::to_string(i), "new"));
+        EXPECT_EQ(session.GetImage().GetString("S", "K59", ""), "new");
+        // Nothing reaches the disk before the commit.
+        EXPECT_EQ(ReadBytes(m_strPath), "; mine\n[S]\nK0=old\n");
+        ASSERT_TRUE(session.Commit());
+        struct stat after;
+        ASSERT_EQ(stat(m_strPath.c_str(), &after), 0);
+        EXPECT_NE(after.st_ino, before.st_ino); // replaced, not rewritten in place
+        EXPECT_TRUE(session.Commit());          // nothing more to write
+        struct stat again;
+        ASSERT_EQ(stat(m_strPath.c_str(), &again), 0);
+        EXPECT_EQ(again.st_ino, after.st_ino);
+    }
+    EXPECT_EQ(CommonValue(m_strPath, "S"), "new");
+    EXPECT_EQ(ReadBytes(m_strPath).rfind("; mine\n[S]\nK0=new\nK1=new\n", 0), 0u);
+    EXPECT_FALSE(HasTemporary(m_strFolder));
+}
+
+TEST_F(ProfileSessionTest, AKillAtAnyInstantLeavesOneWholeFile) {
+    // A long comment makes each save take long enough to be hit in its middle.
+    WriteBytes(m_strPath, "; " + std::string(200000, 'x') + "\n");
+    ASSERT_TRUE(SaveAll(m_strPath, "S", "0"));
+    unsigned int nSeed = static_cast<unsigned int>(time(nullptr));
+    int nKilledWithTemporary = 0;
+    for (int nRound = 0; nRound < 40; ++nRound) {
+        pid_t pid = fork();
+        if (pid == 0) {
+            for (int nGeneration = 1;; ++nGeneration)
+                SaveAll(m_strPath, "S", std::to_string(nGeneration));
+        }
+        struct timespec delay = {0, static_cast<long>(rand_r(&nSeed) % 30000000)};
+        nanosleep(&delay, nullptr);
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        std::string strValue = CommonValue(m_strPath, "S");
+        ASSERT_NE(strValue, "mixed") << "round " << nRound;
+        ASSERT_NE(strValue, "missing") << "round " << nRound;
+        EXPECT_EQ(ReadBytes(m_strPath).rfind("; " + std::string(200000, 'x') + "\n[S]\n", 0), 0u);
+        nKilledWithTemporary += HasTemporary(m_strFolder);
+    }
+    std::cout << nKilledWithTemporary << " of 40 kills hit a save after its temporary file\n";
+    ASSERT_TRUE(SaveAll(m_strPath, "S", "last"));
+    EXPECT_EQ(CommonValue(m_strPath, "S"), "last");
+    EXPECT_FALSE(HasTemporary(m_strFolder)) << nKilledWithTemporary << " kills left one";
+}
+
+TEST_F(ProfileSessionTest, TwoProgramsSavingAtOnceLoseNoKey) {
+    int fdGo[2];
+    ASSERT_EQ(pipe(fdGo), 0);
+    const char* const apszSections[] = {"First", "Second"};
+    std::vector<pid_t> pids;
+    for (const char* pszSection : apszSections) {
+        pid_t pid = fork();
+        if (pid == 0) {
+            close(fdGo[1]);
+            char ch;
+            (void)!read(fdGo[0], &ch, 1);
+            bool bOk = true;
+            for (int nRound = 1; nRound <= 20; ++nRound)
+                bOk = SaveAll(m_strPath, pszSection, std::to_string(nRound)) && bOk;
+            _exit(bOk ? 0 : 1);
+        }
+        pids.push_back(pid);
+    }
+    close(fdGo[0]);
+    close(fdGo[1]); // both go at once
+    for (pid_t pid : pids) {
+        int nStatus = -1;
+        waitpid(pid, &nStatus, 0);
+        EXPECT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0);
+    }
+    EXPECT_EQ(CommonValue(m_strPath, "First"), "20");
+    EXPECT_EQ(CommonValue(m_strPath, "Second"), "20");
+}
+
+// What is never replaced: the file stays byte for byte, and one line on standard error says so.
+TEST_F(ProfileSessionTest, FilesThatAreNotOursToReplaceStayAsTheyAre) {
+    const std::string strBefore = "[S]\nK=1\n";
+    struct Case {
+        const char* pszWhat;
+        bool bNeedsRoot;
+    };
+    const Case cases[] = {{"read-only", false}, {"other user", true}, {"link to other user", true}};
+    for (const Case& c : cases) {
+        std::string strWhat = c.pszWhat;
+        if (c.bNeedsRoot && geteuid() != 0) {
+            std::cout << "skipped without root: " << strWhat << "\n";
+            continue;
+        }
+        unlink(m_strPath.c_str());
+        std::string strTarget =
+            strWhat == "link to other user" ? m_strFolder + "/passwd" : m_strPath;
+        WriteBytes(strTarget, strBefore);
+        unlink((strTarget + ".lock").c_str());
+        if (strTarget != m_strPath)
+            ASSERT_EQ(symlink(strTarget.c_str(), m_strPath.c_str()), 0);
+        if (strWhat == "read-only")
+            ASSERT_EQ(chmod(strTarget.c_str(), 0444), 0);
+        else
+            ASSERT_EQ(chown(strTarget.c_str(), 65534, 65534), 0); // a throw-away user
+        struct stat before;
+        ASSERT_EQ(stat(strTarget.c_str(), &before), 0);
+        testing::internal::CaptureStderr();
+        CProfileSession session(m_strPath);
+        if (strWhat == "read-only")
+            EXPECT_EQ(session.GetImage().GetString("S", "K", ""), "1");
+        session.GetImage().WriteString("S", "K", "2");
+        EXPECT_FALSE(session.Commit()) << strWhat;
+        EXPECT_FALSE(session.Commit()) << strWhat;
+        std::string strErr = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(strErr.begin(), strErr.end(), '\n'), 1) << strErr;
+        EXPECT_NE(strErr.find(strTarget), std::string::npos) << strErr;
+        EXPECT_EQ(ReadBytes(strTarget), strBefore) << strWhat;
+        struct stat after;
+        ASSERT_EQ(stat(strTarget.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << strWhat;
+        EXPECT_EQ(after.st_uid, before.st_uid) << strWhat;
+        EXPECT_FALSE(HasTemporary(m_strFolder)) << strWhat;
+        if (strWhat != "read-only") // nothing of ours made beside another user's file
+            EXPECT_NE(access((strTarget + ".lock").c_str(), F_OK), 0) << strWhat;
+    }
+    // Nor in another user's folder, even where the file does not exist yet.
+    if (geteuid() == 0) {
+        std::string strTheirs = m_strFolder + "/theirs";
+        ASSERT_EQ(mkdir(strTheirs.c_str(), 0755), 0);
+        ASSERT_EQ(chown(strTheirs.c_str(), 65534, 65534), 0);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(CProfileStore(strTheirs + "/MIRVANE.INI").WriteString("S", "K", "1"));
+        std::string strErr = testing::internal::GetCapturedStderr();
+        EXPECT_NE(strErr.find(strTheirs + " belongs to another user"), std::string::npos) << strErr;
+        DIR* pDir = opendir(strTheirs.c_str());
+        int nEntries = 0;
+        while (dirent* pEntry = pDir ? readdir(pDir) : nullptr)
+            nEntries += pEntry->d_name[0] != '.';
+        if (pDir)
+            closedir(pDir);
+        EXPECT_EQ(nEntries, 0);
+    }
+}
+
+TEST_F(ProfileSessionTest, WhatIsNoRegularFileIsNeitherReadNorReplaced) {
+    const char* const apszKinds[] = {"fifo", "folder", "dangling link"};
+    for (const char* pszKind : apszKinds) {
+        std::string strKind = pszKind;
+        std::system(("rm -rf '" + m_strPath + "'").c_str());
+        if (strKind == "fifo")
+            ASSERT_EQ(mkfifo(m_strPath.c_str(), 0600), 0);
+        else if (strKind == "folder")
+            ASSERT_EQ(mkdir(m_strPath.c_str(), 0700), 0);
+        else
+            ASSERT_EQ(symlink((m_strFolder + "/nowhere/x").c_str(), m_strPath.c_str()), 0);
+        testing::internal::CaptureStderr();
+        CProfileSession session(m_strPath); // must not block on the FIFO
+        EXPECT_FALSE(session.IsOpen()) << strKind;
+        session.GetImage().WriteString("S", "K", "2");
+        EXPECT_FALSE(session.Commit()) << strKind;
+        std::string strErr = testing::internal::GetCapturedStderr();
+        EXPECT_NE(strErr.find(m_strPath), std::string::npos) << strErr;
+        struct stat st;
+        ASSERT_EQ(lstat(m_strPath.c_str(), &st), 0);
+        EXPECT_EQ(strKind == "fifo", S_ISFIFO(st.st_mode));
+        EXPECT_EQ(strKind == "folder", S_ISDIR(st.st_mode));
+        EXPECT_NE(access((m_strFolder + "/nowhere").c_str(), F_OK), 0);
+    }
+}
+
+TEST_F(ProfileSessionTest, AFullDiskKeepsTheOldFile) {
+    m_strMount = m_strFolder + "/small";
+    ASSERT_EQ(mkdir(m_strMount.c_str(), 0700), 0);
+    if (mount("tmpfs", m_strMount.c_str(), "tmpfs", 0, "size=64k,mode=0700") != 0)
+        GTEST_SKIP() << "no tmpfs can be mounted here: " << std::strerror(errno);
+    m_bMounted = true;
+    std::string strPath = m_strMount + "/MIRVANE.INI";
+    const std::string strBefore = "[S]\nK=" + std::string(40000, 'a') + "\n";
+    WriteBytes(strPath, strBefore);
+    ASSERT_EQ(ReadBytes(strPath), strBefore);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(CProfileStore(strPath).WriteString("S", "K", std::string(40000, 'b')));
+    std::string strErr = testing::internal::GetCapturedStderr();
+    EXPECT_NE(strErr.find(std::strerror(ENOSPC)), std::string::npos) << strErr;
+    EXPECT_EQ(ReadBytes(strPath), strBefore);
+    EXPECT_FALSE(HasTemporary(m_strMount));
+    // With room again the save goes through.
+    EXPECT_TRUE(CProfileStore(strPath).WriteString("S", "K", "b"));
+    EXPECT_EQ(ReadBytes(strPath), "[S]\nK=b\n");
+}
+
+} // namespace

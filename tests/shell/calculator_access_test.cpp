@@ -1,0 +1,296 @@
+// The calculator as assistive technology and a keyboard user meet it: every control named
+// with its role, the radio groups as groups, each result and error told as a change of the
+// result field's text; and the dialog rules in the real window (Alt with an unmarked letter,
+// a pasted block of lines, the result field's selection after copying, the variables list).
+#include <QAccessible>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformaccessibility.h>
+#include <QtGui/qpa/qplatformintegration.h>
+
+#include "dialogs/about_dialog.h"
+#include "dialogs/option_dialog.h"
+#include "dialogs/user_function_dialog.h"
+#include "dialogs/variable_dialog.h"
+#include "tests/shell/shell_test_support.h"
+
+using namespace shell_test;
+
+namespace {
+
+const char kSyntaxError[] = "数式に誤りがあります";
+
+// The texts the result field was said to take, newest last.
+QStringList g_announced;
+
+void RecordTextChange(QAccessibleEvent* pEvent)
+{
+    QWidget* pResult = Calculator() != nullptr ? Control(IDC_RESULT) : nullptr;
+    if (pResult == nullptr || pEvent->object() != pResult)
+        return;
+    if (pEvent->type() == QAccessible::TextUpdated)
+        g_announced << static_cast<QAccessibleTextUpdateEvent*>(pEvent)->textInserted();
+    else if (pEvent->type() == QAccessible::TextInserted)
+        g_announced << static_cast<QAccessibleTextInsertEvent*>(pEvent)->textInserted();
+}
+
+QAccessibleInterface* Accessible(QObject* pObject)
+{
+    return QAccessible::queryAccessibleInterface(pObject);
+}
+
+// Pixels painted in one of the selection colours of the desktop's palette.
+int SelectionPixels(QWidget* pWidget)
+{
+    QPalette palette = QApplication::palette();
+    QList<QRgb> colours;
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        colours << palette.color(group, QPalette::Highlight).rgb();
+    QImage image = pWidget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int nCount = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            nCount += colours.contains(image.pixel(x, y)) ? 1 : 0;
+    }
+    return nCount;
+}
+
+} // namespace
+
+class CalculatorAccessTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        // As a screen reader would: the platform's accessibility switched on, its events seen here.
+        QPlatformAccessibility* pAccessibility = QGuiApplicationPrivate::platformIntegration()->accessibility();
+        QVERIFY(pAccessibility != nullptr);
+        pAccessibility->setActive(true);
+        QVERIFY(QAccessible::isActive());
+        QAccessible::installUpdateHandler(RecordTextChange);
+    }
+
+    void init()
+    {
+        RemoveSettings();
+        g_announced.clear();
+    }
+
+    void cleanup() { EndProgram(); }
+
+    void everyControlHasANameAndARole_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("role");
+        using A = QAccessible;
+        QTest::newRow("result") << IDC_RESULT << "計算結果" << int(A::EditableText);
+        QTest::newRow("expression") << IDC_EXPRESSION << "数式" << int(A::ComboBox);
+        QTest::newRow("copy") << IDC_COPY_RESULT << "結果ｺﾋﾟｰ" << int(A::Button);
+        QTest::newRow("calculate") << IDC_CALCULATE << "計算" << int(A::Button);
+        QTest::newRow("variables") << IDC_VARIABLES << "変数" << int(A::Button);
+        QTest::newRow("functions") << IDC_USER_FUNCTIONS << "ﾕｰｻﾞ関数" << int(A::Button);
+        QTest::newRow("options") << IDC_OPTIONS << "ｵﾌﾟｼｮﾝ" << int(A::Button);
+        QTest::newRow("version") << IDC_VERSION << "ﾊﾞｰｼﾞｮﾝ" << int(A::Button);
+        QTest::newRow("help") << IDC_HELP << "ﾍﾙﾌﾟ" << int(A::Button);
+        QTest::newRow("close") << IDC_CLOSE << "閉じる" << int(A::Button);
+        QTest::newRow("eng+") << IDC_ENG_PLUS << "ENG+" << int(A::Button);
+        QTest::newRow("eng-") << IDC_ENG_MINUS << "ENG-" << int(A::Button);
+        QTest::newRow("sexagesimal") << IDC_BASE_SEXAGESIMAL << "60進" << int(A::RadioButton);
+        QTest::newRow("grads") << IDC_ANGLE_GRA << "GRA" << int(A::RadioButton);
+    }
+    void everyControlHasANameAndARole()
+    {
+        QFETCH(int, id);
+        QFETCH(QString, name);
+        QFETCH(int, role);
+        QVERIFY(StartProgram());
+        QAccessibleInterface* pControl = Accessible(Control(id));
+        QVERIFY(pControl != nullptr);
+        QCOMPARE(pControl->text(QAccessible::Name), name);
+        QCOMPARE(int(pControl->role()), role);
+        if (id == IDC_EXPRESSION) // its edit field too
+            QCOMPARE(Accessible(ExpressionEdit())->text(QAccessible::Name), name);
+        if (id == IDC_COPY_RESULT) // the access key is told on its own
+            QCOMPARE(pControl->text(QAccessible::Accelerator), QString("Alt+C"));
+    }
+
+    void theRadioGroupsAreNamedGroupsOfTheirButtons()
+    {
+        QVERIFY(StartProgram());
+        QAccessibleInterface* pDialog = Accessible(CalculatorWindow());
+        QCOMPARE(pDialog->role(), QAccessible::Dialog);
+        QCOMPARE(pDialog->text(QAccessible::Name), QString("ミルヴァン３号"));
+        QMap<QString, QStringList> groups;
+        int nNamed = 0;
+        for (int i = 0; i < pDialog->childCount(); ++i) {
+            QAccessibleInterface* pChild = pDialog->child(i);
+            QCOMPARE(pDialog->indexOfChild(pChild), i);
+            QCOMPARE(pChild->parent(), pDialog);
+            QVERIFY2(!pChild->text(QAccessible::Name).isEmpty(), qPrintable(QString::number(i)));
+            QVERIFY(pChild->role() != QAccessible::RadioButton); // radio buttons are in groups
+            ++nNamed;
+            if (pChild->role() != QAccessible::Grouping)
+                continue;
+            QVERIFY(pChild->rect().isValid());
+            QStringList& buttons = groups[pChild->text(QAccessible::Name)];
+            for (int j = 0; j < pChild->childCount(); ++j) {
+                QAccessibleInterface* pButton = pChild->child(j);
+                QCOMPARE(pButton->role(), QAccessible::RadioButton);
+                QCOMPARE(pButton->parent(), pChild);
+                QCOMPARE(pChild->indexOfChild(pButton), j);
+                QVERIFY(pChild->rect().contains(pButton->rect()));
+                buttons << pButton->text(QAccessible::Name) + (pButton->state().checked ? "*" : "");
+            }
+        }
+        QCOMPARE(groups.value("表示形式"), (QStringList{"BIN", "OCT", "HEX", "DEC*", "60進"}));
+        QCOMPARE(groups.value("角度の単位"), (QStringList{"DEG*", "RAD", "GRA"}));
+        QCOMPARE(groups.size(), 2);
+        QCOMPARE(nNamed, 14); // ten push buttons, the result, the expression and the two groups
+        // Pressing a radio button through its interface chooses it.
+        QAccessibleInterface* pHex = Accessible(Control(IDC_BASE_HEX));
+        QVERIFY(pHex->actionInterface() != nullptr);
+        Calculate("255");
+        pHex->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(ResultText(), QString("FF"));
+        QVERIFY(pHex->state().checked);
+    }
+
+    void everyDialogNamesEveryControl_data()
+    {
+        QTest::addColumn<int>("id");
+        for (int nID : {IDD_ABOUT, IDD_CALCULATOR, IDD_VARIABLE, IDD_USER_FUNCTION, IDD_OPTION})
+            QTest::newRow(QByteArray::number(nID)) << nID;
+    }
+    void everyDialogNamesEveryControl()
+    {
+        QFETCH(int, id);
+        // Each dialog as its own class makes it, shown without a loop of its own.
+        std::unique_ptr<CDialog> pDialog;
+        switch (id) {
+        case IDD_ABOUT: pDialog = std::make_unique<CAboutDialog>(); break;
+        case IDD_VARIABLE: pDialog = std::make_unique<CVariableDialog>(); break;
+        case IDD_USER_FUNCTION: pDialog = std::make_unique<CUserFunctionDialog>(); break;
+        case IDD_OPTION: pDialog = std::make_unique<COptionDialog>(); break;
+        default: QVERIFY(StartProgram()); break;
+        }
+        QWidget* pWindow = CalculatorWindow();
+        if (pDialog) {
+            QVERIFY(pDialog->Create(id));
+            pWindow = pDialog->GetSafeHwnd();
+        }
+        QList<QAccessibleInterface*> pending{Accessible(pWindow)};
+        int nSeen = 0;
+        while (!pending.isEmpty()) {
+            QAccessibleInterface* pNode = pending.takeFirst();
+            ++nSeen;
+            QString strWhat = QString("%1: role %2").arg(nSeen).arg(int(pNode->role()));
+            QVERIFY2(!pNode->text(QAccessible::Name).isEmpty(), qPrintable(strWhat));
+            QVERIFY2(pNode->role() != QAccessible::Client && pNode->role() != QAccessible::NoRole, qPrintable(strWhat));
+            if (pNode->role() == QAccessible::Dialog || pNode->role() == QAccessible::Grouping) {
+                for (int i = 0; i < pNode->childCount(); ++i)
+                    pending << pNode->child(i);
+            }
+        }
+        QVERIFY(nSeen > 3);
+    }
+
+    void resultsAndErrorsAreToldAsTextChanges()
+    {
+        QVERIFY(StartProgram());
+        g_announced.clear();
+        Calculate("1+2");
+        QCOMPARE(g_announced.value(g_announced.size() - 1), QString("3"));
+        int nBefore = g_announced.size();
+        Calculate("2+1"); // the same text again is news all the same
+        QVERIFY(g_announced.size() > nBefore);
+        QCOMPARE(g_announced.last(), QString("3"));
+        Calculate("5+");
+        QCOMPARE(g_announced.last(), QString(kSyntaxError));
+        Calculate("255");
+        QCOMPARE(g_announced.last(), QString("255"));
+        Click(IDC_BASE_HEX); // another base is another text
+        QCOMPARE(g_announced.last(), QString("FF"));
+    }
+
+    void altWithAnUnmarkedLetterTypesNothing()
+    {
+        QVERIFY(StartProgram());
+        Calculate("1+2");
+        QTest::keyClick(ExpressionEdit(), Qt::Key_End);
+        QTest::keyClick(ExpressionEdit(), 'z', Qt::AltModifier);
+        QCOMPARE(ExpressionEdit()->text(), QString("1+2"));
+        QTest::keyClick(ExpressionEdit(), Qt::Key_Return);
+        QCOMPARE(ResultText(), QString("3"));
+    }
+
+    void aPastedBlockOfLinesCalculatesItsFirstLine()
+    {
+        QVERIFY(StartProgram());
+        QLineEdit* pEdit = ExpressionEdit();
+        pEdit->setFocus();
+        QTest::keyClick(pEdit, Qt::Key_A, Qt::ControlModifier);
+        QGuiApplication::clipboard()->setText("6*7\n1/0\n");
+        QTest::keySequence(pEdit, QKeySequence::Paste);
+        QTest::keyClick(pEdit, Qt::Key_Return);
+        QCOMPARE(ResultText(), QString("42"));
+        QCOMPARE(History(), QStringList{"6*7"});
+    }
+
+    void theResultShowsNoSelectionAfterCopying_data()
+    {
+        QTest::addColumn<bool>("autoCopy");
+        QTest::newRow("結果ｺﾋﾟｰ") << false;
+        QTest::newRow("auto copy") << true;
+    }
+    void theResultShowsNoSelectionAfterCopying()
+    {
+        QFETCH(bool, autoCopy);
+        WriteSetting("Option", "Auto Copy", autoCopy ? "1" : "0");
+        QVERIFY(StartProgram());
+        QGuiApplication::clipboard()->setText("untouched");
+        Calculate("123456*789");
+        if (!autoCopy)
+            Click(IDC_COPY_RESULT);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("97406784"));
+        auto* pResult = qobject_cast<QLineEdit*>(Control(IDC_RESULT));
+        QVERIFY(pResult->hasSelectedText()); // what was copied
+        int nShown = SelectionPixels(pResult);
+        pResult->deselect();
+        QCOMPARE(nShown, SelectionPixels(pResult));
+    }
+
+    void theVariablesDialogTypesNoAltLetterAndShowsWholeLines()
+    {
+        QVERIFY(StartProgram());
+        QString strValue;
+        int nRemainder = -1;
+        QString strListName;
+        WhenModalOpens([&](QWidget* pModal) {
+            CWnd* pDialog = CWnd::FromHandle(pModal);
+            auto* pValue = qobject_cast<QLineEdit*>(pDialog->GetDlgItem(IDC_VALUE)->GetSafeHwnd());
+            auto* pList = qobject_cast<QListWidget*>(pDialog->GetDlgItem(IDC_VARIABLE_LIST)->GetSafeHwnd());
+            QTest::keyClick(pValue, Qt::Key_End);
+            QTest::keyClick(pValue, 'c', Qt::AltModifier);
+            strValue = pValue->text();
+            nRemainder = pList->viewport()->height() % pList->sizeHintForRow(0);
+            strListName = Accessible(pList)->text(QAccessible::Name) + "/" +
+                          Accessible(pValue)->text(QAccessible::Name);
+        });
+        Click(IDC_VARIABLES);
+        QCOMPARE(strValue, QString("0"));
+        QCOMPARE(nRemainder, 0);
+        QCOMPARE(strListName, QString("変数一覧/値"));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    CalculatorAccessTest test;
+    return RunShellTests(argc, argv, test);
+}
+
+#include "calculator_access_test.moc"
