@@ -31,7 +31,8 @@ add_library(mirvane_platform STATIC
   ${platform_dir}/window_class.cpp
   ${platform_dir}/wnd.cpp
 )
-target_link_libraries(mirvane_platform PUBLIC Qt6::Widgets mirvane_profile)
+find_package(Fontconfig REQUIRED)
+target_link_libraries(mirvane_platform PUBLIC Qt6::Widgets mirvane_profile PRIVATE Fontconfig::Fontconfig)
 
 # The help document goes beside the programs, where the help command looks first.
 if(EXISTS ${PROJECT_SOURCE_DIR}/docs)
