@@ -1,15 +1,20 @@
-// Parse-and-evaluate-once: our evaluator against muparser with a new parser per expression.
+// Parse-and-evaluate-once: our evaluator against muparser with a new parser per expression,
+// timed in alternating rounds of one run.
+//
+//   evaluator_bench [ROUNDS]
 
 #include "evaluator/eval_context.h"
 #include "evaluator/evaluator.h"
 
-#include <benchmark/benchmark.h>
 #include <muParser.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <map>
-#include <string>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -32,6 +37,12 @@ const char* const kapszExpressions[] = {
 
 enum { RAD = 1 };
 
+constexpr double kTargetRatio = 100.0;
+constexpr double kTargetNanosecondsPerByte = 15.0;
+constexpr double kRoundSeconds = 0.05; // for each side
+
+volatile double g_dSink = 0.0;
+
 double EvaluateOurs(const char* psz) {
     CEvaluator::Evaluate(psz, RAD);
     return CEvaluator::GetValue();
@@ -43,45 +54,8 @@ double EvaluateMuparser(const char* psz) {
     return parser.Eval();
 }
 
-void BM_Ours(benchmark::State& state) {
-    CEvalContext context;
-    for (auto _ : state) {
-        for (const char* psz : kapszExpressions)
-            benchmark::DoNotOptimize(EvaluateOurs(psz));
-    }
-    state.SetItemsProcessed(state.iterations() * std::size(kapszExpressions));
-}
-BENCHMARK(BM_Ours);
-
-void BM_MuparserNewParser(benchmark::State& state) {
-    for (auto _ : state) {
-        for (const char* psz : kapszExpressions)
-            benchmark::DoNotOptimize(EvaluateMuparser(psz));
-    }
-    state.SetItemsProcessed(state.iterations() * std::size(kapszExpressions));
-}
-BENCHMARK(BM_MuparserNewParser);
-
-// Keeps the console output and remembers each benchmark's time per iteration.
-class CRatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& aRuns) override {
-        ConsoleReporter::ReportRuns(aRuns);
-        for (const Run& run : aRuns)
-            m_mapNanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    double Time(const std::string& strName) const {
-        const auto it = m_mapNanoseconds.find(strName);
-        return it == m_mapNanoseconds.end() ? 0.0 : it->second;
-    }
-
-private:
-    std::map<std::string, double> m_mapNanoseconds;
-};
-
 // A comparison is only fair if both compute the same thing.
 bool SameResults() {
-    CEvalContext context;
     bool bSame = true;
     for (const char* psz : kapszExpressions) {
         const double dOurs = EvaluateOurs(psz);
@@ -94,22 +68,67 @@ bool SameResults() {
     return bSame;
 }
 
+// Nanoseconds per pass over all the expressions, passes repeated for about kRoundSeconds.
+double NanosecondsPerPass(double (*pfnEvaluate)(const char*)) {
+    using Clock = std::chrono::steady_clock;
+    long nPasses = 0;
+    const Clock::time_point start = Clock::now();
+    double dElapsed = 0.0;
+    do {
+        for (int i = 0; i < 64; ++i, ++nPasses) {
+            for (const char* psz : kapszExpressions)
+                g_dSink = pfnEvaluate(psz);
+        }
+        dElapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    } while (dElapsed < kRoundSeconds);
+    return dElapsed * 1e9 / static_cast<double>(nPasses);
+}
+
+double Median(std::vector<double> ad) {
+    std::sort(ad.begin(), ad.end());
+    const std::size_t n = ad.size();
+    return n % 2 ? ad[n / 2] : (ad[n / 2 - 1] + ad[n / 2]) / 2;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    const int nRounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+    CEvalContext context;
     if (!SameResults())
         return 1;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    CRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double dOurs = reporter.Time("BM_Ours");
-    const double dTheirs = reporter.Time("BM_MuparserNewParser");
-    if (dOurs > 0.0 && dTheirs > 0.0) {
-        std::printf("\n%zu expressions per iteration\n", std::size(kapszExpressions));
-        std::printf("ratio muparser / ours: %.1f (target: at least 20)\n", dTheirs / dOurs);
+    std::size_t nBytes = 0;
+    for (const char* psz : kapszExpressions)
+        nBytes += std::strlen(psz);
+    const auto nCount = static_cast<double>(std::size(kapszExpressions));
+
+    std::vector<double> adOurs, adTheirs, adRatios;
+    NanosecondsPerPass(EvaluateOurs); // warm-up
+    NanosecondsPerPass(EvaluateMuparser);
+    for (int r = 0; r < nRounds; ++r) {
+        double dOurs = 0.0, dTheirs = 0.0;
+        if (r % 2) {
+            dOurs = NanosecondsPerPass(EvaluateOurs);
+            dTheirs = NanosecondsPerPass(EvaluateMuparser);
+        } else {
+            dTheirs = NanosecondsPerPass(EvaluateMuparser);
+            dOurs = NanosecondsPerPass(EvaluateOurs);
+        }
+        adOurs.push_back(dOurs);
+        adTheirs.push_back(dTheirs);
+        adRatios.push_back(dTheirs / dOurs);
+        std::printf("round %2d: ours %7.1f ns, muparser %9.1f ns per expression, ratio %.1f\n",
+                    r + 1, dOurs / nCount, dTheirs / nCount, dTheirs / dOurs);
     }
-    benchmark::Shutdown();
+    const double dOurs = Median(adOurs);
+    std::printf("\n%zu expressions, %zu bytes per pass, %d rounds alternating\n",
+                std::size(kapszExpressions), nBytes, nRounds);
+    std::printf("ours (median): %.1f ns per expression, %.2f ns per byte (target: at most %.0f)\n",
+                dOurs / nCount, dOurs / static_cast<double>(nBytes), kTargetNanosecondsPerByte);
+    std::printf("muparser with a new parser (median): %.1f ns per expression\n",
+                Median(adTheirs) / nCount);
+    std::printf("ratio muparser / ours: median %.1f, rounds %.1f to %.1f (target: at least %.0f)\n",
+                Median(adRatios), *std::min_element(adRatios.begin(), adRatios.end()),
+                *std::max_element(adRatios.begin(), adRatios.end()), kTargetRatio);
     return 0;
 }

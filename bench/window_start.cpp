@@ -1,14 +1,23 @@
-// Starts a program and reports how long it took until a top-level window with the given
-// name was mapped, and the program's resident memory a second later.
+// Starts a program once and times it; the display comes from $DISPLAY.
 //
-//   window_start NAME MIN_WIDTH program [args...]
+//   window_start map TITLE CLASS program [args...]
+//     Time from fork until the X server maps a top-level dialog window with that title and
+//     that WM_CLASS class (so neither the calculator's icon window nor another program's
+//     window counts), and the program's resident memory one second later. The program is
+//     then ended. Prints "<milliseconds> <resident kB>".
 //
-// Prints "<milliseconds> <resident kB>". The display comes from $DISPLAY.
+//   window_start wait TITLE CLASS program [args...]
+//     Starts the program, waits for that window as above and leaves the program running.
+//     Prints its process id.
+//
+//   window_start exit program [args...]
+//     Time from fork until the program has exited. Prints "<milliseconds> <exit status>".
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <signal.h>
+#include <sys/select.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,51 +30,103 @@
 
 namespace {
 
-std::string WindowName(Display* pDisplay, Window window)
-{
-    Atom utf8 = XInternAtom(pDisplay, "UTF8_STRING", False);
-    Atom netName = XInternAtom(pDisplay, "_NET_WM_NAME", False);
+using Clock = std::chrono::steady_clock;
+
+double MillisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+pid_t Spawn(char** argv) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execvp(argv[0], argv);
+        _exit(127);
+    }
+    return pid;
+}
+
+std::string WindowTitle(Display* pDisplay, Window window) {
+    const Atom utf8 = XInternAtom(pDisplay, "UTF8_STRING", False);
+    const Atom netName = XInternAtom(pDisplay, "_NET_WM_NAME", False);
     Atom type;
     int format;
     unsigned long nItems, nAfter;
     unsigned char* pData = nullptr;
-    std::string strName;
-    if (XGetWindowProperty(pDisplay, window, netName, 0, 1024, False, utf8, &type, &format,
-                           &nItems, &nAfter, &pData) == Success && pData != nullptr) {
-        strName.assign(reinterpret_cast<char*>(pData), nItems);
+    std::string strTitle;
+    if (XGetWindowProperty(pDisplay, window, netName, 0, 1024, False, utf8, &type, &format, &nItems,
+                           &nAfter, &pData) == Success &&
+        pData != nullptr) {
+        strTitle.assign(reinterpret_cast<char*>(pData), nItems);
         XFree(pData);
     }
-    return strName;
+    return strTitle;
 }
 
-long ResidentKilobytes(pid_t pid)
-{
+std::string WindowClass(Display* pDisplay, Window window) {
+    XClassHint hint{};
+    if (!XGetClassHint(pDisplay, window, &hint))
+        return "";
+    std::string strClass = hint.res_class != nullptr ? hint.res_class : "";
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+    return strClass;
+}
+
+bool IsDialog(Display* pDisplay, Window window) {
+    const Atom windowType = XInternAtom(pDisplay, "_NET_WM_WINDOW_TYPE", False);
+    const Atom dialog = XInternAtom(pDisplay, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+    Atom type;
+    int format;
+    unsigned long nItems, nAfter;
+    unsigned char* pData = nullptr;
+    bool bDialog = false;
+    if (XGetWindowProperty(pDisplay, window, windowType, 0, 16, False, XA_ATOM, &type, &format,
+                           &nItems, &nAfter, &pData) == Success &&
+        pData != nullptr) {
+        const Atom* pAtoms = reinterpret_cast<const Atom*>(pData);
+        for (unsigned long i = 0; i < nItems; ++i)
+            bDialog = bDialog || pAtoms[i] == dialog;
+        XFree(pData);
+    }
+    return bDialog;
+}
+
+long ResidentKilobytes(pid_t pid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string strLine;
-    while (std::getline(status, strLine))
+    while (std::getline(status, strLine)) {
         if (strLine.rfind("VmRSS:", 0) == 0)
             return std::atol(strLine.c_str() + 6);
+    }
     return -1;
 }
 
-bool IsTarget(Display* pDisplay, Window window, const char* pszName, int nMinWidth)
-{
-    XWindowAttributes attributes;
-    if (!XGetWindowAttributes(pDisplay, window, &attributes))
-        return false;
-    return attributes.width >= nMinWidth && WindowName(pDisplay, window) == pszName;
+// Milliseconds until the window is mapped, or -1 when the program ends or 20 s pass first.
+double WaitForWindow(Display* pDisplay, pid_t pid, Clock::time_point start, const char* pszTitle,
+                     const char* pszClass) {
+    const int nFd = ConnectionNumber(pDisplay);
+    for (;;) {
+        while (XPending(pDisplay)) {
+            XEvent event;
+            XNextEvent(pDisplay, &event);
+            if (event.type != MapNotify)
+                continue;
+            const Window window = event.xmap.window;
+            if (WindowTitle(pDisplay, window) == pszTitle &&
+                WindowClass(pDisplay, window) == pszClass && IsDialog(pDisplay, window))
+                return MillisecondsSince(start);
+        }
+        if (waitpid(pid, nullptr, WNOHANG) == pid || MillisecondsSince(start) > 20000)
+            return -1;
+        fd_set fds;
+        FD_ZERO(&fds);
+        FD_SET(nFd, &fds);
+        timeval timeout{0, 20000};
+        select(nFd + 1, &fds, nullptr, nullptr, &timeout);
+    }
 }
 
-} // namespace
-
-int main(int argc, char** argv)
-{
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: window_start NAME MIN_WIDTH program [args...]\n");
-        return 2;
-    }
-    const char* pszName = argv[1];
-    const int nMinWidth = std::atoi(argv[2]);
+int TimeWindow(const char* pszTitle, const char* pszClass, bool bKeep, char** argv) {
     Display* pDisplay = XOpenDisplay(nullptr);
     if (pDisplay == nullptr) {
         std::fprintf(stderr, "window_start: no display\n");
@@ -73,32 +134,13 @@ int main(int argc, char** argv)
     }
     XSelectInput(pDisplay, DefaultRootWindow(pDisplay), SubstructureNotifyMask);
     XSync(pDisplay, False);
-
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = fork();
-    if (pid == 0) {
-        execvp(argv[3], argv + 3);
-        _exit(127);
-    }
-    double dMilliseconds = -1;
-    const int nFd = ConnectionNumber(pDisplay);
-    while (dMilliseconds < 0) {
-        while (XPending(pDisplay)) {
-            XEvent event;
-            XNextEvent(pDisplay, &event);
-            if (event.type == MapNotify && IsTarget(pDisplay, event.xmap.window, pszName, nMinWidth))
-                dMilliseconds = std::chrono::duration<double, std::milli>(
-                                    std::chrono::steady_clock::now() - start).count();
-        }
-        if (dMilliseconds >= 0 || waitpid(pid, nullptr, WNOHANG) == pid)
-            break;
-        fd_set fds;
-        FD_ZERO(&fds);
-        FD_SET(nFd, &fds);
-        timeval timeout{0, 20000};
-        select(nFd + 1, &fds, nullptr, nullptr, &timeout);
-        if (std::chrono::steady_clock::now() - start > std::chrono::seconds(20))
-            break;
+    const Clock::time_point start = Clock::now();
+    const pid_t pid = Spawn(argv);
+    const double dMilliseconds = WaitForWindow(pDisplay, pid, start, pszTitle, pszClass);
+    if (bKeep && dMilliseconds >= 0) {
+        XCloseDisplay(pDisplay);
+        std::printf("%ld\n", static_cast<long>(pid));
+        return 0;
     }
     sleep(1);
     const long nKilobytes = ResidentKilobytes(pid);
@@ -106,9 +148,34 @@ int main(int argc, char** argv)
     waitpid(pid, nullptr, 0);
     XCloseDisplay(pDisplay);
     if (dMilliseconds < 0) {
-        std::fprintf(stderr, "window_start: no window named %s appeared\n", pszName);
+        std::fprintf(stderr, "window_start: no dialog \"%s\" of class %s appeared\n", pszTitle,
+                     pszClass);
         return 1;
     }
-    std::printf("%.1f %ld\n", dMilliseconds, nKilobytes);
+    std::printf("%.2f %ld\n", dMilliseconds, nKilobytes);
     return 0;
+}
+
+int TimeExit(char** argv) {
+    const Clock::time_point start = Clock::now();
+    const pid_t pid = Spawn(argv);
+    int nStatus = 0;
+    waitpid(pid, &nStatus, 0);
+    const double dMilliseconds = MillisecondsSince(start);
+    std::printf("%.2f %d\n", dMilliseconds, WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 5 && std::strcmp(argv[1], "map") == 0)
+        return TimeWindow(argv[2], argv[3], false, argv + 4);
+    if (argc >= 5 && std::strcmp(argv[1], "wait") == 0)
+        return TimeWindow(argv[2], argv[3], true, argv + 4);
+    if (argc >= 3 && std::strcmp(argv[1], "exit") == 0)
+        return TimeExit(argv + 2);
+    std::fprintf(stderr, "usage: window_start map|wait TITLE CLASS program [args...]\n"
+                         "       window_start exit program [args...]\n");
+    return 2;
 }

@@ -1,48 +1,79 @@
 #!/usr/bin/env bash
-# Window start: how long the calculator window takes to appear, against an empty Qt dialog,
-# both started afresh under one X server in alternation; and the calculator's resident memory.
+# Window start and resident memory: the calculator, with no settings file and with a full one,
+# against the floor program (a bare Qt dialog with a few controls and Japanese text), all
+# started afresh under one X server in alternating order, round after round.
 #
-#   bench/window_start.sh [BUILD_DIR] [RUNS]
+#   bench/window_start.sh [BUILD_DIR] [ROUNDS] [STARTS_PER_ROUND]
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-build}
-runs=${2:-15}
+rounds=${2:-3}
+starts=${3:-7}
 bin="$build/bin"
-for f in mirvane empty_dialog window_start; do
+for f in mirvane floor window_start; do
   [ -x "$bin/$f" ] || { echo "missing $bin/$f (configure with -DMIRVANE_BENCH=ON)" >&2; exit 2; }
 done
-
+. "$here/bench_display.sh"
 tmp=$(mktemp -d)
-trap 'kill "${xvfb:-0}" 2>/dev/null || true; rm -rf "$tmp"' EXIT
-display=""
-for n in $(seq 91 120); do
-  [ -e "/tmp/.X11-unix/X$n" ] && continue
-  Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  sleep 0.5
-  if kill -0 "$xvfb" 2>/dev/null; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "no X server could be started" >&2; exit 2; }
-export DISPLAY=$display XDG_CONFIG_HOME="$tmp/config" XDG_RUNTIME_DIR="$tmp/run"
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
+trap 'stop_display; rm -rf "$tmp"' EXIT
+start_display
 
-: >"$tmp/ours"; : >"$tmp/empty"
-# One warm-up run each, so both find the libraries and fonts in the page cache.
-"$bin/window_start" "empty dialog" 1 "$bin/empty_dialog" >/dev/null
-"$bin/window_start" "ミルヴァン３号" 200 "$bin/mirvane" >/dev/null
-for _ in $(seq "$runs"); do
-  "$bin/window_start" "empty dialog" 1 "$bin/empty_dialog" >>"$tmp/empty"
-  rm -f "$XDG_CONFIG_HOME/MIRVANE.INI"
-  "$bin/window_start" "ミルヴァン３号" 200 "$bin/mirvane" >>"$tmp/ours"
+title="ミルヴァン３号"
+settings="$XDG_CONFIG_HOME/MIRVANE.INI"
+
+# 20 history lines, 26 variables, 5 functions, the options off (the window opens at start).
+full_settings() {
+  printf '[Window Position]\nX Position=200\nY Position=150\n[Input History]\n'
+  for i in $(seq 0 19); do printf 'History%d=sin(%d)*fnb(%d,A)+B/%d\n' "$i" "$i" "$i" "$((i + 1))"; done
+  printf '[Variable]\n'
+  for c in A B C D E F G H I J K L M N O P Q R S T U V W X Y Z; do printf '%s=%s.25\n' "$c" "$RANDOM"; done
+  printf '[User Function]\n'
+  local i=1
+  for n in a b c d e; do
+    printf 'Name%d=fn%s\nExpr%d=@0*@0+@1*%d-sqrt(fabs(@2))+pow(@3,2)/(1+@4)\n' "$i" "$n" "$i" "$i"
+    i=$((i + 1))
+  done
+  printf '[Option]\nResident=0\nTop Most Window=0\nAuto Copy=0\n'
+}
+
+# One start of one kind; appends "<ms> <kB>" to $tmp/<kind>.<round>.
+start_one() {
+  local kind=$1 round=$2
+  case $kind in
+    floor) "$bin/window_start" map "$title" floor "$bin/floor" ;;
+    empty) rm -f "$settings"
+           "$bin/window_start" map "$title" mirvane "$bin/mirvane" ;;
+    full) full_settings >"$settings"
+          "$bin/window_start" map "$title" mirvane "$bin/mirvane" ;;
+  esac >>"$tmp/$kind.$round"
+}
+
+# A warm-up start each, so that all find the libraries and fonts in the page cache.
+for kind in floor empty full; do start_one "$kind" warm; done
+
+kinds=(floor empty full)
+for r in $(seq "$rounds"); do
+  for s in $(seq "$starts"); do
+    # The order turns each time, so that none always runs first or last.
+    k=$(((r + s) % 3))
+    for i in 0 1 2; do start_one "${kinds[$(((k + i) % 3))]}" "$r"; done
+  done
 done
 
-median() { sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
-ours=$(cut -d' ' -f1 "$tmp/ours" | median)
-empty=$(cut -d' ' -f1 "$tmp/empty" | median)
-rss=$(cut -d' ' -f2 "$tmp/ours" | sort -n | tail -1)
-rss_empty=$(cut -d' ' -f2 "$tmp/empty" | sort -n | tail -1)
-echo "runs: $runs"
-echo "empty Qt dialog visible after (median): $empty ms, resident $rss_empty kB"
-echo "calculator window visible after (median): $ours ms, resident at most $rss kB"
-awk -v o="$ours" -v e="$empty" 'BEGIN {printf "ratio calculator / empty dialog: %.3f (target <= 1.10)\n", o / e}'
-awk -v r="$rss" 'BEGIN {printf "resident: %.1f MB (target < 40 MB)\n", r / 1024}'
+col() { cat "$tmp/$1".[0-9]* | cut -d' ' -f"$2"; }
+echo "rounds: $rounds x $starts starts of each, alternating"
+for r in $(seq "$rounds"); do
+  f=$(cut -d' ' -f1 "$tmp/floor.$r" | median)
+  e=$(cut -d' ' -f1 "$tmp/empty.$r" | median)
+  u=$(cut -d' ' -f1 "$tmp/full.$r" | median)
+  awk -v r="$r" -v f="$f" -v e="$e" -v u="$u" 'BEGIN {
+    printf "round %d medians: floor %.1f ms, calculator %.1f ms (%.3fx), full settings %.1f ms (%.3fx)\n",
+      r, f, e, e / f, u, u / f }'
+done
+f=$(col floor 1 | median); e=$(col empty 1 | median); u=$(col full 1 | median)
+fm=$(col floor 2 | median); em=$(col empty 2 | median); um=$(col full 2 | median)
+awk -v f="$f" -v e="$e" -v u="$u" -v fm="$fm" -v em="$em" -v um="$um" 'BEGIN {
+  printf "window mapped (median of all): floor %.1f ms, calculator %.1f ms, with full settings %.1f ms\n", f, e, u
+  printf "ratio calculator / floor: %.3f; with full settings: %.3f (target <= 1.00)\n", e / f, u / f
+  printf "resident 1 s after the window (median): floor %.1f MB, calculator %.1f MB (%+.1f MB), with full settings %.1f MB (%+.1f MB) (target <= +1 MB)\n",
+    fm / 1024, em / 1024, (em - fm) / 1024, um / 1024, (um - fm) / 1024 }'

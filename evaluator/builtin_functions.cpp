@@ -70,10 +70,54 @@ const char* CBuiltinFunctions::Name(int nIndex) {
     return s_aBuiltins[nIndex].pszName;
 }
 
+namespace {
+
+// The built-ins of each first letter, in table order and each list ended by -1, so that the
+// first name that matches among them is the one that a search of the whole table finds.
+struct SLetterIndex {
+    enum { LETTERS = 26, MAX_BUILTINS = 32 };
+    signed char anBuiltins[LETTERS][MAX_BUILTINS + 1];
+    unsigned char anNameLength[MAX_BUILTINS];
+};
+
+// 0 to 25 for an ASCII letter of either case, -1 for anything else.
+int LetterNumber(char ch) {
+    if (ch >= 'a' && ch <= 'z')
+        return ch - 'a';
+    if (ch >= 'A' && ch <= 'Z')
+        return ch - 'A';
+    return -1;
+}
+
+SLetterIndex MakeLetterIndex() {
+    SLetterIndex index{};
+    int anCount[SLetterIndex::LETTERS] = {};
+    for (auto& anList : index.anBuiltins)
+        anList[0] = -1;
+    for (int i = 0; i < CBuiltinFunctions::Count(); ++i) {
+        const int nLetter = LetterNumber(CBuiltinFunctions::Name(i)[0]);
+        signed char* anList = index.anBuiltins[nLetter];
+        anList[anCount[nLetter]++] = static_cast<signed char>(i);
+        anList[anCount[nLetter]] = -1;
+        index.anNameLength[i] = static_cast<unsigned char>(std::strlen(CBuiltinFunctions::Name(i)));
+    }
+    return index;
+}
+
+// Built before main from the table, which is constant and so complete before anything runs;
+// no evaluation happens while the program's static objects are being built.
+const SLetterIndex s_letterIndex = MakeLetterIndex();
+
+} // namespace
+
 int CBuiltinFunctions::Find(const char* pszText) {
-    for (int i = 0; i < Count(); ++i) {
-        if (MatchKeyword(pszText, s_aBuiltins[i].pszName))
-            return i;
+    static_assert(sizeof s_aBuiltins / sizeof s_aBuiltins[0] <= SLetterIndex::MAX_BUILTINS);
+    const int nLetter = LetterNumber(*pszText);
+    if (nLetter < 0)
+        return -1;
+    for (const signed char* pn = s_letterIndex.anBuiltins[nLetter]; *pn >= 0; ++pn) {
+        if (MatchKeyword(pszText + 1, s_aBuiltins[*pn].pszName + 1))
+            return *pn;
     }
     return -1;
 }
@@ -81,7 +125,7 @@ int CBuiltinFunctions::Find(const char* pszText) {
 // name "(" arguments ")"; a math error fails with the scan on the ")".
 int CBuiltinFunctions::Call(int nIndex) {
     const SBuiltin& builtin = s_aBuiltins[nIndex];
-    ConsumeToken(static_cast<int>(std::strlen(builtin.pszName)));
+    ConsumeToken(s_letterIndex.anNameLength[nIndex]);
     if (!ExpectOpenParen())
         return 0;
     double adArgs[3] = {};

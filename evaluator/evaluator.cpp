@@ -25,7 +25,7 @@ CString CEvaluator::g_astrFunctionName[FUNCTION_COUNT];
 CString CEvaluator::g_astrFunctionExpr[FUNCTION_COUNT];
 double CEvaluator::g_dValue = 0.0;
 int CEvaluator::g_nNestDepth = 0;
-long CEvaluator::g_nUserCallCount = 0;
+long CEvaluator::g_nWork = 0;
 std::uint32_t CEvaluator::g_nRandomSeed = 1;
 
 namespace {
@@ -57,7 +57,7 @@ int CEvaluator::Evaluate(const char* pszText, int nAngleMode) {
     g_nErrorPos = 0;
     g_dValue = 0.0;
     if (g_nCallDepth <= 0)
-        g_nUserCallCount = 0;
+        g_nWork = 0;
     SetAngleMode(nAngleMode);
     NextChar();
     return ParseExpression();
@@ -68,35 +68,6 @@ void CEvaluator::SetAngleMode(int nAngleMode) {
         return; // a body keeps the mode of its caller
     g_dAngleFactor = kAngleFactor[nAngleMode];
     g_dAngleInverse = kAngleInverse[nAngleMode];
-}
-
-// Makes the next non-blank character current; only the space is a blank.
-void CEvaluator::NextChar() {
-    do {
-        g_nErrorPos += static_cast<int>(g_pszNext - g_pszCursor);
-        g_pszCursor = g_pszNext;
-        g_chCurrent = *g_pszNext;
-        ++g_pszNext;
-    } while (g_chCurrent == ' ');
-}
-
-// Consumes the token of nLength characters that starts at the cursor.
-void CEvaluator::ConsumeToken(int nLength) {
-    g_pszNext += nLength - 1;
-    NextChar();
-}
-
-// Compares the text with a lower-case keyword over the keyword's length, ignoring the case of
-// ASCII letters only (no locale), and never reading past the end of the text.
-bool CEvaluator::MatchKeyword(const char* pszText, const char* pszKeyword) {
-    for (; *pszKeyword; ++pszText, ++pszKeyword) {
-        char ch = *pszText;
-        if (ch >= 'A' && ch <= 'Z')
-            ch = static_cast<char>(ch - 'A' + 'a');
-        if (ch != *pszKeyword)
-            return false;
-    }
-    return true;
 }
 
 int CEvaluator::Fail(const char* pszMessage) {
@@ -151,7 +122,8 @@ int CEvaluator::CallUserFunction() {
     double adValues[ARGUMENT_COUNT] = {};
     if (!ReadCallArguments(adValues))
         return 0;
-    if (++g_nUserCallCount > MAX_USER_CALLS)
+    g_nWork += CALL_WORK + static_cast<long>(g_astrFunctionExpr[nSlot].size());
+    if (g_nWork > MAX_WORK)
         return Fail(EvaluatorMessage::kEndlessLoop);
     CEvalContext context(adValues);
     return Evaluate(g_astrFunctionExpr[nSlot].c_str(), -1);

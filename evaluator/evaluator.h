@@ -29,9 +29,11 @@ public:
     // Expressions (brackets, arguments, assignments, bodies) nested deeper than this are
     // refused, so that no text can exhaust the stack.
     enum { MAX_NESTING = 256 };
-    // Calls of user-defined functions allowed in one top-level evaluation: five levels of
-    // bodies that each call the next many times would otherwise run for hours.
-    enum { MAX_USER_CALLS = 1000000 };
+    // Work allowed in one top-level evaluation: each user-defined call counts the bytes of its
+    // body plus CALL_WORK for the call itself. Five levels of bodies that each call the next
+    // many times would otherwise run for hours; at the bound the evaluation gives up well
+    // within a tenth of a second.
+    enum { MAX_WORK = 1000000, CALL_WORK = 16 };
 
 protected:
     // Scan state. Invariant kept by NextChar: g_pszCursor points at g_chCurrent,
@@ -52,14 +54,14 @@ protected:
     static double g_dValue;
     // Expressions open on the stack, across the bodies of user-defined functions too.
     static int g_nNestDepth;
-    // User-defined calls made since the top-level evaluation began.
-    static long g_nUserCallCount;
+    // Work of the user-defined calls made since the top-level evaluation began.
+    static long g_nWork;
     // Seed of rand(): 1 at start, never reseeded.
     static std::uint32_t g_nRandomSeed;
 
-    static void NextChar();
-    static void ConsumeToken(int nLength);
-    static bool MatchKeyword(const char* pszText, const char* pszKeyword);
+    static inline void NextChar();
+    static inline void ConsumeToken(int nLength);
+    static inline bool MatchKeyword(const char* pszText, const char* pszKeyword);
     static int ExpectOpenParen();
     static int ExpectCloseParen();
     static int ExpectComma();
@@ -78,3 +80,34 @@ private:
     static int ReadCallArguments(double adValues[ARGUMENT_COUNT]);
     static void SetAngleMode(int nAngleMode);
 };
+
+// The scanning primitives run for every character; inline, they cost no call.
+
+// Makes the next non-blank character current; only the space is a blank.
+inline void CEvaluator::NextChar() {
+    do {
+        g_nErrorPos += static_cast<int>(g_pszNext - g_pszCursor);
+        g_pszCursor = g_pszNext;
+        g_chCurrent = *g_pszNext;
+        ++g_pszNext;
+    } while (g_chCurrent == ' ');
+}
+
+// Consumes the token of nLength characters that starts at the cursor.
+inline void CEvaluator::ConsumeToken(int nLength) {
+    g_pszNext += nLength - 1;
+    NextChar();
+}
+
+// Compares the text with a lower-case keyword over the keyword's length, ignoring the case of
+// ASCII letters only (no locale), and never reading past the end of the text.
+inline bool CEvaluator::MatchKeyword(const char* pszText, const char* pszKeyword) {
+    for (; *pszKeyword; ++pszText, ++pszKeyword) {
+        char ch = *pszText;
+        if (ch >= 'A' && ch <= 'Z')
+            ch = static_cast<char>(ch - 'A' + 'a');
+        if (ch != *pszKeyword)
+            return false;
+    }
+    return true;
+}

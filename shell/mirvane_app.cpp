@@ -1,6 +1,6 @@
 #include "shell/mirvane_app.h"
 
-#include <iostream>
+#include <cstdio> // not iostreams: their set-up alone costs a quarter megabyte resident
 
 #include "resources/dialog_templates.h"
 #include "resources/images.h"
@@ -30,15 +30,16 @@ std::optional<int> CMirvaneApp::PreInitInstance(int argc, char** argv)
 {
     CStartOptions options;
     if (!options.Parse(argc, argv)) {
-        std::cerr << "mirvane: " << options.GetError() << "; mirvane --help lists the options\n";
+        std::fprintf(stderr, "mirvane: %s; mirvane --help lists the options\n",
+                     options.GetError().c_str());
         return 2;
     }
     switch (options.GetAction()) {
     case CStartOptions::HELP:
-        std::cout << CStartOptions::Usage();
+        std::fputs(CStartOptions::Usage(), stdout);
         return 0;
     case CStartOptions::VERSION:
-        std::cout << CStartOptions::VersionLine() << '\n';
+        std::printf("%s\n", CStartOptions::VersionLine().c_str());
         return 0;
     case CStartOptions::ABOUT:
         return AskRunningCopy(CResidentFrame::IDM_ABOUT);
@@ -64,7 +65,7 @@ int CMirvaneApp::AskRunningCopy(UINT nCommand)
 {
     if (!FindWindow(CResidentFrame::CLASS_NAME, nullptr)) {
         UnregisterClass(CResidentFrame::CLASS_NAME); // taken by asking; this copy does not run
-        std::cerr << kNotRunning << '\n';
+        std::fprintf(stderr, "%s\n", kNotRunning);
         return 1;
     }
     switch (CRequestChannel::Send(CResidentFrame::CLASS_NAME,
@@ -72,10 +73,10 @@ int CMirvaneApp::AskRunningCopy(UINT nCommand)
     case CRequestChannel::Reply::Taken:
         return 0;
     case CRequestChannel::Reply::Ignored:
-        std::cerr << kBusy << '\n';
+        std::fprintf(stderr, "%s\n", kBusy);
         return 1;
     default:
-        std::cerr << kNoAnswer << '\n';
+        std::fprintf(stderr, "%s\n", kNoAnswer);
         return 1;
     }
 }

@@ -113,7 +113,7 @@ std::string Repeated(const char* pszCall, int nTimes) {
     return str;
 }
 
-// Bodies that call the next one many times multiply; past a million calls the evaluation
+// Bodies that call the next one many times multiply; past the work bound the evaluation
 // is taken for an endless one instead of running for hours.
 TEST_F(UserFunctionTest, CallCountIsBounded) {
     const char* const apszNames[] = {"fna", "fnb", "fnc", "fnd", "fne"};
@@ -126,6 +126,38 @@ TEST_F(UserFunctionTest, CallCountIsBounded) {
         SCOPED_TRACE(nFanOut);
         if (nFanOut == 10)
             ExpectValue({"fna()", 10000});
+        else
+            ExpectError({"1+fna()", msg::kLoop, 6});
+        ExpectStateRestored();
+    }
+}
+
+// Long bodies count by their length: a chain of full bodies stops at the work bound even
+// when it makes far fewer calls than short bodies may.
+TEST_F(UserFunctionTest, WorkIsBounded) {
+    struct SChainCase {
+        int nFannedLevels; // bodies that call the next one 42 times, as 255 characters allow
+        bool bFinishes;
+        double dValue;
+    };
+    const SChainCase aCases[] = {
+        {2, true, 42.0 * 42 * 128},
+        {3, false, 0},
+        {4, false, 0}, // the longest that the call depth allows
+    };
+    const char* const apszNames[] = {"fna", "fnb", "fnc", "fnd", "fne"};
+    const std::string strLeaf = Repeated("F", 128);
+    ASSERT_EQ(strLeaf.size(), 255u);
+    CEvaluator::SetVariable('F' - 'A', 1.0);
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.nFannedLevels);
+        for (int i = 0; i < c.nFannedLevels; ++i) {
+            const std::string strCall = std::string(apszNames[i + 1]) + "()";
+            CEvaluator::SetUserFunction(i, apszNames[i], Repeated(strCall.c_str(), 42));
+        }
+        CEvaluator::SetUserFunction(c.nFannedLevels, apszNames[c.nFannedLevels], strLeaf);
+        if (c.bFinishes)
+            ExpectValue({"fna()", c.dValue});
         else
             ExpectError({"1+fna()", msg::kLoop, 6});
         ExpectStateRestored();

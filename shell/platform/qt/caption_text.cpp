@@ -1,7 +1,5 @@
 #include "shell/platform/qt/caption_text.h"
 
-#include <QRegularExpression>
-
 namespace {
 
 constexpr QChar kRomanMark(0x1E);
@@ -11,6 +9,53 @@ constexpr QChar kKanaMark(0x1F);
 int CharLength(const QString& str, int i)
 {
     return (str.at(i).isHighSurrogate() && i + 1 < str.size()) ? 2 : 1;
+}
+
+bool IsBlank(QChar ch)
+{
+    return ch == QLatin1Char(' ') || (ch.unicode() >= 0x09 && ch.unicode() <= 0x0D);
+}
+
+bool IsOpening(QChar ch)
+{
+    return ch == QLatin1Char('(') || ch == QChar(0xFF08);
+}
+
+bool IsClosing(QChar ch)
+{
+    return ch == QLatin1Char(')') || ch == QChar(0xFF09);
+}
+
+// Drops each bracket that holds a Roman mark and no other bracket, with the blanks before it.
+// Scanned by hand: a regular expression here pulled its engine into every start, almost half
+// a megabyte resident.
+QString WithoutAccessKeyNotes(const QString& str)
+{
+    QString strOut;
+    int nCopied = 0;
+    int i = 0;
+    while (i < str.size()) {
+        if (!IsOpening(str.at(i))) {
+            ++i;
+            continue;
+        }
+        int j = i + 1;
+        bool bMark = false;
+        for (; j < str.size() && !IsOpening(str.at(j)) && !IsClosing(str.at(j)); ++j)
+            bMark = bMark || str.at(j) == kRomanMark;
+        if (j < str.size() && IsClosing(str.at(j)) && bMark) {
+            int nStart = i;
+            while (nStart > nCopied && IsBlank(str.at(nStart - 1)))
+                --nStart;
+            strOut += str.mid(nCopied, nStart - nCopied);
+            nCopied = j + 1;
+            i = j + 1;
+        } else {
+            i = j < str.size() && IsOpening(str.at(j)) ? j : j + 1;
+        }
+    }
+    strOut += str.mid(nCopied);
+    return strOut;
 }
 
 QString Convert(const CString& strCaption, bool bMnemonic)
@@ -52,10 +97,8 @@ QString CaptionToPlainText(const CString& strCaption)
 
 QString CaptionToAccessibleName(const CString& strCaption)
 {
-    QString strIn = QString::fromStdString(strCaption);
     // A bracket that holds a Roman mark is the access key's annotation.
-    static const QRegularExpression accessKey(QStringLiteral("\\s*[(（][^()（）]*\x1E[^()（）]*[)）]"));
-    strIn.remove(accessKey);
+    QString strIn = WithoutAccessKeyNotes(QString::fromStdString(strCaption));
     QString strName = Convert(strIn.toStdString(), false).simplified();
     while (strName.endsWith(QLatin1Char(':')) || strName.endsWith(QChar(0xFF1A)))
         strName.chop(1);

@@ -11,10 +11,12 @@
 
 #include <csignal>
 #include <cerrno>
+#include <fontconfig/fontconfig.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include "shell/platform/message_box.h"
@@ -294,7 +296,11 @@ int AfxWinMain(int argc, char** argv)
         return -1;
     if (std::optional<int> nExitCode = pApp->PreInitInstance(argc, argv))
         return *nExitCode;
+    // The font configuration takes as long to read as the display to open; read beside it, it
+    // is ready when the first window lays out its texts.
+    std::thread fontConfiguration([] { FcInit(); });
     QApplication application(argc, argv);
+    fontConfiguration.join();
     // The program ends with its main window, not when its last visible window closes.
     QApplication::setQuitOnLastWindowClosed(false);
     pApp->InitApplication();

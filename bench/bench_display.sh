@@ -1,0 +1,32 @@
+# Shared by the benchmarks that need an X server: sourced, not run.
+# Starts Xvfb on a free display, waits until it accepts connections and exports DISPLAY and a
+# private XDG_CONFIG_HOME and XDG_RUNTIME_DIR under $tmp (which the caller creates and removes).
+
+start_display() {
+  : >"$tmp/display"
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
+  xvfb=$!
+  # The server writes its display number once it listens; its socket is then there too.
+  for _ in $(seq 1000); do
+    [ -s "$tmp/display" ] && break
+    kill -0 "$xvfb" 2>/dev/null || { echo "Xvfb did not start" >&2; exit 2; }
+    sleep 0.01
+  done
+  local n
+  n=$(head -n1 "$tmp/display")
+  [ -n "$n" ] || { echo "Xvfb gave no display number" >&2; exit 2; }
+  for _ in $(seq 1000); do
+    [ -S "/tmp/.X11-unix/X$n" ] && break
+    sleep 0.01
+  done
+  export DISPLAY=":$n" XDG_CONFIG_HOME="$tmp/config" XDG_RUNTIME_DIR="$tmp/run"
+  mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+  chmod 700 "$XDG_RUNTIME_DIR"
+}
+
+stop_display() {
+  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+  return 0
+}
+
+median() { sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
