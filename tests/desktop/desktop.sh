@@ -93,19 +93,29 @@ start_wayland() {
 
 start_xvfb() {
   need Xvfb xprop xdotool xwininfo
-  Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1024x768x24 3>"$work/display" >/dev/null 2>&1 &
   desk_pids+=("$!")
   wait_until "[ -s '$work/display' ]" || fail "Xvfb did not start"
   export DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb
   unset WAYLAND_DISPLAY
 }
 
+# On a loaded machine openbox now and then fails to open a display that has just come up;
+# it is started again then, a few times at most.
 start_openbox() {
   need openbox
-  openbox --sm-disable >"$work/openbox.log" 2>&1 &
-  desk_pids+=("$!")
-  wait_until "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" ||
-    fail "openbox did not start"
+  local attempt pid
+  for attempt in 1 2 3; do
+    openbox --sm-disable >>"$work/openbox.log" 2>&1 &
+    pid=$!
+    desk_pids+=("$pid")
+    if wait_until "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || ! kill -0 $pid 2>/dev/null"; then
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    fi
+    kill "$pid" 2>/dev/null
+    sleep 0.5
+  done
+  fail "openbox did not start"
 }
 
 start_trayer() {
