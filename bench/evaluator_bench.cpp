@@ -43,19 +43,22 @@ constexpr double kRoundSeconds = 0.05; // for each side
 
 volatile double g_dSink = 0.0;
 
-double EvaluateOurs(const char* psz) {
+double EvaluateOurs(const char* psz)
+{
     CEvaluator::Evaluate(psz, RAD);
     return CEvaluator::GetValue();
 }
 
-double EvaluateMuparser(const char* psz) {
+double EvaluateMuparser(const char* psz)
+{
     mu::Parser parser;
     parser.SetExpr(psz);
     return parser.Eval();
 }
 
 // A comparison is only fair if both compute the same thing.
-bool SameResults() {
+bool SameResults()
+{
     bool bSame = true;
     for (const char* psz : kapszExpressions) {
         const double dOurs = EvaluateOurs(psz);
@@ -69,7 +72,8 @@ bool SameResults() {
 }
 
 // Nanoseconds per pass over all the expressions, passes repeated for about kRoundSeconds.
-double NanosecondsPerPass(double (*pfnEvaluate)(const char*)) {
+double NanosecondsPerPass(double (*pfnEvaluate)(const char*))
+{
     using Clock = std::chrono::steady_clock;
     long nPasses = 0;
     const Clock::time_point start = Clock::now();
@@ -84,7 +88,8 @@ double NanosecondsPerPass(double (*pfnEvaluate)(const char*)) {
     return dElapsed * 1e9 / static_cast<double>(nPasses);
 }
 
-double Median(std::vector<double> ad) {
+double Median(std::vector<double> ad)
+{
     std::sort(ad.begin(), ad.end());
     const std::size_t n = ad.size();
     return n % 2 ? ad[n / 2] : (ad[n / 2 - 1] + ad[n / 2]) / 2;
@@ -92,7 +97,8 @@ double Median(std::vector<double> ad) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     const int nRounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
     CEvalContext context;
     if (!SameResults())

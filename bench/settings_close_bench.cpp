@@ -36,19 +36,22 @@ Counts g_counts;
 
 std::set<int> g_settingsFds; // opened on the settings file and not read yet
 
-bool IsSettingsRead(const char* pszPath, int nFlags) {
+bool IsSettingsRead(const char* pszPath, int nFlags)
+{
     size_t n = std::strlen(pszPath);
     return (nFlags & O_ACCMODE) == O_RDONLY && n >= 11 &&
            std::strcmp(pszPath + n - 11, "MIRVANE.INI") == 0;
 }
 
-template <class Fn> Fn Next(const char* pszName) {
+template <class Fn> Fn Next(const char* pszName)
+{
     return reinterpret_cast<Fn>(dlsym(RTLD_NEXT, pszName));
 }
 
 } // namespace
 
-extern "C" int open(const char* pszPath, int nFlags, ...) {
+extern "C" int open(const char* pszPath, int nFlags, ...)
+{
     va_list args;
     va_start(args, nFlags);
     mode_t mode = (nFlags & (O_CREAT | O_TMPFILE)) ? va_arg(args, mode_t) : 0;
@@ -60,7 +63,8 @@ extern "C" int open(const char* pszPath, int nFlags, ...) {
     return fd;
 }
 
-extern "C" int openat(int fdDir, const char* pszPath, int nFlags, ...) {
+extern "C" int openat(int fdDir, const char* pszPath, int nFlags, ...)
+{
     va_list args;
     va_start(args, nFlags);
     mode_t mode = (nFlags & (O_CREAT | O_TMPFILE)) ? va_arg(args, mode_t) : 0;
@@ -73,25 +77,29 @@ extern "C" int openat(int fdDir, const char* pszPath, int nFlags, ...) {
 }
 
 // A read of the settings file: the first read() on a descriptor opened on it.
-extern "C" ssize_t read(int fd, void* pBuffer, size_t nSize) {
+extern "C" ssize_t read(int fd, void* pBuffer, size_t nSize)
+{
     g_counts.nReads += g_settingsFds.erase(fd) != 0;
     static auto pfn = Next<ssize_t (*)(int, void*, size_t)>("read");
     return pfn(fd, pBuffer, nSize);
 }
 
-extern "C" int close(int fd) {
+extern "C" int close(int fd)
+{
     g_settingsFds.erase(fd);
     static auto pfn = Next<int (*)(int)>("close");
     return pfn(fd);
 }
 
-extern "C" int fsync(int fd) {
+extern "C" int fsync(int fd)
+{
     ++g_counts.nFsyncs;
     static auto pfn = Next<int (*)(int)>("fsync");
     return pfn(fd);
 }
 
-extern "C" int renameat(int fdOld, const char* pszOld, int fdNew, const char* pszNew) {
+extern "C" int renameat(int fdOld, const char* pszOld, int fdNew, const char* pszNew)
+{
     ++g_counts.nRenames;
     static auto pfn = Next<int (*)(int, const char*, int, const char*)>("renameat");
     return pfn(fdOld, pszOld, fdNew, pszNew);
@@ -101,12 +109,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double MsSince(Clock::time_point start) {
+double MsSince(Clock::time_point start)
+{
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
 // Every key the calculator keeps, at its longest, plus nExtraLines comment lines.
-void WriteSettings(const std::string& strPath, long nExtraLines) {
+void WriteSettings(const std::string& strPath, long nExtraLines)
+{
     std::ofstream out(strPath, std::ios::binary | std::ios::trunc);
     out << "[Window Position]\nX Position=100\nY Position=200\n[Input History]\n";
     for (int i = 0; i < CSettingsFile::HISTORY_COUNT; ++i)
@@ -124,7 +134,8 @@ void WriteSettings(const std::string& strPath, long nExtraLines) {
 }
 
 // As the options dialog object reads them, at every opening and closing of the window.
-void ReadOptions(const CProfileStore& store) {
+void ReadOptions(const CProfileStore& store)
+{
     for (const char* pszKey :
          {SettingsKey::kResident, SettingsKey::kTopMost, SettingsKey::kAutoCopy})
         store.GetInt(SettingsKey::kOptionSection, pszKey, 0);
@@ -135,7 +146,8 @@ struct Round {
     Counts open, close;
 };
 
-Round OpenAndClose(const std::string& strPath, int nRound) {
+Round OpenAndClose(const std::string& strPath, int nRound)
+{
     CProfileStore store(strPath);
     CEvaluator evaluator;
     std::vector<CString> history;
@@ -172,12 +184,14 @@ Round OpenAndClose(const std::string& strPath, int nRound) {
     return round;
 }
 
-double Median(std::vector<double> values) {
+double Median(std::vector<double> values)
+{
     std::sort(values.begin(), values.end());
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-void Print(const char* pszName, const std::vector<Round>& rounds) {
+void Print(const char* pszName, const std::vector<Round>& rounds)
+{
     std::vector<double> open, close;
     for (const Round& r : rounds) {
         open.push_back(r.dOpenMs);
@@ -195,7 +209,8 @@ void Print(const char* pszName, const std::vector<Round>& rounds) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     int nRounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
     const char* pszTmp = std::getenv("TMPDIR");
     std::string strFolder = std::string(pszTmp ? pszTmp : "/tmp") + "/settings_bench_XXXXXX";

@@ -32,11 +32,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double MillisecondsSince(Clock::time_point start) {
+double MillisecondsSince(Clock::time_point start)
+{
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-pid_t Spawn(char** argv) {
+pid_t Spawn(char** argv)
+{
     const pid_t pid = fork();
     if (pid == 0) {
         execvp(argv[0], argv);
@@ -45,7 +47,8 @@ pid_t Spawn(char** argv) {
     return pid;
 }
 
-std::string WindowTitle(Display* pDisplay, Window window) {
+std::string WindowTitle(Display* pDisplay, Window window)
+{
     const Atom utf8 = XInternAtom(pDisplay, "UTF8_STRING", False);
     const Atom netName = XInternAtom(pDisplay, "_NET_WM_NAME", False);
     Atom type;
@@ -62,7 +65,8 @@ std::string WindowTitle(Display* pDisplay, Window window) {
     return strTitle;
 }
 
-std::string WindowClass(Display* pDisplay, Window window) {
+std::string WindowClass(Display* pDisplay, Window window)
+{
     XClassHint hint{};
     if (!XGetClassHint(pDisplay, window, &hint))
         return "";
@@ -72,7 +76,8 @@ std::string WindowClass(Display* pDisplay, Window window) {
     return strClass;
 }
 
-bool IsDialog(Display* pDisplay, Window window) {
+bool IsDialog(Display* pDisplay, Window window)
+{
     const Atom windowType = XInternAtom(pDisplay, "_NET_WM_WINDOW_TYPE", False);
     const Atom dialog = XInternAtom(pDisplay, "_NET_WM_WINDOW_TYPE_DIALOG", False);
     Atom type;
@@ -91,7 +96,8 @@ bool IsDialog(Display* pDisplay, Window window) {
     return bDialog;
 }
 
-long ResidentKilobytes(pid_t pid) {
+long ResidentKilobytes(pid_t pid)
+{
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string strLine;
     while (std::getline(status, strLine)) {
@@ -103,7 +109,8 @@ long ResidentKilobytes(pid_t pid) {
 
 // Milliseconds until the window is mapped, or -1 when the program ends or 20 s pass first.
 double WaitForWindow(Display* pDisplay, pid_t pid, Clock::time_point start, const char* pszTitle,
-                     const char* pszClass) {
+                     const char* pszClass)
+{
     const int nFd = ConnectionNumber(pDisplay);
     for (;;) {
         while (XPending(pDisplay)) {
@@ -126,7 +133,8 @@ double WaitForWindow(Display* pDisplay, pid_t pid, Clock::time_point start, cons
     }
 }
 
-int TimeWindow(const char* pszTitle, const char* pszClass, bool bKeep, char** argv) {
+int TimeWindow(const char* pszTitle, const char* pszClass, bool bKeep, char** argv)
+{
     Display* pDisplay = XOpenDisplay(nullptr);
     if (pDisplay == nullptr) {
         std::fprintf(stderr, "window_start: no display\n");
@@ -156,7 +164,8 @@ int TimeWindow(const char* pszTitle, const char* pszClass, bool bKeep, char** ar
     return 0;
 }
 
-int TimeExit(char** argv) {
+int TimeExit(char** argv)
+{
     const Clock::time_point start = Clock::now();
     const pid_t pid = Spawn(argv);
     int nStatus = 0;
@@ -168,7 +177,8 @@ int TimeExit(char** argv) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc >= 5 && std::strcmp(argv[1], "map") == 0)
         return TimeWindow(argv[2], argv[3], false, argv + 4);
     if (argc >= 5 && std::strcmp(argv[1], "wait") == 0)

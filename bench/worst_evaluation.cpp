@@ -19,7 +19,8 @@ constexpr std::size_t kBodyLimit = 255;
 constexpr double kTargetSeconds = 0.1;
 
 // pszPiece joined by pszJoin as often as kBodyLimit characters allow.
-std::string Filled(const char* pszPiece, const char* pszJoin = "+") {
+std::string Filled(const char* pszPiece, const char* pszJoin = "+")
+{
     std::string str = pszPiece;
     for (;;) {
         const std::string strNext = str + pszJoin + pszPiece;
@@ -34,7 +35,8 @@ struct SLeaf {
     std::string strBody;
 };
 
-std::vector<SLeaf> Leaves() {
+std::vector<SLeaf> Leaves()
+{
     return {
         {"F+F+...", Filled("F")},
         {"1 (calls only)", "1"},
@@ -49,7 +51,8 @@ std::vector<SLeaf> Leaves() {
     };
 }
 
-void SetChain(const std::string& strLeaf) {
+void SetChain(const std::string& strLeaf)
+{
     const char* const apszNames[] = {"fna", "fnb", "fnc", "fnd", "fne"};
     for (int i = 0; i < 4; ++i) {
         const std::string strCall = std::string(apszNames[i + 1]) + "()";
@@ -58,7 +61,8 @@ void SetChain(const std::string& strLeaf) {
     CEvaluator::SetUserFunction(4, apszNames[4], strLeaf);
 }
 
-double SecondsOf(const char* pszText, int& nResult) {
+double SecondsOf(const char* pszText, int& nResult)
+{
     const auto start = std::chrono::steady_clock::now();
     nResult = CEvaluator::Evaluate(pszText, 0);
     const auto end = std::chrono::steady_clock::now();
@@ -67,7 +71,8 @@ double SecondsOf(const char* pszText, int& nResult) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     const int nRounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
     CEvalContext context;
     CEvaluator::SetVariable('F' - 'A', 1.0);

@@ -13,12 +13,14 @@ const NamedValue kBases[] = {{"2", 0}, {"8", 1}, {"16", 2}, {"10", 3}, {"60", 4}
 
 // The evaluator calls a user-defined function only where the text begins with "fn" (in any
 // case); a name that does not can never be called.
-bool IsCallableName(const std::string& strName) {
+bool IsCallableName(const std::string& strName)
+{
     return strName.size() >= 2 && (strName[0] == 'f' || strName[0] == 'F') &&
            (strName[1] == 'n' || strName[1] == 'N');
 }
 
-bool TakesValue(const std::string& strName) {
+bool TakesValue(const std::string& strName)
+{
     return strName == "--angle" || strName == "--base" || strName == "--define" ||
            strName == "--settings";
 }
@@ -27,7 +29,8 @@ bool TakesValue(const std::string& strName) {
 
 static_assert(CCommandLine::MAX_DEFINES == 5, "the usage text says slots 1 to 5");
 
-const char* CCommandLine::Usage() {
+const char* CCommandLine::Usage()
+{
     return "usage: mirvane-calc [--angle deg|rad|gra] [--base 2|8|10|16|60]\n"
            "                    [--define NAME=EXPR]... [--settings FILE] [EXPR...]\n"
            "       mirvane-calc --help | --version\n"
@@ -42,7 +45,8 @@ const char* CCommandLine::Usage() {
            "Exit status: 0 all succeeded, 1 some failed, 2 usage error.\n";
 }
 
-bool CCommandLine::Parse(int argc, const char* const argv[]) {
+bool CCommandLine::Parse(int argc, const char* const argv[])
+{
     bool bOptions = true;
     for (int i = 1; i < argc; ++i) {
         std::string strArg = argv[i];
@@ -79,7 +83,8 @@ bool CCommandLine::Parse(int argc, const char* const argv[]) {
     return true;
 }
 
-bool CCommandLine::ParseOption(const std::string& strName, const std::string& strValue) {
+bool CCommandLine::ParseOption(const std::string& strName, const std::string& strValue)
+{
     if (strName == "--angle")
         return SetAngle(strValue);
     if (strName == "--base")
@@ -95,7 +100,8 @@ bool CCommandLine::ParseOption(const std::string& strName, const std::string& st
     return Fail("unknown option " + strName);
 }
 
-bool CCommandLine::SetAngle(const std::string& strValue) {
+bool CCommandLine::SetAngle(const std::string& strValue)
+{
     for (const NamedValue& angle : kAngles) {
         if (strValue == angle.pszName) {
             m_nAngle = angle.nValue;
@@ -105,7 +111,8 @@ bool CCommandLine::SetAngle(const std::string& strValue) {
     return Fail("--angle must be deg, rad or gra, not '" + strValue + "'");
 }
 
-bool CCommandLine::SetBase(const std::string& strValue) {
+bool CCommandLine::SetBase(const std::string& strValue)
+{
     for (const NamedValue& base : kBases) {
         if (strValue == base.pszName) {
             m_nBase = base.nValue;
@@ -115,7 +122,8 @@ bool CCommandLine::SetBase(const std::string& strValue) {
     return Fail("--base must be 2, 8, 10, 16 or 60, not '" + strValue + "'");
 }
 
-bool CCommandLine::AddDefine(const std::string& strValue) {
+bool CCommandLine::AddDefine(const std::string& strValue)
+{
     std::string::size_type nEqual = strValue.find('=');
     if (nEqual == std::string::npos)
         return Fail("--define needs NAME=EXPR, not '" + strValue + "'");
@@ -129,7 +137,8 @@ bool CCommandLine::AddDefine(const std::string& strValue) {
     return true;
 }
 
-bool CCommandLine::Fail(const std::string& strError) {
+bool CCommandLine::Fail(const std::string& strError)
+{
     m_strError = strError;
     return false;
 }

@@ -22,7 +22,8 @@ public:
     int GetAngle() const { return m_nAngle; } // 0 DEG, 1 RAD, 2 GRA
     int GetBase() const { return m_nBase; }   // 0 BIN, 1 OCT, 2 HEX, 3 DEC, 4 sexagesimal
     // Name and body of each --define, in the order given.
-    const std::vector<std::pair<std::string, std::string>>& GetDefines() const {
+    const std::vector<std::pair<std::string, std::string>>& GetDefines() const
+    {
         return m_aDefines;
     }
     bool HasSettings() const { return !m_strSettings.empty(); }

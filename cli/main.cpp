@@ -23,7 +23,8 @@ namespace {
 enum { EXIT_ALL_SUCCEEDED = 0, EXIT_SOME_FAILED = 1, EXIT_USAGE = 2 };
 
 // Prints the one line of the expression; true when it evaluated.
-bool PrintResult(CEvalContext& context, const std::string& strText, const CCommandLine& cmd) {
+bool PrintResult(CEvalContext& context, const std::string& strText, const CCommandLine& cmd)
+{
     if (strText.empty()) {
         std::cout << EvaluatorMessage::kEnterExpression << '\n';
         return false;
@@ -44,7 +45,8 @@ bool PrintResult(CEvalContext& context, const std::string& strText, const CComma
 }
 
 // Only a regular file: opened without blocking, so that a FIFO cannot hang the run.
-bool IsReadableFile(const std::string& strPath) {
+bool IsReadableFile(const std::string& strPath)
+{
     int fd = open(strPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         std::cerr << "mirvane-calc: cannot read " << strPath << ": " << std::strerror(errno)
@@ -59,7 +61,8 @@ bool IsReadableFile(const std::string& strPath) {
     return bRegular;
 }
 
-bool LoadSettings(CEvalContext& context, const std::string& strPath) {
+bool LoadSettings(CEvalContext& context, const std::string& strPath)
+{
     if (!IsReadableFile(strPath))
         return false;
     CProfileStore store(strPath);
@@ -70,7 +73,8 @@ bool LoadSettings(CEvalContext& context, const std::string& strPath) {
 }
 
 // A result that never reached its reader is no success.
-int WriteFailed() {
+int WriteFailed()
+{
     int nErrno = errno;
     std::cerr << "mirvane-calc: cannot write the results";
     if (nErrno != 0)
@@ -81,7 +85,8 @@ int WriteFailed() {
 
 } // namespace
 
-int main(int argc, char* argv[]) {
+int main(int argc, char* argv[])
+{
     CCommandLine cmd;
     if (!cmd.Parse(argc, argv)) {
         std::cerr << "mirvane-calc: " << cmd.GetError() << '\n' << CCommandLine::Usage();

@@ -21,9 +21,10 @@ COptionDialog::~COptionDialog()
 
 const MessageMap* COptionDialog::GetMessageMap() const
 {
-    static const MessageMap map{CDialog::GetThisMessageMap(), {
-        MapMessage(WM_SETCURSOR, &COptionDialog::OnSetCursor),
-    }};
+    static const MessageMap map{CDialog::GetThisMessageMap(),
+                                {
+                                    MapMessage(WM_SETCURSOR, &COptionDialog::OnSetCursor),
+                                }};
     return &map;
 }
 

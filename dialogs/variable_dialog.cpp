@@ -10,7 +10,7 @@
 namespace {
 
 constexpr int kValueLimit = 31;
-constexpr int kTabStop = 16; // dialog units: letter at 0, "=" at 16, value at 32
+constexpr int kTabStop = 16;         // dialog units: letter at 0, "=" at 16, value at 32
 const char kListName[] = "変数一覧"; // for assistive technology; the value field has its label
 
 // "%c\t=\t%.15lG", or "%c*\t=\t%.15lG" for a variable changed in this run.
@@ -37,15 +37,14 @@ CVariableDialog::~CVariableDialog()
 
 const MessageMap* CVariableDialog::GetMessageMap() const
 {
-    static const MessageMap map{CDialog::GetThisMessageMap(),
-                                {
-                                    MapMessage(WM_SETCURSOR, &CVariableDialog::OnSetCursor),
-                                    MapCommand(IDC_CHANGE, BN_CLICKED, &CVariableDialog::OnChange),
-                                    MapCommand(IDC_VARIABLE_LIST, LBN_DBLCLK,
-                                               &CVariableDialog::OnDblclkVariableList),
-                                    MapCommand(IDC_VARIABLE_LIST, LBN_SELCHANGE,
-                                               &CVariableDialog::OnSelchangeVariableList),
-                                }};
+    static const MessageMap map{
+        CDialog::GetThisMessageMap(),
+        {
+            MapMessage(WM_SETCURSOR, &CVariableDialog::OnSetCursor),
+            MapCommand(IDC_CHANGE, BN_CLICKED, &CVariableDialog::OnChange),
+            MapCommand(IDC_VARIABLE_LIST, LBN_DBLCLK, &CVariableDialog::OnDblclkVariableList),
+            MapCommand(IDC_VARIABLE_LIST, LBN_SELCHANGE, &CVariableDialog::OnSelchangeVariableList),
+        }};
     return &map;
 }
 

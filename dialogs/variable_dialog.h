@@ -10,8 +10,8 @@ public:
     explicit CVariableDialog(CWnd* pParent = nullptr);
     ~CVariableDialog() override;
 
-    CString m_strValue;   // the value field (1400)
-    int m_nSelected;      // the selected line (1401) = the variable's index
+    CString m_strValue; // the value field (1400)
+    int m_nSelected;    // the selected line (1401) = the variable's index
     HCURSOR m_hCursor;
     double m_adValue[CEvaluator::VARIABLE_COUNT]; // element 0 = A
 

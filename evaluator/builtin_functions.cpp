@@ -62,11 +62,13 @@ const CBuiltinFunctions::SBuiltin CBuiltinFunctions::s_aBuiltins[] = {
     {"pow", TWO, 0, true, [](const double* a, Exc& e) { return CMathError::Pow(a[0], a[1], e); }},
 };
 
-int CBuiltinFunctions::Count() {
+int CBuiltinFunctions::Count()
+{
     return static_cast<int>(sizeof s_aBuiltins / sizeof s_aBuiltins[0]);
 }
 
-const char* CBuiltinFunctions::Name(int nIndex) {
+const char* CBuiltinFunctions::Name(int nIndex)
+{
     return s_aBuiltins[nIndex].pszName;
 }
 
@@ -81,7 +83,8 @@ struct SLetterIndex {
 };
 
 // 0 to 25 for an ASCII letter of either case, -1 for anything else.
-int LetterNumber(char ch) {
+int LetterNumber(char ch)
+{
     if (ch >= 'a' && ch <= 'z')
         return ch - 'a';
     if (ch >= 'A' && ch <= 'Z')
@@ -89,7 +92,8 @@ int LetterNumber(char ch) {
     return -1;
 }
 
-SLetterIndex MakeLetterIndex() {
+SLetterIndex MakeLetterIndex()
+{
     SLetterIndex index{};
     int anCount[SLetterIndex::LETTERS] = {};
     for (auto& anList : index.anBuiltins)
@@ -110,7 +114,8 @@ const SLetterIndex s_letterIndex = MakeLetterIndex();
 
 } // namespace
 
-int CBuiltinFunctions::Find(const char* pszText) {
+int CBuiltinFunctions::Find(const char* pszText)
+{
     static_assert(sizeof s_aBuiltins / sizeof s_aBuiltins[0] <= SLetterIndex::MAX_BUILTINS);
     const int nLetter = LetterNumber(*pszText);
     if (nLetter < 0)
@@ -123,7 +128,8 @@ int CBuiltinFunctions::Find(const char* pszText) {
 }
 
 // name "(" arguments ")"; a math error fails with the scan on the ")".
-int CBuiltinFunctions::Call(int nIndex) {
+int CBuiltinFunctions::Call(int nIndex)
+{
     const SBuiltin& builtin = s_aBuiltins[nIndex];
     ConsumeToken(s_letterIndex.anNameLength[nIndex]);
     if (!ExpectOpenParen())
@@ -142,7 +148,8 @@ int CBuiltinFunctions::Call(int nIndex) {
 }
 
 // Entered with the "(" current.
-int CBuiltinFunctions::ReadArguments(const SBuiltin& builtin, double* adArgs) {
+int CBuiltinFunctions::ReadArguments(const SBuiltin& builtin, double* adArgs)
+{
     switch (builtin.eArguments) {
     case EMPTY:
         NextChar();
@@ -165,7 +172,8 @@ int CBuiltinFunctions::ReadArguments(const SBuiltin& builtin, double* adArgs) {
 }
 
 // expression {"," expression}, read left to right.
-int CBuiltinFunctions::ReadExpressions(int nCount, double* adArgs) {
+int CBuiltinFunctions::ReadExpressions(int nCount, double* adArgs)
+{
     NextChar();
     for (int i = 0; i < nCount; ++i) {
         if (i > 0) {
@@ -181,7 +189,8 @@ int CBuiltinFunctions::ReadExpressions(int nCount, double* adArgs) {
 }
 
 // seed = seed * 214013 + 2531011 (mod 2^32); the value is bits 16 to 30 of the new seed.
-double CBuiltinFunctions::NextRandom() {
+double CBuiltinFunctions::NextRandom()
+{
     g_nRandomSeed = g_nRandomSeed * 214013u + 2531011u;
     return static_cast<double>((g_nRandomSeed >> 16) & 0x7FFFu);
 }

@@ -8,16 +8,19 @@
 
 namespace {
 
-bool IsDigit(char ch) {
+bool IsDigit(char ch)
+{
     return ch >= '0' && ch <= '9';
 }
 
 // White space as the C locale knows it.
-bool IsSpace(char ch) {
+bool IsSpace(char ch)
+{
     return ch == ' ' || (ch >= '\t' && ch <= '\r');
 }
 
-const char* SkipDigits(const char* p) {
+const char* SkipDigits(const char* p)
+{
     while (IsDigit(*p))
         ++p;
     return p;
@@ -32,7 +35,8 @@ struct SNumberText {
 
 // Power of ten of the first significant digit; only its sign matters, to tell an
 // overflow from an underflow once the conversion has reported the range error.
-long DecimalMagnitude(const SNumberText& text) {
+long DecimalMagnitude(const SNumberText& text)
+{
     long nExponent = 0;
     if (text.pszMantissaEnd != text.pszEnd) {
         const char* p = text.pszMantissaEnd + 1;
@@ -60,7 +64,8 @@ long DecimalMagnitude(const SNumberText& text) {
 // The digits as an integer and the power of ten that scales it, when both are exact in a
 // double (an integer below 2^53, a power from 10^-22 to 10^22): the one multiplication or
 // division then rounds as the full conversion does. Most numbers typed take this way.
-bool ConvertExact(const SNumberText& text, double& d) {
+bool ConvertExact(const SNumberText& text, double& d)
+{
     static constexpr double adPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                           1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                           1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -102,7 +107,8 @@ bool ConvertExact(const SNumberText& text, double& d) {
     return true;
 }
 
-double Convert(const SNumberText& text) {
+double Convert(const SNumberText& text)
+{
     double d = 0.0;
     if (ConvertExact(text, d))
         return d;
@@ -124,7 +130,8 @@ double Convert(const SNumberText& text) {
 } // namespace
 
 // [white space] [sign] digits [. [digits]] | . digits, then [(E|e|D|d) [sign] digits]
-double CDecimalReader::Read(const char* psz, const char** ppszEnd) {
+double CDecimalReader::Read(const char* psz, const char** ppszEnd)
+{
     const char* p = psz;
     while (IsSpace(*p))
         ++p;

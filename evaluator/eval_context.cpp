@@ -2,19 +2,22 @@
 
 #include <algorithm>
 
-CEvalContext::CEvalContext() {
+CEvalContext::CEvalContext()
+{
     Save();
     g_nCallDepth = 0;
     std::fill(g_adArguments, g_adArguments + ARGUMENT_COUNT, 0.0);
 }
 
-CEvalContext::CEvalContext(const double adArguments[10]) {
+CEvalContext::CEvalContext(const double adArguments[10])
+{
     Save();
     ++g_nCallDepth;
     std::copy(adArguments, adArguments + ARGUMENT_COUNT, g_adArguments);
 }
 
-CEvalContext::~CEvalContext() {
+CEvalContext::~CEvalContext()
+{
     g_pszNext = m_pszSavedNext;
     g_pszCursor = m_pszSavedCursor;
     g_chCurrent = m_chSavedCurrent;
@@ -23,7 +26,8 @@ CEvalContext::~CEvalContext() {
     --g_nCallDepth;
 }
 
-void CEvalContext::Save() {
+void CEvalContext::Save()
+{
     m_pszSavedNext = g_pszNext;
     m_pszSavedCursor = g_pszCursor;
     m_chSavedCurrent = g_chCurrent;

@@ -49,7 +49,8 @@ private:
 
 } // namespace
 
-int CEvaluator::Evaluate(const char* pszText, int nAngleMode) {
+int CEvaluator::Evaluate(const char* pszText, int nAngleMode)
+{
     if (g_nCallDepth > MAX_CALL_DEPTH)
         return Fail(EvaluatorMessage::kEndlessLoop);
     g_pszCursor = g_pszNext = pszText ? pszText : "";
@@ -63,39 +64,46 @@ int CEvaluator::Evaluate(const char* pszText, int nAngleMode) {
     return ParseExpression();
 }
 
-void CEvaluator::SetAngleMode(int nAngleMode) {
+void CEvaluator::SetAngleMode(int nAngleMode)
+{
     if (nAngleMode < 0 || nAngleMode > 2)
         return; // a body keeps the mode of its caller
     g_dAngleFactor = kAngleFactor[nAngleMode];
     g_dAngleInverse = kAngleInverse[nAngleMode];
 }
 
-int CEvaluator::Fail(const char* pszMessage) {
+int CEvaluator::Fail(const char* pszMessage)
+{
     g_strError = pszMessage;
     return 0;
 }
 
-int CEvaluator::ExpectOpenParen() {
+int CEvaluator::ExpectOpenParen()
+{
     return g_chCurrent == '(' ? 1 : Fail(EvaluatorMessage::kOpenParenMissing);
 }
 
-int CEvaluator::ExpectCloseParen() {
+int CEvaluator::ExpectCloseParen()
+{
     return g_chCurrent == ')' ? 1 : Fail(EvaluatorMessage::kCloseParenMissing);
 }
 
-int CEvaluator::ExpectComma() {
+int CEvaluator::ExpectComma()
+{
     return g_chCurrent == ',' ? 1 : Fail(EvaluatorMessage::kCommaMissing);
 }
 
 // Written so that a NaN fails too.
-int CEvaluator::CheckRange(double x) {
+int CEvaluator::CheckRange(double x)
+{
     if (x >= -2147483648.0 && x <= 2147483647.0)
         return 1;
     return Fail(EvaluatorMessage::kOverRange);
 }
 
 // The level objects hold no data; automatic objects keep allocation out of the scan.
-int CEvaluator::ParseExpression() {
+int CEvaluator::ParseExpression()
+{
     if (g_nNestDepth >= MAX_NESTING)
         return Fail(EvaluatorMessage::kNestedTooDeep);
     CNestingGuard guard(g_nNestDepth);
@@ -103,18 +111,21 @@ int CEvaluator::ParseExpression() {
     return level.Parse();
 }
 
-int CEvaluator::ParseTerm() {
+int CEvaluator::ParseTerm()
+{
     CTermLevel level;
     return level.Parse();
 }
 
-int CEvaluator::ParseFactor() {
+int CEvaluator::ParseFactor()
+{
     CFactorLevel level;
     return level.Parse();
 }
 
 // call = name "(" [expression {"," expression}] ")"; entered on the "f" of "fn".
-int CEvaluator::CallUserFunction() {
+int CEvaluator::CallUserFunction()
+{
     const int nSlot = FindUserFunction();
     if (nSlot < 0)
         return Fail(EvaluatorMessage::kUndefinedFunction);
@@ -131,7 +142,8 @@ int CEvaluator::CallUserFunction() {
 
 // The first slot whose name stands at the cursor, letter case included; -1 if none.
 // The name counts up to its first NUL, so a match never reaches past the end of the text.
-int CEvaluator::FindUserFunction() {
+int CEvaluator::FindUserFunction()
+{
     for (int i = 0; i < FUNCTION_COUNT; ++i) {
         const char* pszName = g_astrFunctionName[i].c_str();
         const std::size_t nLength = std::strlen(pszName);
@@ -142,7 +154,8 @@ int CEvaluator::FindUserFunction() {
 }
 
 // Reads "(" [expression {"," expression}] ")", leaving the ")" current.
-int CEvaluator::ReadCallArguments(double adValues[ARGUMENT_COUNT]) {
+int CEvaluator::ReadCallArguments(double adValues[ARGUMENT_COUNT])
+{
     if (!ExpectOpenParen())
         return 0;
     NextChar();
@@ -162,7 +175,8 @@ int CEvaluator::ReadCallArguments(double adValues[ARGUMENT_COUNT]) {
     return ExpectCloseParen();
 }
 
-int CEvaluator::OnMathError(CMathException* pException) {
+int CEvaluator::OnMathError(CMathException* pException)
+{
     g_bMathError = 1;
     g_strError = CMathError::KindWord(pException->nType);
     g_strError += EvaluatorMessage::kMathErrorInfix;
@@ -171,32 +185,39 @@ int CEvaluator::OnMathError(CMathException* pException) {
     return 1;
 }
 
-double CEvaluator::GetValue() {
+double CEvaluator::GetValue()
+{
     return g_dValue;
 }
 
-CString CEvaluator::GetError() {
+CString CEvaluator::GetError()
+{
     return g_strError;
 }
 
-int CEvaluator::GetErrorPos() {
+int CEvaluator::GetErrorPos()
+{
     return g_nErrorPos;
 }
 
-double CEvaluator::GetVariable(int nIndex) {
+double CEvaluator::GetVariable(int nIndex)
+{
     return g_adVariables[nIndex];
 }
 
-void CEvaluator::SetVariable(int nIndex, double dValue) {
+void CEvaluator::SetVariable(int nIndex, double dValue)
+{
     g_adVariables[nIndex] = dValue;
 }
 
-void CEvaluator::GetUserFunction(int nIndex, CString& strName, CString& strExpr) {
+void CEvaluator::GetUserFunction(int nIndex, CString& strName, CString& strExpr)
+{
     strName = g_astrFunctionName[nIndex];
     strExpr = g_astrFunctionExpr[nIndex];
 }
 
-void CEvaluator::SetUserFunction(int nIndex, CString strName, CString strExpr) {
+void CEvaluator::SetUserFunction(int nIndex, CString strName, CString strExpr)
+{
     g_astrFunctionName[nIndex] = std::move(strName);
     g_astrFunctionExpr[nIndex] = std::move(strExpr);
 }

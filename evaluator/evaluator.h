@@ -84,7 +84,8 @@ private:
 // The scanning primitives run for every character; inline, they cost no call.
 
 // Makes the next non-blank character current; only the space is a blank.
-inline void CEvaluator::NextChar() {
+inline void CEvaluator::NextChar()
+{
     do {
         g_nErrorPos += static_cast<int>(g_pszNext - g_pszCursor);
         g_pszCursor = g_pszNext;
@@ -94,14 +95,16 @@ inline void CEvaluator::NextChar() {
 }
 
 // Consumes the token of nLength characters that starts at the cursor.
-inline void CEvaluator::ConsumeToken(int nLength) {
+inline void CEvaluator::ConsumeToken(int nLength)
+{
     g_pszNext += nLength - 1;
     NextChar();
 }
 
 // Compares the text with a lower-case keyword over the keyword's length, ignoring the case of
 // ASCII letters only (no locale), and never reading past the end of the text.
-inline bool CEvaluator::MatchKeyword(const char* pszText, const char* pszKeyword) {
+inline bool CEvaluator::MatchKeyword(const char* pszText, const char* pszKeyword)
+{
     for (; *pszKeyword; ++pszText, ++pszKeyword) {
         char ch = *pszText;
         if (ch >= 'A' && ch <= 'Z')

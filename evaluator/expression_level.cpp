@@ -7,12 +7,14 @@
 namespace {
 
 // Shift counts use the low 8 bits of the right operand; 32 and more shift everything out.
-std::uint32_t ShiftLeft(std::uint32_t nLeft, std::uint32_t nCount) {
+std::uint32_t ShiftLeft(std::uint32_t nLeft, std::uint32_t nCount)
+{
     return nCount >= 32 ? 0u : nLeft << nCount;
 }
 
 // Arithmetic shift, written without relying on the sign behaviour of >> on negative values.
-std::int32_t ShiftRight(std::int32_t nLeft, std::uint32_t nCount) {
+std::int32_t ShiftRight(std::int32_t nLeft, std::uint32_t nCount)
+{
     if (nCount > 31)
         nCount = 31;
     if (nLeft >= 0)
@@ -20,12 +22,14 @@ std::int32_t ShiftRight(std::int32_t nLeft, std::uint32_t nCount) {
     return ~static_cast<std::int32_t>(~static_cast<std::uint32_t>(nLeft) >> nCount);
 }
 
-double AsSigned(std::uint32_t nBits) {
+double AsSigned(std::uint32_t nBits)
+{
     return nBits >= 0x80000000u ? static_cast<double>(nBits) - 4294967296.0
                                 : static_cast<double>(nBits);
 }
 
-bool IsTerminator(char ch) {
+bool IsTerminator(char ch)
+{
     return ch == '\0' || ch == ',' || ch == ';' || ch == ')' || ch == ']' || ch == '}';
 }
 
@@ -33,7 +37,8 @@ bool IsTerminator(char ch) {
 
 // expression = ["+" | "-" | "~"] term { ("+" | "-" | "<<" | ">>" | "&" | "^" | "|") term }
 //              terminator, the operators all of one precedence, left to right
-int CExpressionLevel::Parse() {
+int CExpressionLevel::Parse()
+{
     if (!ParsePrefixedTerm())
         return 0;
     for (;;) {
@@ -45,7 +50,8 @@ int CExpressionLevel::Parse() {
 }
 
 // The prefix applies to the whole first term; ~ is computed in floating point.
-int CExpressionLevel::ParsePrefixedTerm() {
+int CExpressionLevel::ParsePrefixedTerm()
+{
     const char chPrefix = g_chCurrent;
     if (chPrefix == '+' || chPrefix == '-' || chPrefix == '~')
         NextChar();
@@ -59,7 +65,8 @@ int CExpressionLevel::ParsePrefixedTerm() {
 }
 
 // One binary operator and its right term.
-int CExpressionLevel::ParseOperator() {
+int CExpressionLevel::ParseOperator()
+{
     char chOperator = g_chCurrent;
     const bool bShift = (chOperator == '<' || chOperator == '>') && g_pszCursor[1] == chOperator;
     if (bShift)
@@ -81,7 +88,8 @@ int CExpressionLevel::ParseOperator() {
 }
 
 // Both operands must fit in 32 bits; they are truncated toward zero.
-int CExpressionLevel::ApplyInteger(double dLeft, char chOperator) {
+int CExpressionLevel::ApplyInteger(double dLeft, char chOperator)
+{
     if (!CheckRange(dLeft) || !CheckRange(g_dValue))
         return 0;
     const auto nLeft = static_cast<std::int32_t>(dLeft);

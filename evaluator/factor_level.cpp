@@ -8,11 +8,13 @@
 namespace {
 
 // ASCII only: bytes of multi-byte characters are neither letters nor digits.
-bool IsLetter(char ch) {
+bool IsLetter(char ch)
+{
     return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
 }
 
-bool IsDigit(char ch) {
+bool IsDigit(char ch)
+{
     return ch >= '0' && ch <= '9';
 }
 
@@ -20,7 +22,8 @@ bool IsDigit(char ch) {
 
 // factor = builtin | user call | "(" expression ")" | "[" expression "]" | "{" expression "}"
 //        | variable ["=" expression [("," | ";") expression]] | "@" digit | number
-int CFactorLevel::Parse() {
+int CFactorLevel::Parse()
+{
     if (IsLetter(g_chCurrent)) { // every name begins with a letter
         const int nBuiltin = CBuiltinFunctions::Find(g_pszCursor);
         if (nBuiltin >= 0)
@@ -40,14 +43,16 @@ int CFactorLevel::Parse() {
 }
 
 // The call leaves its ")" current.
-int CFactorLevel::ParseUserCall() {
+int CFactorLevel::ParseUserCall()
+{
     if (!CallUserFunction())
         return 0;
     NextChar();
     return 1;
 }
 
-int CFactorLevel::ParseBracketed() {
+int CFactorLevel::ParseBracketed()
+{
     const char chOpener = g_chCurrent;
     NextChar();
     if (!ParseExpression())
@@ -63,7 +68,8 @@ int CFactorLevel::ParseBracketed() {
 }
 
 // An assignment lasts even when what follows it fails.
-int CFactorLevel::ParseVariable() {
+int CFactorLevel::ParseVariable()
+{
     const char chUpper =
         g_chCurrent >= 'a' ? static_cast<char>(g_chCurrent - 'a' + 'A') : g_chCurrent;
     const int nIndex = chUpper - 'A';
@@ -81,7 +87,8 @@ int CFactorLevel::ParseVariable() {
     return ParseExpression();
 }
 
-int CFactorLevel::ParseArgument() {
+int CFactorLevel::ParseArgument()
+{
     NextChar();
     if (!IsDigit(g_chCurrent))
         return Fail(EvaluatorMessage::kBadArgument);
@@ -92,7 +99,8 @@ int CFactorLevel::ParseArgument() {
 
 // 0x... is hexadecimal, 0 followed by a digit octal, anything else decimal. An integer form
 // without digits consumes nothing and leaves the "0" current for the level above to refuse.
-int CFactorLevel::ParseNumber() {
+int CFactorLevel::ParseNumber()
+{
     const char* pszEnd = g_pszCursor;
     if (MatchKeyword(g_pszCursor, "0x"))
         g_dValue = CIntegerReader::Read(g_pszCursor, 16, &pszEnd);

@@ -2,7 +2,8 @@
 
 namespace {
 
-int DigitValue(char ch) {
+int DigitValue(char ch)
+{
     if (ch >= '0' && ch <= '9')
         return ch - '0';
     if (ch >= 'a' && ch <= 'f')
@@ -12,13 +13,15 @@ int DigitValue(char ch) {
     return 99;
 }
 
-bool IsSpace(char ch) {
+bool IsSpace(char ch)
+{
     return ch == ' ' || (ch >= '\t' && ch <= '\r');
 }
 
 } // namespace
 
-std::int32_t CIntegerReader::Read(const char* psz, int nBase, const char** ppszEnd) {
+std::int32_t CIntegerReader::Read(const char* psz, int nBase, const char** ppszEnd)
+{
     const char* p = psz;
     while (IsSpace(*p))
         ++p;

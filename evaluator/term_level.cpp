@@ -5,7 +5,8 @@
 #include <cmath>
 
 // term = factor { ("*" | "/" | "%") factor }, left to right
-int CTermLevel::Parse() {
+int CTermLevel::Parse()
+{
     if (!ParseFactor())
         return 0;
     while (g_chCurrent == '*' || g_chCurrent == '/' || g_chCurrent == '%') {
@@ -16,7 +17,8 @@ int CTermLevel::Parse() {
 }
 
 // "/" refuses a zero or NaN divisor; "%" by zero gives that zero, as fmod is not asked.
-int CTermLevel::ParseOperator() {
+int CTermLevel::ParseOperator()
+{
     const char chOperator = g_chCurrent;
     const double dLeft = g_dValue;
     NextChar();

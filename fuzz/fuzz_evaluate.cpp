@@ -18,7 +18,8 @@ public:
     static bool StateIsBack() { return g_nCallDepth == 0 && g_nNestDepth == 0; }
 };
 
-std::vector<std::string> Split(const std::uint8_t* pData, std::size_t nSize) {
+std::vector<std::string> Split(const std::uint8_t* pData, std::size_t nSize)
+{
     std::vector<std::string> astrPieces(1);
     for (std::size_t i = 0; i < nSize; ++i) {
         if (pData[i] == '\n' && astrPieces.size() < 1 + CEvaluator::FUNCTION_COUNT)
@@ -29,7 +30,8 @@ std::vector<std::string> Split(const std::uint8_t* pData, std::size_t nSize) {
     return astrPieces;
 }
 
-void SetFunctions(const std::vector<std::string>& astrPieces) {
+void SetFunctions(const std::vector<std::string>& astrPieces)
+{
     static const char* const apszNames[] = {"fna", "fnb", "fnc", "fnd", "fne"};
     for (int i = 0; i < CEvaluator::FUNCTION_COUNT; ++i) {
         const std::size_t nPiece = static_cast<std::size_t>(i) + 1;
@@ -48,7 +50,8 @@ void SetFunctions(const std::vector<std::string>& astrPieces) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSize) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSize)
+{
     const std::vector<std::string> astrPieces = Split(pData, nSize);
     SetFunctions(astrPieces);
     for (int i = 0; i < CEvaluator::VARIABLE_COUNT; ++i)

@@ -17,7 +17,8 @@ struct Write {
     std::string strSection, strKey, strValue;
 };
 
-std::vector<Write> ParseWrites(const std::string& strOps) {
+std::vector<Write> ParseWrites(const std::string& strOps)
+{
     std::vector<Write> writes;
     size_t nStart = 0;
     while (nStart < strOps.size() && writes.size() < 64) {
@@ -37,7 +38,8 @@ std::vector<Write> ParseWrites(const std::string& strOps) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSize) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSize)
+{
     const std::string strInput(reinterpret_cast<const char*>(pData), nSize);
     const size_t nNul = strInput.find('\0');
     const std::string strFile = strInput.substr(0, nNul);

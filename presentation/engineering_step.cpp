@@ -6,7 +6,8 @@
 #include "evaluator/decimal_reader.h"
 #include "presentation/number_text.h"
 
-bool CEngineeringStep::Press(Form& form, double dValue, int nDirection) {
+bool CEngineeringStep::Press(Form& form, double dValue, int nDirection)
+{
     if (dValue == 0 || std::isnan(dValue))
         return false;
     if (!form.bEngineering) {
@@ -25,7 +26,8 @@ bool CEngineeringStep::Press(Form& form, double dValue, int nDirection) {
     return true;
 }
 
-void CEngineeringStep::Split(double dValue, double& dMantissa, int& nExponent) {
+void CEngineeringStep::Split(double dValue, double& dMantissa, int& nExponent)
+{
     if (!std::isfinite(dValue)) {
         // "INF" has no exponent to split; it shows as it is.
         dMantissa = dValue;

@@ -17,13 +17,14 @@ struct Decimal {
 
 const int kSignificantDigits = 16;
 
-Decimal ToDecimal16(double d) {
+Decimal ToDecimal16(double d)
+{
     // std::to_chars never looks at the locale; precision 15 gives 16 significant digits,
     // correctly rounded: "-d.ddddddddddddddde+XXX".
     char szBuffer[40];
-    std::to_chars_result result = std::to_chars(szBuffer, szBuffer + sizeof szBuffer, std::fabs(d),
-                                                std::chars_format::scientific,
-                                                kSignificantDigits - 1);
+    std::to_chars_result result =
+        std::to_chars(szBuffer, szBuffer + sizeof szBuffer, std::fabs(d),
+                      std::chars_format::scientific, kSignificantDigits - 1);
     Decimal decimal{std::signbit(d), std::string(), 0};
     const char* psz = szBuffer;
     for (; *psz != 'e'; ++psz)
@@ -39,7 +40,8 @@ Decimal ToDecimal16(double d) {
 }
 
 // Keeps nKeep leading digits, rounding half up on the first digit dropped.
-void RoundToDigits(Decimal& decimal, int nKeep) {
+void RoundToDigits(Decimal& decimal, int nKeep)
+{
     std::string& str = decimal.strDigits;
     if (nKeep >= static_cast<int>(str.size()))
         return;
@@ -67,11 +69,13 @@ void RoundToDigits(Decimal& decimal, int nKeep) {
     }
 }
 
-bool IsZero(const Decimal& decimal) {
+bool IsZero(const Decimal& decimal)
+{
     return decimal.strDigits.find_first_not_of('0') == std::string::npos;
 }
 
-char DigitAt(const Decimal& decimal, int nPower) {
+char DigitAt(const Decimal& decimal, int nPower)
+{
     int nIndex = decimal.nExponent - nPower;
     if (nIndex < 0 || nIndex >= static_cast<int>(decimal.strDigits.size()))
         return '0';
@@ -79,7 +83,8 @@ char DigitAt(const Decimal& decimal, int nPower) {
 }
 
 // The digits placed in fixed notation with nDecimals digits after the point; no rounding.
-std::string FixedText(const Decimal& decimal, int nDecimals) {
+std::string FixedText(const Decimal& decimal, int nDecimals)
+{
     std::string str = decimal.bNegative ? "-" : "";
     int nTop = (decimal.nExponent > 0 && !IsZero(decimal)) ? decimal.nExponent : 0;
     for (int nPower = nTop; nPower >= 0; --nPower)
@@ -92,7 +97,8 @@ std::string FixedText(const Decimal& decimal, int nDecimals) {
 }
 
 // Sign always, at least three digits: "+020", "-005", "+1000".
-std::string ExponentText(int nExponent) {
+std::string ExponentText(int nExponent)
+{
     std::string str = nExponent < 0 ? "-" : "+";
     long long nMagnitude = nExponent < 0 ? -static_cast<long long>(nExponent) : nExponent;
     char szDigits[24];
@@ -104,7 +110,8 @@ std::string ExponentText(int nExponent) {
 }
 
 // Drops trailing zeros after a decimal point, then the point when nothing follows it.
-void TrimFraction(std::string& str) {
+void TrimFraction(std::string& str)
+{
     if (str.find('.') == std::string::npos)
         return;
     while (str.back() == '0')
@@ -114,13 +121,15 @@ void TrimFraction(std::string& str) {
 }
 
 // As the C library writes non-finite values with %G and %E.
-std::string NonFiniteText(double d) {
+std::string NonFiniteText(double d)
+{
     if (std::isnan(d))
         return "NAN";
     return d < 0 ? "-INF" : "INF";
 }
 
-std::string RadixDigits(std::uint32_t nPattern, int nRadix) {
+std::string RadixDigits(std::uint32_t nPattern, int nRadix)
+{
     const char szDigits[] = "0123456789ABCDEF";
     std::string str;
     do {
@@ -132,7 +141,8 @@ std::string RadixDigits(std::uint32_t nPattern, int nRadix) {
 
 } // namespace
 
-CString CNumberText::FormatG15(double d) {
+CString CNumberText::FormatG15(double d)
+{
     if (!std::isfinite(d))
         return NonFiniteText(d);
     const int nPrecision = 15;
@@ -154,7 +164,8 @@ CString CNumberText::FormatG15(double d) {
     return str;
 }
 
-CString CNumberText::FormatF20(double d) {
+CString CNumberText::FormatF20(double d)
+{
     if (!std::isfinite(d))
         return std::isnan(d) ? "nan" : (d < 0 ? "-inf" : "inf");
     const int nDecimals = 20;
@@ -163,7 +174,8 @@ CString CNumberText::FormatF20(double d) {
     return FixedText(decimal, nDecimals);
 }
 
-CString CNumberText::FormatE15(double d) {
+CString CNumberText::FormatE15(double d)
+{
     if (!std::isfinite(d))
         return NonFiniteText(d);
     Decimal decimal = ToDecimal16(d);
@@ -174,7 +186,8 @@ CString CNumberText::FormatE15(double d) {
     return str + 'E' + ExponentText(decimal.nExponent);
 }
 
-CString CNumberText::FormatRadix(double d, int nRadix) {
+CString CNumberText::FormatRadix(double d, int nRadix)
+{
     if (nRadix != 2 && nRadix != 8 && nRadix != 16)
         return FormatG15(d);
     // Written so that a NaN fails the test.
@@ -184,7 +197,8 @@ CString CNumberText::FormatRadix(double d, int nRadix) {
     return RadixDigits(static_cast<std::uint32_t>(n), nRadix);
 }
 
-CString CNumberText::FormatSexagesimal(double d) {
+CString CNumberText::FormatSexagesimal(double d)
+{
     if (!std::isfinite(d))
         return NonFiniteText(d);
     double dDegrees = std::floor(d);
@@ -195,7 +209,8 @@ CString CNumberText::FormatSexagesimal(double d) {
     return FormatG15(dDegrees) + "'" + FormatG15(dMinutes) + "\"" + FormatG15(dSeconds);
 }
 
-CString CNumberText::FormatEngineering(double dMantissa, int nExponent) {
+CString CNumberText::FormatEngineering(double dMantissa, int nExponent)
+{
     if (!std::isfinite(dMantissa))
         return NonFiniteText(dMantissa);
     std::string str = FormatF20(dMantissa);
@@ -203,7 +218,8 @@ CString CNumberText::FormatEngineering(double dMantissa, int nExponent) {
     return str + 'E' + ExponentText(nExponent);
 }
 
-CString CNumberText::FormatForBase(double d, int nBase) {
+CString CNumberText::FormatForBase(double d, int nBase)
+{
     switch (nBase) {
     case 0:
         return FormatRadix(d, 2);

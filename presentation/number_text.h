@@ -14,7 +14,7 @@ public:
     // BIN/OCT/HEX (nRadix 2, 8, 16) of the value truncated to 32 bits, or the out-of-range text;
     // any other radix gives the DEC text.
     static CString FormatRadix(double d, int nRadix);
-    static CString FormatSexagesimal(double d);                    // the "60進" text
+    static CString FormatSexagesimal(double d); // the "60進" text
     static CString FormatEngineering(double dMantissa, int nExponent);
     // The result field's text for base button index nBase: 0 BIN, 1 OCT, 2 HEX, 3 DEC, 4 "60進".
     static CString FormatForBase(double d, int nBase);

@@ -26,7 +26,15 @@ const char kFontName[] = "System";
 constexpr int kPointSize = 10;
 
 const DialogTemplate kAboutTemplate = {
-    IDD_ABOUT, "このミルヴァンについて", 34, 22, 165, 70, kDialog, kFontName, kPointSize,
+    IDD_ABOUT,
+    "このミルヴァンについて",
+    34,
+    22,
+    165,
+    70,
+    kDialog,
+    kFontName,
+    kPointSize,
     {
         {IDOK, "BUTTON", "OK", 50, 50, 65, 15, kDefPush},
         {IDC_STATIC, "STATIC", "#2", 10, 10, 18, 20, kControl | SS_ICON},
@@ -40,7 +48,15 @@ const DialogTemplate kAboutTemplate = {
     }};
 
 const DialogTemplate kCalculatorTemplate = {
-    IDD_CALCULATOR, "ミルヴァン３号", 0, 0, 225, 100, kDialog, kFontName, kPointSize,
+    IDD_CALCULATOR,
+    "ミルヴァン３号",
+    0,
+    0,
+    225,
+    100,
+    kDialog,
+    kFontName,
+    kPointSize,
     {
         {IDC_BASE_BIN, "BUTTON", "BIN", 5, 5, 30, 8, kRadio | WS_GROUP | WS_TABSTOP},
         {IDC_BASE_OCT, "BUTTON", "OCT", 35, 5, 30, 8, kRadio},
@@ -56,20 +72,70 @@ const DialogTemplate kCalculatorTemplate = {
         // The height includes the drop-down list; the list is kept in history order.
         {IDC_EXPRESSION, "COMBOBOX", "", 5, 40, 215, 70,
          kControl | CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_GROUP | WS_TABSTOP},
-        {IDC_COPY_RESULT, "BUTTON", "結果ｺﾋﾟｰ(" "\x1E" "C" "\x1F" "ｿ)", 170, 60, 50, 15, kPush},
+        {IDC_COPY_RESULT, "BUTTON",
+         "結果ｺﾋﾟｰ("
+         "\x1E"
+         "C"
+         "\x1F"
+         "ｿ)",
+         170, 60, 50, 15, kPush},
         {IDC_CALCULATE, "BUTTON", "計算", 170, 80, 50, 15, kDefPush},
-        {IDC_VARIABLES, "BUTTON", "変数(" "\x1E" "V" "\x1F" "ﾋ)", 115, 80, 50, 15, kPush},
-        {IDC_USER_FUNCTIONS, "BUTTON", "ﾕｰｻﾞ関数(" "\x1E" "U" "\x1F" "ﾅ)", 60, 80, 50, 15, kPush},
-        {IDC_OPTIONS, "BUTTON", "ｵﾌﾟｼｮﾝ(" "\x1E" "O" "\x1F" "ﾗ)", 115, 60, 50, 15, kPush},
-        {IDC_VERSION, "BUTTON", "ﾊﾞｰｼﾞｮﾝ(" "\x1E" "A" "\x1F" "ﾁ)", 60, 60, 50, 15, kPush},
-        {IDC_HELP, "BUTTON", "ﾍﾙﾌﾟ(" "\x1E" "H" "\x1F" "ｸ)", 5, 60, 50, 15, kPush},
-        {IDC_CLOSE, "BUTTON", "閉じる(" "\x1E" "X" "\x1F" "ｻ)", 5, 80, 50, 15, kPush},
+        {IDC_VARIABLES, "BUTTON",
+         "変数("
+         "\x1E"
+         "V"
+         "\x1F"
+         "ﾋ)",
+         115, 80, 50, 15, kPush},
+        {IDC_USER_FUNCTIONS, "BUTTON",
+         "ﾕｰｻﾞ関数("
+         "\x1E"
+         "U"
+         "\x1F"
+         "ﾅ)",
+         60, 80, 50, 15, kPush},
+        {IDC_OPTIONS, "BUTTON",
+         "ｵﾌﾟｼｮﾝ("
+         "\x1E"
+         "O"
+         "\x1F"
+         "ﾗ)",
+         115, 60, 50, 15, kPush},
+        {IDC_VERSION, "BUTTON",
+         "ﾊﾞｰｼﾞｮﾝ("
+         "\x1E"
+         "A"
+         "\x1F"
+         "ﾁ)",
+         60, 60, 50, 15, kPush},
+        {IDC_HELP, "BUTTON",
+         "ﾍﾙﾌﾟ("
+         "\x1E"
+         "H"
+         "\x1F"
+         "ｸ)",
+         5, 60, 50, 15, kPush},
+        {IDC_CLOSE, "BUTTON",
+         "閉じる("
+         "\x1E"
+         "X"
+         "\x1F"
+         "ｻ)",
+         5, 80, 50, 15, kPush},
         {IDC_ENG_PLUS, "BUTTON", "ENG+", 195, 10, 25, 15, kPush},
         {IDC_ENG_MINUS, "BUTTON", "ENG-", 165, 10, 25, 15, kPush},
     }};
 
 const DialogTemplate kVariableTemplate = {
-    IDD_VARIABLE, "変数一覧", 34, 22, 159, 133, kDialog, kFontName, kPointSize,
+    IDD_VARIABLE,
+    "変数一覧",
+    34,
+    22,
+    159,
+    133,
+    kDialog,
+    kFontName,
+    kPointSize,
     {
         {IDC_STATIC, "STATIC", "値:", 4, 12, 15, 8, kLabel},
         {IDC_VALUE, "EDIT", "", 20, 10, 135, 12, kField},
@@ -83,7 +149,15 @@ const DialogTemplate kVariableTemplate = {
     }};
 
 const DialogTemplate kUserFunctionTemplate = {
-    IDD_USER_FUNCTION, "ユーザー定義関数", 34, 22, 269, 105, kDialog, kFontName, kPointSize,
+    IDD_USER_FUNCTION,
+    "ユーザー定義関数",
+    34,
+    22,
+    269,
+    105,
+    kDialog,
+    kFontName,
+    kPointSize,
     {
         {IDC_STATIC, "STATIC", "関数名１:", 4, 7, 41, 9, kLabel},
         {IDC_FUNCTION_NAME1, "EDIT", "", 45, 5, 60, 12, kField},
@@ -112,15 +186,39 @@ const DialogTemplate kUserFunctionTemplate = {
          kLabel},
     }};
 
-const DialogTemplate kOptionTemplate = {
-    IDD_OPTION, "オプション設定", 34, 22, 129, 78, kDialog, kFontName, kPointSize,
-    {
-        {IDOK, "BUTTON", "OK", 35, 60, 60, 15, kDefPush},
-        {IDC_RESIDENT, "BUTTON", "ミルヴァンの常駐(" "\x1E" "R" "\x1F" "ｽ)", 10, 10, 110, 8, kCheck},
-        {IDC_TOP_MOST, "BUTTON", "常に手前に表示 (" "\x1E" "M" "\x1F" "ﾓ)", 10, 25, 110, 8, kCheck},
-        {IDC_AUTO_COPY, "BUTTON", "計算結果を自動コピー (" "\x1E" "C" "\x1F" "ｿ)", 10, 40, 110, 8,
-         kCheck},
-    }};
+const DialogTemplate kOptionTemplate = {IDD_OPTION,
+                                        "オプション設定",
+                                        34,
+                                        22,
+                                        129,
+                                        78,
+                                        kDialog,
+                                        kFontName,
+                                        kPointSize,
+                                        {
+                                            {IDOK, "BUTTON", "OK", 35, 60, 60, 15, kDefPush},
+                                            {IDC_RESIDENT, "BUTTON",
+                                             "ミルヴァンの常駐("
+                                             "\x1E"
+                                             "R"
+                                             "\x1F"
+                                             "ｽ)",
+                                             10, 10, 110, 8, kCheck},
+                                            {IDC_TOP_MOST, "BUTTON",
+                                             "常に手前に表示 ("
+                                             "\x1E"
+                                             "M"
+                                             "\x1F"
+                                             "ﾓ)",
+                                             10, 25, 110, 8, kCheck},
+                                            {IDC_AUTO_COPY, "BUTTON",
+                                             "計算結果を自動コピー ("
+                                             "\x1E"
+                                             "C"
+                                             "\x1F"
+                                             "ｿ)",
+                                             10, 40, 110, 8, kCheck},
+                                        }};
 
 } // namespace
 

@@ -13,16 +13,19 @@ struct Entry {
 };
 
 // By path: a program keeps one settings file, a test a few.
-std::map<std::string, Entry>& Kept() {
+std::map<std::string, Entry>& Kept()
+{
     static std::map<std::string, Entry> entries;
     return entries;
 }
 
-bool SameTime(const struct timespec& a, const struct timespec& b) {
+bool SameTime(const struct timespec& a, const struct timespec& b)
+{
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
-bool SameFile(const struct stat& a, const struct stat& b) {
+bool SameFile(const struct stat& a, const struct stat& b)
+{
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
            SameTime(a.st_mtim, b.st_mtim) && SameTime(a.st_ctim, b.st_ctim);
 }
@@ -30,7 +33,8 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 } // namespace
 
 std::shared_ptr<const CProfileImage> CProfileCache::Find(const std::string& strPath,
-                                                         const struct stat& st) {
+                                                         const struct stat& st)
+{
     auto it = Kept().find(strPath);
     if (it == Kept().end())
         return nullptr;
@@ -43,7 +47,8 @@ std::shared_ptr<const CProfileImage> CProfileCache::Find(const std::string& strP
 }
 
 void CProfileCache::KeepRead(const std::string& strPath, const struct stat& st, time_t tRead,
-                             std::shared_ptr<const CProfileImage> pImage) {
+                             std::shared_ptr<const CProfileImage> pImage)
+{
     if (st.st_mtim.tv_sec + kTimestampSlack >= tRead ||
         st.st_ctim.tv_sec + kTimestampSlack >= tRead)
         return;
@@ -51,10 +56,12 @@ void CProfileCache::KeepRead(const std::string& strPath, const struct stat& st, 
 }
 
 void CProfileCache::KeepWritten(const std::string& strPath, const struct stat& st,
-                                std::shared_ptr<const CProfileImage> pImage) {
+                                std::shared_ptr<const CProfileImage> pImage)
+{
     Kept()[strPath] = Entry{st, std::move(pImage)};
 }
 
-void CProfileCache::Forget(const std::string& strPath) {
+void CProfileCache::Forget(const std::string& strPath)
+{
     Kept().erase(strPath);
 }

@@ -19,11 +19,13 @@ struct ParsedLine {
     std::string strValue; // key value, trimmed
 };
 
-bool IsBlank(char ch) {
+bool IsBlank(char ch)
+{
     return ch == ' ' || ch == '\t';
 }
 
-std::string Trim(const std::string& str) {
+std::string Trim(const std::string& str)
+{
     size_t nBegin = 0;
     size_t nEnd = str.size();
     while (nBegin < nEnd && IsBlank(str[nBegin]))
@@ -33,7 +35,8 @@ std::string Trim(const std::string& str) {
     return str.substr(nBegin, nEnd - nBegin);
 }
 
-std::string Fold(std::string str) {
+std::string Fold(std::string str)
+{
     for (char& ch : str)
         if (ch >= 'A' && ch <= 'Z')
             ch = char(ch - 'A' + 'a');
@@ -41,13 +44,15 @@ std::string Fold(std::string str) {
 }
 
 // Sections hold no line break, so the pair cannot be mistaken for another.
-std::string KeyId(const std::string& strSection, const std::string& strKey) {
+std::string KeyId(const std::string& strSection, const std::string& strKey)
+{
     return Fold(strSection) + '\n' + Fold(strKey);
 }
 
 // Length of the UTF-8 sequence starting at p, or 0 when it is not a valid one
 // (overlong forms, surrogates and code points beyond U+10FFFF are invalid).
-size_t Utf8SequenceLength(const unsigned char* p, size_t nLeft) {
+size_t Utf8SequenceLength(const unsigned char* p, size_t nLeft)
+{
     unsigned char c = p[0];
     if (c < 0x80)
         return 1;
@@ -81,13 +86,15 @@ size_t Utf8SequenceLength(const unsigned char* p, size_t nLeft) {
 // One converter for all the lines of a file, opened only when a line needs it.
 class Cp932Reader {
 public:
-    ~Cp932Reader() {
+    ~Cp932Reader()
+    {
         if (m_cd != Closed())
             iconv_close(m_cd);
     }
     // The line as UTF-8; a line that is valid in neither encoding stays as it is, so that a
     // rewrite still gives back every byte of the lines it did not change.
-    std::string Decode(const std::string& strLine) {
+    std::string Decode(const std::string& strLine)
+    {
         if (CProfileImage::IsValidUtf8(strLine))
             return strLine;
         if (m_cd == Closed())
@@ -111,7 +118,8 @@ private:
     iconv_t m_cd = Closed();
 };
 
-ParsedLine ParseLine(std::string strText, bool bFirstLine) {
+ParsedLine ParseLine(std::string strText, bool bFirstLine)
+{
     if (bFirstLine && strText.compare(0, 3, "\xEF\xBB\xBF") == 0)
         strText.erase(0, 3);
     ParsedLine parsed;
@@ -135,7 +143,8 @@ ParsedLine ParseLine(std::string strText, bool bFirstLine) {
     return parsed;
 }
 
-std::string Unquote(const std::string& strValue) {
+std::string Unquote(const std::string& strValue)
+{
     size_t n = strValue.size();
     if (n >= 2 && (strValue[0] == '"' || strValue[0] == '\'') && strValue[n - 1] == strValue[0])
         return strValue.substr(1, n - 2);
@@ -143,14 +152,16 @@ std::string Unquote(const std::string& strValue) {
 }
 
 // The first nMaxChars - 1 characters.
-std::string LimitChars(const std::string& str, int nMaxChars) {
+std::string LimitChars(const std::string& str, int nMaxChars)
+{
     if (nMaxChars <= 1)
         return std::string();
     return str.substr(0, CUtf8Text::CharOffset(str, static_cast<size_t>(nMaxChars) - 1));
 }
 
 // The leading signed decimal integer, saturated at the int range.
-int ReadInt(const std::string& strValue) {
+int ReadInt(const std::string& strValue)
+{
     size_t i = 0;
     while (i < strValue.size() && IsBlank(strValue[i]))
         ++i;
@@ -165,16 +176,19 @@ int ReadInt(const std::string& strValue) {
     return static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, nValue)));
 }
 
-bool IsStorableSection(const std::string& strSection) {
+bool IsStorableSection(const std::string& strSection)
+{
     return !strSection.empty() && strSection.find_first_of("]\r\n") == std::string::npos;
 }
 
-bool IsStorableKey(const std::string& strKey) {
+bool IsStorableKey(const std::string& strKey)
+{
     return !strKey.empty() && strKey[0] != '[' && strKey[0] != ';' &&
            strKey.find_first_of("=\r\n") == std::string::npos;
 }
 
-std::string OneLine(std::string strValue) {
+std::string OneLine(std::string strValue)
+{
     for (char& ch : strValue)
         if (ch == '\r' || ch == '\n')
             ch = ' ';
@@ -183,7 +197,8 @@ std::string OneLine(std::string strValue) {
 
 } // namespace
 
-bool CProfileImage::IsValidUtf8(const std::string& str) {
+bool CProfileImage::IsValidUtf8(const std::string& str)
+{
     const auto* p = reinterpret_cast<const unsigned char*>(str.data());
     size_t nLeft = str.size();
     while (nLeft > 0) {
@@ -196,7 +211,8 @@ bool CProfileImage::IsValidUtf8(const std::string& str) {
     return true;
 }
 
-CProfileImage::CProfileImage(const std::string& strBytes) {
+CProfileImage::CProfileImage(const std::string& strBytes)
+{
     Cp932Reader reader;
     size_t nStart = 0;
     while (nStart < strBytes.size()) {
@@ -223,14 +239,16 @@ CProfileImage::CProfileImage(const std::string& strBytes) {
 }
 
 // A line that is followed by a new one needs an ending that a reader takes for one.
-void CProfileImage::EndLine(Line& line) const {
+void CProfileImage::EndLine(Line& line) const
+{
     if (line.strEnding.empty())
         line.strEnding = m_strNewEnding;
     else if (line.strEnding == "\r")
         line.strEnding = "\r\n";
 }
 
-void CProfileImage::IndexLines() {
+void CProfileImage::IndexLines()
+{
     std::string strSection;
     bool bInSection = false;
     bool bFirstOfName = false; // new keys go into the first section of a name
@@ -248,7 +266,8 @@ void CProfileImage::IndexLines() {
     }
 }
 
-std::string CProfileImage::GetBytes() const {
+std::string CProfileImage::GetBytes() const
+{
     std::string strBytes;
     for (const Line& line : m_lines)
         strBytes += line.strText + line.strEnding;
@@ -256,7 +275,8 @@ std::string CProfileImage::GetBytes() const {
 }
 
 bool CProfileImage::Find(const std::string& strSection, const std::string& strKey,
-                         std::string& strValue) const {
+                         std::string& strValue) const
+{
     auto it = m_keys.find(KeyId(Trim(strSection), Trim(strKey)));
     if (it == m_keys.end())
         return false;
@@ -265,7 +285,8 @@ bool CProfileImage::Find(const std::string& strSection, const std::string& strKe
 }
 
 std::string CProfileImage::GetString(const std::string& strSection, const std::string& strKey,
-                                     const std::string& strDefault, int nMaxChars) const {
+                                     const std::string& strDefault, int nMaxChars) const
+{
     std::string strValue;
     if (!Find(strSection, strKey, strValue))
         strValue = strDefault;
@@ -273,7 +294,8 @@ std::string CProfileImage::GetString(const std::string& strSection, const std::s
 }
 
 int CProfileImage::GetInt(const std::string& strSection, const std::string& strKey,
-                          int nDefault) const {
+                          int nDefault) const
+{
     std::string strValue;
     if (!Find(strSection, strKey, strValue) || strValue.empty())
         return nDefault;
@@ -281,7 +303,8 @@ int CProfileImage::GetInt(const std::string& strSection, const std::string& strK
 }
 
 bool CProfileImage::WriteString(const std::string& strSection, const std::string& strKey,
-                                const std::string& strValue) {
+                                const std::string& strValue)
+{
     std::string strSectionName = Trim(strSection);
     std::string strKeyName = Trim(strKey);
     if (!IsStorableSection(strSectionName) || !IsStorableKey(strKeyName))
@@ -318,6 +341,7 @@ bool CProfileImage::WriteString(const std::string& strSection, const std::string
     return true;
 }
 
-bool CProfileImage::WriteInt(const std::string& strSection, const std::string& strKey, int nValue) {
+bool CProfileImage::WriteInt(const std::string& strSection, const std::string& strKey, int nValue)
+{
     return WriteString(strSection, strKey, std::to_string(nValue));
 }

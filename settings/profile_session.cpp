@@ -17,7 +17,8 @@ namespace {
 
 constexpr int kLockWaitMs = 5000; // a save takes milliseconds; a holder stuck longer is refused
 
-bool WriteFully(int fd, const std::string& strData) {
+bool WriteFully(int fd, const std::string& strData)
+{
     size_t nDone = 0;
     while (nDone < strData.size()) {
         ssize_t n = write(fd, strData.data() + nDone, strData.size() - nDone);
@@ -33,7 +34,8 @@ bool WriteFully(int fd, const std::string& strData) {
     return true;
 }
 
-bool MakeFolders(const std::string& strFolder) {
+bool MakeFolders(const std::string& strFolder)
+{
     for (size_t nSlash = strFolder.find('/', 1);; nSlash = strFolder.find('/', nSlash + 1)) {
         std::string strPart = strFolder.substr(0, nSlash);
         if (!strPart.empty() && mkdir(strPart.c_str(), 0700) != 0 && errno != EEXIST)
@@ -44,7 +46,8 @@ bool MakeFolders(const std::string& strFolder) {
 }
 
 // Why a file of this type cannot be the settings file.
-std::string NotRegular(mode_t mode) {
+std::string NotRegular(mode_t mode)
+{
     if (S_ISDIR(mode))
         return " is a folder";
     if (S_ISFIFO(mode))
@@ -52,17 +55,20 @@ std::string NotRegular(mode_t mode) {
     return " is not a regular file";
 }
 
-void SleepMs(int nMs) {
+void SleepMs(int nMs)
+{
     struct timespec ts = {nMs / 1000, (nMs % 1000) * 1000000L};
     nanosleep(&ts, nullptr);
 }
 
-std::string& LastReport() {
+std::string& LastReport()
+{
     static std::string strLast;
     return strLast;
 }
 
-void Report(const std::string& strMessage) {
+void Report(const std::string& strMessage)
+{
     if (strMessage == LastReport())
         return;
     LastReport() = strMessage;
@@ -71,11 +77,13 @@ void Report(const std::string& strMessage) {
 
 } // namespace
 
-CProfileSession::CProfileSession(const std::string& strPath) : m_strPath(strPath) {
+CProfileSession::CProfileSession(const std::string& strPath) : m_strPath(strPath)
+{
     m_bOpen = Open();
 }
 
-bool CProfileSession::ReadAll(int fd, std::string& strBytes) {
+bool CProfileSession::ReadAll(int fd, std::string& strBytes)
+{
     char buffer[65536];
     for (;;) {
         ssize_t n = read(fd, buffer, sizeof buffer);
@@ -89,14 +97,16 @@ bool CProfileSession::ReadAll(int fd, std::string& strBytes) {
     }
 }
 
-CProfileSession::~CProfileSession() {
+CProfileSession::~CProfileSession()
+{
     if (m_fdLock >= 0)
         close(m_fdLock); // releases the lock
     if (m_fdFolder >= 0)
         close(m_fdFolder);
 }
 
-bool CProfileSession::Open() {
+bool CProfileSession::Open()
+{
     if (m_strPath.empty())
         return Fail("there is no settings file (no home folder)");
     std::string strFile = m_strPath;
@@ -126,7 +136,8 @@ bool CProfileSession::Open() {
     return TakeLock() && ReadTarget();
 }
 
-bool CProfileSession::TakeLock() {
+bool CProfileSession::TakeLock()
+{
     std::string strLock = m_strName + ".lock";
     m_fdLock = openat(m_fdFolder, strLock.c_str(),
                       O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
@@ -146,7 +157,8 @@ bool CProfileSession::TakeLock() {
     }
 }
 
-bool CProfileSession::ReadTarget() {
+bool CProfileSession::ReadTarget()
+{
     int fd = openat(m_fdFolder, m_strName.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT)
@@ -171,7 +183,8 @@ bool CProfileSession::ReadTarget() {
     return true;
 }
 
-bool CProfileSession::CheckReplaceable() {
+bool CProfileSession::CheckReplaceable()
+{
     if (!m_bExists)
         return true;
     std::string strFile = m_strFolder + "/" + m_strName;
@@ -183,7 +196,8 @@ bool CProfileSession::CheckReplaceable() {
 }
 
 bool CProfileSession::WriteTemporary(const std::string& strTemp, const std::string& strBytes,
-                                     int& fd) {
+                                     int& fd)
+{
     // Under the lock no one else uses the name: what stands there is left from a killed save.
     unlinkat(m_fdFolder, strTemp.c_str(), 0);
     fd = openat(m_fdFolder, strTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
@@ -202,7 +216,8 @@ bool CProfileSession::WriteTemporary(const std::string& strTemp, const std::stri
 }
 
 // A change after a commit must not show in the image kept of the file.
-CProfileImage& CProfileSession::GetImage() {
+CProfileImage& CProfileSession::GetImage()
+{
     if (m_bKept) {
         CProfileCache::Forget(m_strPath);
         m_bKept = false;
@@ -210,7 +225,8 @@ CProfileImage& CProfileSession::GetImage() {
     return *m_pImage;
 }
 
-bool CProfileSession::Commit() {
+bool CProfileSession::Commit()
+{
     if (!m_bOpen) {
         Report("the settings were not saved: " + m_strError);
         return false;
@@ -251,7 +267,8 @@ bool CProfileSession::Commit() {
     return true;
 }
 
-bool CProfileSession::Fail(const std::string& strWhat, int nErrno) {
+bool CProfileSession::Fail(const std::string& strWhat, int nErrno)
+{
     m_strError = nErrno != 0 ? strWhat + ": " + std::strerror(nErrno) : strWhat;
     return false;
 }

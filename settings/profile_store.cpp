@@ -12,7 +12,8 @@
 
 CProfileStore::CProfileStore(std::string strPath) : m_strPath(std::move(strPath)) {}
 
-std::shared_ptr<const CProfileImage> CProfileStore::Read() const {
+std::shared_ptr<const CProfileImage> CProfileStore::Read() const
+{
     static const auto pEmpty = std::make_shared<const CProfileImage>();
     // Non-blocking, so that a FIFO in place of the file cannot freeze the program.
     int fd = open(m_strPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -40,17 +41,20 @@ std::shared_ptr<const CProfileImage> CProfileStore::Read() const {
 }
 
 std::string CProfileStore::GetString(const std::string& strSection, const std::string& strKey,
-                                     const std::string& strDefault, int nMaxChars) const {
+                                     const std::string& strDefault, int nMaxChars) const
+{
     return Read()->GetString(strSection, strKey, strDefault, nMaxChars);
 }
 
 int CProfileStore::GetInt(const std::string& strSection, const std::string& strKey,
-                          int nDefault) const {
+                          int nDefault) const
+{
     return Read()->GetInt(strSection, strKey, nDefault);
 }
 
 bool CProfileStore::WriteString(const std::string& strSection, const std::string& strKey,
-                                const std::string& strValue) {
+                                const std::string& strValue)
+{
     // Refused names touch nothing, not even the lock.
     CProfileImage probe;
     if (!probe.WriteString(strSection, strKey, strValue))
@@ -59,6 +63,7 @@ bool CProfileStore::WriteString(const std::string& strSection, const std::string
     return session.GetImage().WriteString(strSection, strKey, strValue) && session.Commit();
 }
 
-bool CProfileStore::WriteInt(const std::string& strSection, const std::string& strKey, int nValue) {
+bool CProfileStore::WriteInt(const std::string& strSection, const std::string& strKey, int nValue)
+{
     return WriteString(strSection, strKey, std::to_string(nValue));
 }

@@ -12,25 +12,30 @@ namespace {
 
 using namespace SettingsKey;
 
-CString FormatKey(const char* pszFormat, int n) {
+CString FormatKey(const char* pszFormat, int n)
+{
     char szKey[20];
     std::snprintf(szKey, sizeof szKey, pszFormat, n);
     return szKey;
 }
 
-CString VariableKey(int i) {
+CString VariableKey(int i)
+{
     return CString(1, static_cast<char>('A' + i));
 }
 
-bool IsBlankChar(char ch) {
+bool IsBlankChar(char ch)
+{
     return ch == ' ' || ch == '\t';
 }
 
-bool IsSpace(char ch) {
+bool IsSpace(char ch)
+{
     return ch == ' ' || (ch >= '\t' && ch <= '\r');
 }
 
-bool StartsWithNoCase(const char* psz, const char* pszPrefix) {
+bool StartsWithNoCase(const char* psz, const char* pszPrefix)
+{
     for (; *pszPrefix != '\0'; ++psz, ++pszPrefix) {
         char ch = (*psz >= 'a' && *psz <= 'z') ? char(*psz - 'a' + 'A') : *psz;
         if (ch != *pszPrefix)
@@ -42,7 +47,8 @@ bool StartsWithNoCase(const char* psz, const char* pszPrefix) {
 // The store drops blanks around a value and a pair of quotes around it; a text that would
 // lose either is kept whole inside one more pair of quotes. Without this a history entry of
 // blanks would come back empty and end the history there.
-CString StoredText(const CString& strText) {
+CString StoredText(const CString& strText)
+{
     if (strText.empty())
         return strText;
     char chFirst = strText.front();
@@ -54,7 +60,8 @@ CString StoredText(const CString& strText) {
 
 } // namespace
 
-double CSettingsFile::ReadVariable(const CString& strText) {
+double CSettingsFile::ReadVariable(const CString& strText)
+{
     const char* psz = strText.c_str();
     const char* pszEnd = psz;
     double dValue = CDecimalReader::Read(psz, &pszEnd);
@@ -72,7 +79,8 @@ double CSettingsFile::ReadVariable(const CString& strText) {
     return 0.0;
 }
 
-CString CSettingsFile::FormatVariable(double dValue) {
+CString CSettingsFile::FormatVariable(double dValue)
+{
     if (std::isnan(dValue))
         return "NAN";
     if (std::isinf(dValue))
@@ -80,16 +88,19 @@ CString CSettingsFile::FormatVariable(double dValue) {
     return CNumberText::FormatG15(dValue);
 }
 
-CSettingsFile::~CSettingsFile() {
+CSettingsFile::~CSettingsFile()
+{
     Commit();
 }
 
-bool CSettingsFile::Commit() {
+bool CSettingsFile::Commit()
+{
     return !m_pSession || m_pSession->Commit();
 }
 
 // The session's image once there is one, so that a load sees what was saved before it.
-const CProfileImage& CSettingsFile::ForReading() const {
+const CProfileImage& CSettingsFile::ForReading() const
+{
     if (m_pSession)
         return static_cast<const CProfileSession&>(*m_pSession).GetImage();
     if (!m_pRead)
@@ -97,7 +108,8 @@ const CProfileImage& CSettingsFile::ForReading() const {
     return *m_pRead;
 }
 
-CProfileImage& CSettingsFile::ForWriting() {
+CProfileImage& CSettingsFile::ForWriting()
+{
     if (!m_pSession) {
         m_pSession = std::make_unique<CProfileSession>(m_store.GetPath());
         m_pRead.reset();
@@ -105,14 +117,16 @@ CProfileImage& CSettingsFile::ForWriting() {
     return m_pSession->GetImage();
 }
 
-void CSettingsFile::LoadVariables(CEvaluator& evaluator) const {
+void CSettingsFile::LoadVariables(CEvaluator& evaluator) const
+{
     for (int i = 0; i < VARIABLE_COUNT; ++i) {
         CString strText = ForReading().GetString(kVariableSection, VariableKey(i), "0");
         evaluator.SetVariable(i, ReadVariable(strText));
     }
 }
 
-void CSettingsFile::LoadUserFunctions(CEvaluator& evaluator) const {
+void CSettingsFile::LoadUserFunctions(CEvaluator& evaluator) const
+{
     for (int i = 0; i < FUNCTION_COUNT; ++i) {
         CString strName =
             ForReading().GetString(kFunctionSection, FormatKey(kFunctionNameFormat, i + 1), "");
@@ -122,7 +136,8 @@ void CSettingsFile::LoadUserFunctions(CEvaluator& evaluator) const {
     }
 }
 
-std::vector<CString> CSettingsFile::LoadHistory() const {
+std::vector<CString> CSettingsFile::LoadHistory() const
+{
     std::vector<CString> history;
     for (int j = 0; j < HISTORY_COUNT; ++j) {
         CString strText = ForReading().GetString(kHistorySection, FormatKey(kHistoryFormat, j), "");
@@ -134,19 +149,22 @@ std::vector<CString> CSettingsFile::LoadHistory() const {
 }
 
 // Keys beyond the list are left as they are: a gap stops the next load before them.
-void CSettingsFile::SaveHistory(const std::vector<CString>& history) {
+void CSettingsFile::SaveHistory(const std::vector<CString>& history)
+{
     for (size_t i = 0; i < history.size(); ++i)
         ForWriting().WriteString(kHistorySection, FormatKey(kHistoryFormat, static_cast<int>(i)),
                                  StoredText(history[i]));
 }
 
-void CSettingsFile::SaveVariables(const CEvaluator& evaluator) {
+void CSettingsFile::SaveVariables(const CEvaluator& evaluator)
+{
     for (int i = 0; i < VARIABLE_COUNT; ++i)
         ForWriting().WriteString(kVariableSection, VariableKey(i),
                                  FormatVariable(evaluator.GetVariable(i)));
 }
 
-void CSettingsFile::SaveUserFunctions(const CEvaluator& evaluator) {
+void CSettingsFile::SaveUserFunctions(const CEvaluator& evaluator)
+{
     for (int i = 0; i < FUNCTION_COUNT; ++i) {
         CString strName, strExpr;
         evaluator.GetUserFunction(i, strName, strExpr);
@@ -157,15 +175,18 @@ void CSettingsFile::SaveUserFunctions(const CEvaluator& evaluator) {
     }
 }
 
-int CSettingsFile::LoadXPosition(int nDefault) const {
+int CSettingsFile::LoadXPosition(int nDefault) const
+{
     return ForReading().GetInt(kWindowSection, kXPosition, nDefault);
 }
 
-int CSettingsFile::LoadYPosition(int nDefault) const {
+int CSettingsFile::LoadYPosition(int nDefault) const
+{
     return ForReading().GetInt(kWindowSection, kYPosition, nDefault);
 }
 
-void CSettingsFile::SaveWindowPosition(int nX, int nY) {
+void CSettingsFile::SaveWindowPosition(int nX, int nY)
+{
     ForWriting().WriteInt(kWindowSection, kXPosition, nX);
     ForWriting().WriteInt(kWindowSection, kYPosition, nY);
 }

@@ -25,7 +25,7 @@ const char kBaseGroupName[] = "表示形式";
 const char kAngleGroupName[] = "角度の単位";
 
 const int kHistoryLimit = CSettingsFile::HISTORY_COUNT; // entries kept in the combo box's list
-const int kExpressionLimit = 255; // characters the user can type
+const int kExpressionLimit = 255;                       // characters the user can type
 
 // The evaluator counts bytes of UTF-8; the edit field counts characters.
 int CharacterPosition(const CString& strText, int nByteOffset)
@@ -64,16 +64,9 @@ CProfileStore SettingsStore()
 } // namespace
 
 CCalculatorDialog::CCalculatorDialog()
-    : m_strExpression(""),
-      m_strResult("0"),
-      m_nBase(3),
-      m_nAngle(0),
-      m_rectWindow(),
-      m_hCursor(LoadCursor(IDCUR_POINTING_HAND)),
-      m_bEngineering(0),
-      m_nEngStep(0),
-      m_dEngMantissa(0.0),
-      m_nEngExponent(0)
+    : m_strExpression(""), m_strResult("0"), m_nBase(3), m_nAngle(0), m_rectWindow(),
+      m_hCursor(LoadCursor(IDCUR_POINTING_HAND)), m_bEngineering(0), m_nEngStep(0),
+      m_dEngMantissa(0.0), m_nEngExponent(0)
 {
 }
 

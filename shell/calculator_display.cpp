@@ -26,7 +26,8 @@ void CCalculatorDialog::FormatResult()
     if (IsDecimalBase(m_nBase) && m_bEngineering)
         m_strResult = CNumberText::FormatEngineering(m_dEngMantissa, m_nEngExponent);
     else
-        m_strResult = CNumberText::FormatForBase(dValue, IsDecimalBase(m_nBase) ? kBaseDecimal : m_nBase);
+        m_strResult =
+            CNumberText::FormatForBase(dValue, IsDecimalBase(m_nBase) ? kBaseDecimal : m_nBase);
     UpdateData(FALSE);
     GotoExpression();
     COptionDialog options;
@@ -56,15 +57,18 @@ void CCalculatorDialog::OnCopyResult()
 }
 
 // Both buttons take the same steps, in opposite directions.
-void CCalculatorDialog::OnEngPlus() {
+void CCalculatorDialog::OnEngPlus()
+{
     StepEngineering(1);
 }
 
-void CCalculatorDialog::OnEngMinus() {
+void CCalculatorDialog::OnEngMinus()
+{
     StepEngineering(-1);
 }
 
-void CCalculatorDialog::StepEngineering(int nDirection) {
+void CCalculatorDialog::StepEngineering(int nDirection)
+{
     UpdateData(TRUE);
     CEngineeringStep::Form form{m_bEngineering, m_nEngStep, m_dEngMantissa, m_nEngExponent};
     if (!CEngineeringStep::Press(form, m_context.GetValue(), nDirection)) {

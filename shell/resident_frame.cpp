@@ -10,8 +10,16 @@
 
 namespace {
 
-const char kRestoreText[] = "ミルヴァンを使う(" "\x1E" "R" "\x1F" "ｽ)";
-const char kAboutText[] = "このミルヴァンについて...(" "\x1E" "A" "\x1F" "ﾁ)";
+const char kRestoreText[] = "ミルヴァンを使う("
+                            "\x1E"
+                            "R"
+                            "\x1F"
+                            "ｽ)";
+const char kAboutText[] = "このミルヴァンについて...("
+                          "\x1E"
+                          "A"
+                          "\x1F"
+                          "ﾁ)";
 
 } // namespace
 

@@ -33,7 +33,8 @@ const char kUsage[] =
 
 } // namespace
 
-bool CStartOptions::Parse(int argc, const char* const argv[]) {
+bool CStartOptions::Parse(int argc, const char* const argv[])
+{
     m_action = START;
     m_strError.clear();
     if (argc <= 1)

@@ -22,7 +22,7 @@ using HINSTANCE = CWinApp*; // the application object stands for the program's r
 // Cursors and icons, opaque here; the layer's Qt side knows what they point at.
 struct CursorObject;
 struct IconObject;
-using HCURSOR = CursorObject*;  // LoadCursor makes one, DestroyCursor frees it
+using HCURSOR = CursorObject*;   // LoadCursor makes one, DestroyCursor frees it
 using HICON = const IconObject*; // shared, owned by the resource table
 
 // A window or control, named without its type. Copies share one guard, so every copy reads

@@ -75,6 +75,6 @@ private:
 
     struct ModalState;
     ModalState* m_pModal = nullptr; // while DoModal runs
-    int m_nDialogUnitX = 0;          // the dialog font's average character width
-    int m_nDialogUnitY = 0;          // and height, in pixels
+    int m_nDialogUnitX = 0;         // the dialog font's average character width
+    int m_nDialogUnitY = 0;         // and height, in pixels
 };

@@ -15,8 +15,8 @@ public:
     int GetTextLen(int nIndex) const;
     void GetText(int nIndex, CString& strText) const;
     CString GetText(int nIndex) const;
-    int GetCurSel() const;       // LB_ERR when nothing is selected
-    int SetCurSel(int nSelect);  // -1 clears the selection; LB_ERR beyond the list
+    int GetCurSel() const;      // LB_ERR when nothing is selected
+    int SetCurSel(int nSelect); // -1 clears the selection; LB_ERR beyond the list
     // Tab stops in dialog units. One stop repeats across the line; no stop means every 32.
     void SetTabStops();
     BOOL SetTabStops(int cxEachStop);

@@ -18,8 +18,10 @@ public:
 
     // nPosition is a command id with MF_BYCOMMAND, an index with MF_BYPOSITION; FALSE when
     // there is no such item.
-    BOOL ModifyMenu(UINT nPosition, UINT nFlags, UINT nIDNewItem = 0, const char* lpszNewItem = nullptr);
-    BOOL InsertMenu(UINT nPosition, UINT nFlags, UINT nIDNewItem = 0, const char* lpszNewItem = nullptr);
+    BOOL ModifyMenu(UINT nPosition, UINT nFlags, UINT nIDNewItem = 0,
+                    const char* lpszNewItem = nullptr);
+    BOOL InsertMenu(UINT nPosition, UINT nFlags, UINT nIDNewItem = 0,
+                    const char* lpszNewItem = nullptr);
     BOOL DeleteMenu(UINT nPosition, UINT nFlags);
     BOOL AppendMenu(UINT nFlags, UINT nIDNewItem = 0, const char* lpszNewItem = nullptr);
     UINT EnableMenuItem(UINT nIDEnableItem, UINT nEnable);

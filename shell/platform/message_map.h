@@ -35,8 +35,7 @@ struct MessageMap {
 };
 
 // A control's notification (BN_CLICKED, LBN_SELCHANGE, LBN_DBLCLK): void OnXxx().
-template <class T>
-MessageMapEntry MapCommand(int nID, UINT nCode, void (T::*pfn)())
+template <class T> MessageMapEntry MapCommand(int nID, UINT nCode, void (T::*pfn)())
 {
     return {WM_COMMAND, nCode, nID, [pfn](CWnd* p, WPARAM, LPARAM) -> LRESULT {
                 (static_cast<T*>(p)->*pfn)();
@@ -45,8 +44,7 @@ MessageMapEntry MapCommand(int nID, UINT nCode, void (T::*pfn)())
 }
 
 // WM_DESTROY, WM_SYSCOLORCHANGE, WM_CLOSE: void OnXxx().
-template <class T>
-MessageMapEntry MapMessage(UINT nMessage, void (T::*pfn)())
+template <class T> MessageMapEntry MapMessage(UINT nMessage, void (T::*pfn)())
 {
     return {nMessage, 0, 0, [pfn](CWnd* p, WPARAM, LPARAM) -> LRESULT {
                 (static_cast<T*>(p)->*pfn)();
@@ -55,17 +53,14 @@ MessageMapEntry MapMessage(UINT nMessage, void (T::*pfn)())
 }
 
 // WM_QUERYENDSESSION, WM_QUERYOPEN: BOOL OnXxx().
-template <class T>
-MessageMapEntry MapMessage(UINT nMessage, BOOL (T::*pfn)())
+template <class T> MessageMapEntry MapMessage(UINT nMessage, BOOL (T::*pfn)())
 {
-    return {nMessage, 0, 0, [pfn](CWnd* p, WPARAM, LPARAM) -> LRESULT {
-                return (static_cast<T*>(p)->*pfn)();
-            }};
+    return {nMessage, 0, 0,
+            [pfn](CWnd* p, WPARAM, LPARAM) -> LRESULT { return (static_cast<T*>(p)->*pfn)(); }};
 }
 
 // WM_SETCURSOR: BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message).
-template <class T>
-MessageMapEntry MapMessage(UINT nMessage, BOOL (T::*pfn)(CWnd*, UINT, UINT))
+template <class T> MessageMapEntry MapMessage(UINT nMessage, BOOL (T::*pfn)(CWnd*, UINT, UINT))
 {
     return {nMessage, 0, 0, [pfn](CWnd* p, WPARAM wParam, LPARAM lParam) -> LRESULT {
                 auto* pWnd = reinterpret_cast<CWnd*>(wParam);
@@ -76,8 +71,7 @@ MessageMapEntry MapMessage(UINT nMessage, BOOL (T::*pfn)(CWnd*, UINT, UINT))
 }
 
 // WM_SYSCOMMAND: void OnSysCommand(UINT nID, LPARAM lParam).
-template <class T>
-MessageMapEntry MapMessage(UINT nMessage, void (T::*pfn)(UINT, LPARAM))
+template <class T> MessageMapEntry MapMessage(UINT nMessage, void (T::*pfn)(UINT, LPARAM))
 {
     return {nMessage, 0, 0, [pfn](CWnd* p, WPARAM wParam, LPARAM lParam) -> LRESULT {
                 (static_cast<T*>(p)->*pfn)(static_cast<UINT>(wParam), lParam);

@@ -7,10 +7,11 @@
 // The XPM's own hot spot (the fifth and sixth numbers of its first line) is used when
 // xHotSpot/yHotSpot are -1.
 void RegisterIconResource(int nID, const char* const* ppszXpm);
-void RegisterCursorResource(int nID, const char* const* ppszXpm, int xHotSpot = -1, int yHotSpot = -1);
+void RegisterCursorResource(int nID, const char* const* ppszXpm, int xHotSpot = -1,
+                            int yHotSpot = -1);
 
-HICON LoadIcon(int nID);        // shared; nullptr when unknown
-HCURSOR LoadCursor(int nID);    // a new cursor, freed by DestroyCursor; nullptr when unknown
+HICON LoadIcon(int nID);     // shared; nullptr when unknown
+HCURSOR LoadCursor(int nID); // a new cursor, freed by DestroyCursor; nullptr when unknown
 BOOL DestroyCursor(HCURSOR hCursor);
 // Inside an OnSetCursor handler: sets the cursor over the window the pointer is in. Returns
 // the cursor set there before (nullptr for the desktop's default).

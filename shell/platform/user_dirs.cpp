@@ -14,14 +14,16 @@ namespace {
 const char kPrivateFolder[] = "/mirvane-runtime";
 
 // An environment folder counts only when it is an absolute path.
-std::string AbsoluteEnv(const char* pszName) {
+std::string AbsoluteEnv(const char* pszName)
+{
     const char* pszValue = std::getenv(pszName);
     if (pszValue == nullptr || pszValue[0] != '/')
         return std::string();
     return pszValue;
 }
 
-std::string HomeFromPasswordDatabase() {
+std::string HomeFromPasswordDatabase()
+{
     long nSize = sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> buffer(nSize > 0 ? static_cast<size_t>(nSize) : 16384);
     struct passwd entry;
@@ -33,13 +35,15 @@ std::string HomeFromPasswordDatabase() {
     return pResult->pw_dir;
 }
 
-std::string HomeDirectory() {
+std::string HomeDirectory()
+{
     std::string strHome = AbsoluteEnv("HOME");
     return strHome.empty() ? HomeFromPasswordDatabase() : strHome;
 }
 
 // Empty when the folder is the user's own, mode 0700, and no link; else why not.
-std::string WhyNotPrivate(const std::string& strDir) {
+std::string WhyNotPrivate(const std::string& strDir)
+{
     struct stat st;
     if (lstat(strDir.c_str(), &st) != 0)
         return strDir + ": " + std::strerror(errno);
@@ -54,7 +58,8 @@ std::string WhyNotPrivate(const std::string& strDir) {
     return std::string();
 }
 
-void MakeFolders(const std::string& strDir) {
+void MakeFolders(const std::string& strDir)
+{
     for (size_t nSlash = strDir.find('/', 1); nSlash != std::string::npos;
          nSlash = strDir.find('/', nSlash + 1))
         mkdir(strDir.substr(0, nSlash).c_str(), 0700);
@@ -63,7 +68,8 @@ void MakeFolders(const std::string& strDir) {
 
 } // namespace
 
-std::string GetSettingsDirectory() {
+std::string GetSettingsDirectory()
+{
     std::string strDir = AbsoluteEnv("XDG_CONFIG_HOME");
     if (!strDir.empty())
         return strDir;
@@ -71,7 +77,8 @@ std::string GetSettingsDirectory() {
     return strHome.empty() ? std::string() : strHome + "/.config";
 }
 
-std::string GetRuntimeDirectory(std::string* pstrError) {
+std::string GetRuntimeDirectory(std::string* pstrError)
+{
     std::string strDir = AbsoluteEnv("XDG_RUNTIME_DIR");
     if (!strDir.empty() && WhyNotPrivate(strDir).empty())
         return strDir;

@@ -20,7 +20,8 @@ struct ClassRecord {
     int nIconID = 0;
 };
 
-std::map<std::string, ClassRecord>& Classes() {
+std::map<std::string, ClassRecord>& Classes()
+{
     static std::map<std::string, ClassRecord> classes;
     return classes;
 }
@@ -29,12 +30,14 @@ constexpr int kHeldElsewhere = -1;
 constexpr int kUnusable = -2;
 constexpr int kNoGuard = -3;
 
-void Report(const std::string& strWhy) {
+void Report(const std::string& strWhy)
+{
     std::fprintf(stderr, "%s: cannot guard against a second copy: %s\n",
                  program_invocation_short_name, strWhy.c_str());
 }
 
-std::string Reason(const std::string& strPath, int nErrno) {
+std::string Reason(const std::string& strPath, int nErrno)
+{
     if (nErrno == ELOOP)
         return strPath + " is a symbolic link";
     if (nErrno == EISDIR)
@@ -44,7 +47,8 @@ std::string Reason(const std::string& strPath, int nErrno) {
 
 // The open lock file, never followed through a link and only when it is a file of the user's;
 // kUnusable (with the reason in strWhy) otherwise.
-int OpenLockFile(const std::string& strPath, std::string& strWhy, int& nErrno) {
+int OpenLockFile(const std::string& strPath, std::string& strWhy, int& nErrno)
+{
     int fd = open(strPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     nErrno = errno;
     if (fd < 0) {
@@ -62,7 +66,8 @@ int OpenLockFile(const std::string& strPath, std::string& strWhy, int& nErrno) {
 }
 
 // The open, locked descriptor, kHeldElsewhere or kUnusable.
-int LockFile(int fd) {
+int LockFile(int fd)
+{
     int nResult;
     do {
         nResult = flock(fd, LOCK_EX | LOCK_NB);
@@ -74,7 +79,8 @@ int LockFile(int fd) {
     return fd;
 }
 
-bool SameFile(int fdA, int fdB) {
+bool SameFile(int fdA, int fdB)
+{
     struct stat a, b;
     return fstat(fdA, &a) == 0 && fstat(fdB, &b) == 0 && a.st_dev == b.st_dev &&
            a.st_ino == b.st_ino;
@@ -83,7 +89,8 @@ bool SameFile(int fdA, int fdB) {
 // The second lock covers the settings file: copies with different runtime folders still share
 // it. A settings folder that cannot be written, or that is another user's, needs no guard,
 // since no copy of this user's can save there.
-int TakeGuard(const std::string& strName, int fdLock, std::string& strWhy) {
+int TakeGuard(const std::string& strName, int fdLock, std::string& strWhy)
+{
     std::string strDir = GetSettingsDirectory();
     if (strDir.empty())
         return kNoGuard;
@@ -105,13 +112,15 @@ int TakeGuard(const std::string& strName, int fdLock, std::string& strWhy) {
     return LockFile(fd);
 }
 
-bool Holds(const std::string& strName) {
+bool Holds(const std::string& strName)
+{
     auto it = Classes().find(strName);
     return it != Classes().end() && it->second.fdLock >= 0;
 }
 
 // The lock's descriptor (held by us now), kHeldElsewhere or kUnusable (reported).
-int Take(const std::string& strName) {
+int Take(const std::string& strName)
+{
     if (Holds(strName))
         return Classes()[strName].fdLock;
     std::string strWhy;
@@ -140,25 +149,29 @@ int Take(const std::string& strName) {
 
 } // namespace
 
-std::string GetClassLockPath(const char* lpszClassName) {
+std::string GetClassLockPath(const char* lpszClassName)
+{
     std::string strDir = GetRuntimeDirectory();
     return strDir.empty() ? std::string() : strDir + "/" + lpszClassName + ".lock";
 }
 
-bool FindWindow(const char* lpszClassName, const char* /*lpszWindowName*/) {
+bool FindWindow(const char* lpszClassName, const char* /*lpszWindowName*/)
+{
     std::string strName = lpszClassName;
     if (Holds(strName))
         return true;
     return Take(strName) < 0;
 }
 
-bool RegisterClass(const char* lpszClassName, int nIconID) {
+bool RegisterClass(const char* lpszClassName, int nIconID)
+{
     std::string strName = lpszClassName;
     Classes()[strName].nIconID = nIconID;
     return Take(strName) >= 0;
 }
 
-bool UnregisterClass(const char* lpszClassName) {
+bool UnregisterClass(const char* lpszClassName)
+{
     auto it = Classes().find(lpszClassName);
     if (it == Classes().end())
         return false;
@@ -170,7 +183,8 @@ bool UnregisterClass(const char* lpszClassName) {
     return bHeld;
 }
 
-int GetClassIconID(const char* lpszClassName) {
+int GetClassIconID(const char* lpszClassName)
+{
     auto it = Classes().find(lpszClassName);
     return it == Classes().end() ? 0 : it->second.nIconID;
 }

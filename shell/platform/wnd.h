@@ -9,7 +9,6 @@
 #include "shell/platform/afx_types.h"
 #include "shell/platform/message_map.h"
 
-
 class CWnd {
 public:
     CWnd();
@@ -57,11 +56,7 @@ public:
     // The control nID of a dialog, or nullptr. Its wrapper stays valid until the dialog's
     // window is created again; once the window is gone its operations do nothing.
     CWnd* GetDlgItem(int nID) const;
-    template <class T>
-    T* GetDlgItem(int nID) const
-    {
-        return dynamic_cast<T*>(GetDlgItem(nID));
-    }
+    template <class T> T* GetDlgItem(int nID) const { return dynamic_cast<T*>(GetDlgItem(nID)); }
     int GetDlgCtrlID() const { return m_nID; }
 
     // The window this one belongs to: its owner for a pop-up window, its dialog for a control.

@@ -21,14 +21,16 @@ struct CalcRun {
     int nStatus;
 };
 
-std::string Quoted(const std::string& str) {
+std::string Quoted(const std::string& str)
+{
     std::string strQuoted = "'";
     for (char ch : str)
         strQuoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
     return strQuoted + "'";
 }
 
-std::string ReadFile(const std::string& strPath) {
+std::string ReadFile(const std::string& strPath)
+{
     std::ifstream file(strPath, std::ios::binary);
     std::ostringstream stream;
     stream << file.rdbuf();
@@ -36,7 +38,8 @@ std::string ReadFile(const std::string& strPath) {
 }
 
 // Runs mirvane-calc with the arguments and strInput as its standard input.
-CalcRun RunCalc(const std::vector<std::string>& astrArgs, const std::string& strInput = "") {
+CalcRun RunCalc(const std::vector<std::string>& astrArgs, const std::string& strInput = "")
+{
     std::string strDir = testing::TempDir();
     // ctest runs the cases as parallel processes: keep their files apart.
     std::string strTag = std::to_string(getpid());
@@ -67,7 +70,8 @@ struct Case {
     int nStatus;
 };
 
-void ExpectRuns(const std::vector<Case>& cases) {
+void ExpectRuns(const std::vector<Case>& cases)
+{
     for (const Case& c : cases) {
         CalcRun run = RunCalc(c.astrArgs);
         std::string strArgs;
@@ -78,7 +82,8 @@ void ExpectRuns(const std::vector<Case>& cases) {
     }
 }
 
-TEST(MirvaneCalc, ArgumentsShareOneEvaluatorState) {
+TEST(MirvaneCalc, ArgumentsShareOneEvaluatorState)
+{
     ExpectRuns({
         {{"1+2"}, "3\n", 0},
         {{"A=5", "A*2"}, "5\n10\n", 0},
@@ -90,7 +95,8 @@ TEST(MirvaneCalc, ArgumentsShareOneEvaluatorState) {
     });
 }
 
-TEST(MirvaneCalc, BasesAndAngles) {
+TEST(MirvaneCalc, BasesAndAngles)
+{
     ExpectRuns({
         {{"--base", "2", "5", "-1"}, "101\n11111111111111111111111111111111\n", 0},
         {{"--base", "8", "8"}, "10\n", 0},
@@ -105,29 +111,35 @@ TEST(MirvaneCalc, BasesAndAngles) {
     });
 }
 
-TEST(MirvaneCalc, DefinesFillSlotsInOrder) {
+TEST(MirvaneCalc, DefinesFillSlotsInOrder)
+{
     ExpectRuns({
         {{"--define", "fnd=@0*2", "--define", "fne=", "fnd(21)", "fne(1)"},
-         "42\n数式に誤りがあります\t5\n", 1},
+         "42\n数式に誤りがあります\t5\n",
+         1},
         // The first slot whose name begins the text takes the call.
         {{"--define", "fna=1", "--define", "fnab=2", "fnab()"}, "'('が見つかりません\t3\n", 1},
         {{"fnd(1)"}, "ﾕｰｻﾞｰ関数が定義されていません\t0\n", 1},
     });
 }
 
-TEST(MirvaneCalc, SettingsFileLoadsVariablesAndFunctionsReadOnly) {
+TEST(MirvaneCalc, SettingsFileLoadsVariablesAndFunctionsReadOnly)
+{
     const std::string strBefore = ReadFile(SETTINGS_FIXTURE);
     ASSERT_FALSE(strBefore.empty());
     ExpectRuns({
         {{"--settings", SETTINGS_FIXTURE, "A", "B", "C", "fnsq(3)", "fnb()"},
-         "12\n1E+020\n0\n9\n1E+020\n", 0},
+         "12\n1E+020\n0\n9\n1E+020\n",
+         0},
         {{"--settings", SETTINGS_FIXTURE, "--define", "fnsq=@0+1", "fnsq(3)", "fnb()"},
-         "4\n1E+020\n", 0},
+         "4\n1E+020\n",
+         0},
     });
     EXPECT_EQ(ReadFile(SETTINGS_FIXTURE), strBefore);
 }
 
-TEST(MirvaneCalc, StandardInputLinesAsTheyStand) {
+TEST(MirvaneCalc, StandardInputLinesAsTheyStand)
+{
     CalcRun run = RunCalc({}, "1/3\r\n  1 + 2 \n\nA=7\r\n1\t+2\nA");
     EXPECT_EQ(run.strOut, "0.333333333333333\n3\n数式を入力してください\n7\n"
                           "数式に誤りがあります\t1\n7\n");
@@ -138,11 +150,16 @@ TEST(MirvaneCalc, StandardInputLinesAsTheyStand) {
     EXPECT_EQ(run.nStatus, 0);
 }
 
-TEST(MirvaneCalc, UsageErrors) {
+TEST(MirvaneCalc, UsageErrors)
+{
     const std::string strMissing = testing::TempDir() + "mirvane_calc_no_such.ini";
     const std::vector<std::vector<std::string>> aArgs = {
-        {"--angle", "x", "1"}, {"--base", "3", "1"}, {"--bogus", "1"}, {"--angle"},
-        {"--define", "noequals", "1"}, {"--settings", strMissing, "1"},
+        {"--angle", "x", "1"},
+        {"--base", "3", "1"},
+        {"--bogus", "1"},
+        {"--angle"},
+        {"--define", "noequals", "1"},
+        {"--settings", strMissing, "1"},
         {"--define", "fn1=1", "--define", "fn2=2", "--define", "fn3=3", "--define", "fn4=4",
          "--define", "fn5=5", "--define", "fn6=6", "1"},
     };
@@ -155,15 +172,19 @@ TEST(MirvaneCalc, UsageErrors) {
 }
 
 // Exit status and standard error of a shell command line around mirvane-calc.
-CalcRun RunShell(const std::string& strCommandLine) {
-    std::string strErr = testing::TempDir() + "mirvane_calc_sh_err_" + std::to_string(getpid()) + ".txt";
-    std::string strCommand = "CALC=" + Quoted(MIRVANE_CALC) + "; " + strCommandLine + " 2>" + Quoted(strErr);
+CalcRun RunShell(const std::string& strCommandLine)
+{
+    std::string strErr =
+        testing::TempDir() + "mirvane_calc_sh_err_" + std::to_string(getpid()) + ".txt";
+    std::string strCommand =
+        "CALC=" + Quoted(MIRVANE_CALC) + "; " + strCommandLine + " 2>" + Quoted(strErr);
     int nWait = std::system(strCommand.c_str());
     CalcRun run{"", ReadFile(strErr), WIFEXITED(nWait) ? WEXITSTATUS(nWait) : -1};
     return run;
 }
 
-TEST(MirvaneCalc, SettingsThatAreNoRegularFileAreRefusedAtOnce) {
+TEST(MirvaneCalc, SettingsThatAreNoRegularFileAreRefusedAtOnce)
+{
     std::string strDir = testing::TempDir() + "mirvane_calc_kinds_" + std::to_string(getpid());
     ASSERT_EQ(mkdir(strDir.c_str(), 0700), 0);
     std::string strFifo = strDir + "/fifo";
@@ -178,7 +199,8 @@ TEST(MirvaneCalc, SettingsThatAreNoRegularFileAreRefusedAtOnce) {
     rmdir(strDir.c_str());
 }
 
-TEST(MirvaneCalc, ResultsThatCannotBeWrittenAreNoSuccess) {
+TEST(MirvaneCalc, ResultsThatCannotBeWrittenAreNoSuccess)
+{
     CalcRun run = RunShell("\"$CALC\" 1+1 >/dev/full");
     EXPECT_EQ(run.nStatus, 1);
     EXPECT_EQ(run.strErr.rfind("mirvane-calc: cannot write the results", 0), 0u) << run.strErr;
@@ -198,14 +220,16 @@ TEST(MirvaneCalc, ResultsThatCannotBeWrittenAreNoSuccess) {
     }
 }
 
-TEST(MirvaneCalc, NulByteInALineIsAnErrorAtItsOffset) {
+TEST(MirvaneCalc, NulByteInALineIsAnErrorAtItsOffset)
+{
     CalcRun run = RunCalc({}, std::string("1+1\0junk\n2+2\n\0\nA=1\0\nA\n", 22));
     EXPECT_EQ(run.strOut, "数式に誤りがあります\t3\n4\n数式に誤りがあります\t0\n"
                           "数式に誤りがあります\t3\n0\n");
     EXPECT_EQ(run.nStatus, 1);
 }
 
-TEST(MirvaneCalc, DefineNamesThatCanNeverBeCalledAreRefused) {
+TEST(MirvaneCalc, DefineNamesThatCanNeverBeCalledAreRefused)
+{
     const char* const apszDefines[] = {"=1", "sin=@0", "1x=2", "A=3", "f=1", "nfa=1", " fna=1"};
     for (const char* pszDefine : apszDefines) {
         CalcRun run = RunCalc({"--define", pszDefine, "1"});
@@ -216,17 +240,20 @@ TEST(MirvaneCalc, DefineNamesThatCanNeverBeCalledAreRefused) {
     ExpectRuns({{{"--define", "FNx=@0+1", "--define", "fn=7", "FNx(1)", "fn()"}, "2\n7\n", 0}});
 }
 
-TEST(MirvaneCalc, HelpOnStandardOutput) {
+TEST(MirvaneCalc, HelpOnStandardOutput)
+{
     CalcRun run = RunCalc({"--help"});
     EXPECT_EQ(run.nStatus, 0);
     EXPECT_EQ(run.strOut.rfind("usage: mirvane-calc", 0), 0u);
     EXPECT_EQ(run.strErr, "");
-    for (const char* pszOption : {"--angle", "--base", "--define", "--settings", "--help", "--version"})
+    for (const char* pszOption :
+         {"--angle", "--base", "--define", "--settings", "--help", "--version"})
         EXPECT_NE(run.strOut.find(pszOption), std::string::npos) << pszOption;
 }
 
 // Version and help answer alone: no expression is read or evaluated, from arguments or input.
-TEST(MirvaneCalc, VersionIsTheProjectVersion) {
+TEST(MirvaneCalc, VersionIsTheProjectVersion)
+{
     const std::string strVersion = std::string("mirvane-calc ") + MIRVANE_VERSION + "\n";
     ExpectRuns({
         {{"--version"}, strVersion.c_str(), 0},

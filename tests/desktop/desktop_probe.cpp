@@ -14,11 +14,13 @@
 
 namespace {
 
-void Say(const QString& strLine) {
+void Say(const QString& strLine)
+{
     QTextStream(stdout) << strLine << Qt::endl;
 }
 
-int ShowIcon(QApplication& app) {
+int ShowIcon(QApplication& app)
+{
     QMenu menu;
     QObject::connect(&menu, &QMenu::aboutToShow, [] { Say("menu"); });
     menu.addAction("Open");
@@ -40,7 +42,8 @@ int ShowIcon(QApplication& app) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     QApplication app(argc, argv);
     if (app.arguments().value(1) == "icon")
         return ShowIcon(app);

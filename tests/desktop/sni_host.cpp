@@ -43,12 +43,14 @@ struct Item {
     QString strPath;
 };
 
-int Fail(int nStatus, const QString& strWhy) {
+int Fail(int nStatus, const QString& strWhy)
+{
     QTextStream(stderr) << "sni_host: " << strWhy << Qt::endl;
     return nStatus;
 }
 
-bool FirstItem(const QDBusConnection& bus, Item& item) {
+bool FirstItem(const QDBusConnection& bus, Item& item)
+{
     QDBusInterface watcher(kWatcherService, kWatcherPath, kWatcherService, bus);
     const QStringList items = watcher.property("RegisteredStatusNotifierItems").toStringList();
     if (items.isEmpty())
@@ -61,7 +63,8 @@ bool FirstItem(const QDBusConnection& bus, Item& item) {
 }
 
 // One layout node is (id, properties, children); the children are variants of nodes.
-void ReadChildren(const QDBusArgument& arg, QList<MenuEntry>& entries) {
+void ReadChildren(const QDBusArgument& arg, QList<MenuEntry>& entries)
+{
     int nId = 0;
     QVariantMap props;
     arg.beginStructure();
@@ -94,7 +97,8 @@ void ReadChildren(const QDBusArgument& arg, QList<MenuEntry>& entries) {
 }
 
 bool ReadMenu(const QDBusConnection& bus, const Item& item, QString& strMenuPath,
-              QList<MenuEntry>& entries, QString& strError) {
+              QList<MenuEntry>& entries, QString& strError)
+{
     QDBusInterface sni(item.strService, item.strPath, kItemInterface, bus);
     strMenuPath = sni.property("Menu").value<QDBusObjectPath>().path();
     if (strMenuPath.isEmpty()) {
@@ -115,7 +119,8 @@ bool ReadMenu(const QDBusConnection& bus, const Item& item, QString& strMenuPath
 
 // A click is sent without waiting for the program to finish what it starts (a modal dialog
 // may hold the reply); a short wait only lets the message leave.
-void SendWithoutBlocking(const QDBusConnection& bus, const QDBusMessage& call) {
+void SendWithoutBlocking(const QDBusConnection& bus, const QDBusMessage& call)
+{
     QDBusPendingCallWatcher watcher(bus.asyncCall(call, kReplyWaitMs));
     QEventLoop loop;
     QObject::connect(&watcher, &QDBusPendingCallWatcher::finished, &loop, &QEventLoop::quit);
@@ -125,7 +130,8 @@ void SendWithoutBlocking(const QDBusConnection& bus, const QDBusMessage& call) {
         QTextStream(stderr) << "sni_host: " << watcher.error().message() << Qt::endl;
 }
 
-int Serve(const QDBusConnection& bus) {
+int Serve(const QDBusConnection& bus)
+{
     StatusNotifierWatcher watcher(bus);
     if (!watcher.Start())
         return Fail(1, "cannot own the watcher's name: " + bus.lastError().message());
@@ -133,7 +139,8 @@ int Serve(const QDBusConnection& bus) {
     return QCoreApplication::exec();
 }
 
-int PrintMenu(const QDBusConnection& bus, const Item& item) {
+int PrintMenu(const QDBusConnection& bus, const Item& item)
+{
     QString strPath, strError;
     QList<MenuEntry> entries;
     if (!ReadMenu(bus, item, strPath, entries, strError))
@@ -145,7 +152,8 @@ int PrintMenu(const QDBusConnection& bus, const Item& item) {
     return 0;
 }
 
-int Click(const QDBusConnection& bus, const Item& item, const QString& strText) {
+int Click(const QDBusConnection& bus, const Item& item, const QString& strText)
+{
     QString strPath, strError;
     QList<MenuEntry> entries;
     if (!ReadMenu(bus, item, strPath, entries, strError))
@@ -163,7 +171,8 @@ int Click(const QDBusConnection& bus, const Item& item, const QString& strText) 
     return Fail(4, "no menu entry contains " + strText);
 }
 
-int Activate(const QDBusConnection& bus, const Item& item) {
+int Activate(const QDBusConnection& bus, const Item& item)
+{
     QDBusMessage call =
         QDBusMessage::createMethodCall(item.strService, item.strPath, kItemInterface, "Activate");
     call << 0 << 0;
@@ -173,7 +182,8 @@ int Activate(const QDBusConnection& bus, const Item& item) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     const QString strCommand = args.value(0);

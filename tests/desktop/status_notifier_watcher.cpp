@@ -10,21 +10,24 @@ const char kWatcherService[] = "org.kde.StatusNotifierWatcher";
 const char kWatcherPath[] = "/StatusNotifierWatcher";
 const char kItemPath[] = "/StatusNotifierItem";
 
-void Log(const QString& strLine) {
+void Log(const QString& strLine)
+{
     QTextStream(stdout) << strLine << Qt::endl;
 }
 
 } // namespace
 
 StatusNotifierWatcher::StatusNotifierWatcher(const QDBusConnection& connection)
-    : m_connection(connection) {
+    : m_connection(connection)
+{
     m_owners.setConnection(m_connection);
     m_owners.setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
     connect(&m_owners, &QDBusServiceWatcher::serviceUnregistered, this,
             &StatusNotifierWatcher::OnServiceGone);
 }
 
-bool StatusNotifierWatcher::Start() {
+bool StatusNotifierWatcher::Start()
+{
     const QString strHost =
         QStringLiteral("org.kde.StatusNotifierHost-%1").arg(QCoreApplication::applicationPid());
     return m_connection.registerService(kWatcherService) &&
@@ -37,7 +40,8 @@ bool StatusNotifierWatcher::Start() {
 
 // An item names either its service (its object then is at the usual path) or its path on the
 // caller's own connection; the entry kept is always "service/path".
-void StatusNotifierWatcher::RegisterStatusNotifierItem(const QString& service) {
+void StatusNotifierWatcher::RegisterStatusNotifierItem(const QString& service)
+{
     const QString strSender = message().service();
     const bool bPath = service.startsWith('/');
     const QString strService = bPath ? strSender : service;
@@ -52,12 +56,14 @@ void StatusNotifierWatcher::RegisterStatusNotifierItem(const QString& service) {
     emit StatusNotifierItemRegistered(strItem);
 }
 
-void StatusNotifierWatcher::RegisterStatusNotifierHost(const QString& service) {
+void StatusNotifierWatcher::RegisterStatusNotifierHost(const QString& service)
+{
     Log("host " + service);
     emit StatusNotifierHostRegistered();
 }
 
-void StatusNotifierWatcher::OnServiceGone(const QString& service) {
+void StatusNotifierWatcher::OnServiceGone(const QString& service)
+{
     for (int i = m_items.size() - 1; i >= 0; --i) {
         const QString strItem = m_items[i];
         if (strItem.startsWith(service + '/')) {

@@ -25,11 +25,12 @@ void FillVariables(CVariableDialog& dlg)
 
 void FillFunctions(CUserFunctionDialog& dlg)
 {
-    const char* const apszRows[][2] = {{"fnSq", "@0*@0"},
-                                       {"fnHyp", "sqrt(@0*@0+@1*@1)"},
-                                       {"fnAvg", "(@0+@1+@2+@3+@4+@5+@6+@7+@8+@9)/10 + a long tail"},
-                                       {"", ""},
-                                       {"fnDeg", "@0*180/pi()"}};
+    const char* const apszRows[][2] = {
+        {"fnSq", "@0*@0"},
+        {"fnHyp", "sqrt(@0*@0+@1*@1)"},
+        {"fnAvg", "(@0+@1+@2+@3+@4+@5+@6+@7+@8+@9)/10 + a long tail"},
+        {"", ""},
+        {"fnDeg", "@0*180/pi()"}};
     for (int i = 0; i < 5; ++i) {
         dlg.m_astrName[i] = apszRows[i][0];
         dlg.m_astrExpr[i] = apszRows[i][1];

@@ -11,10 +11,10 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "shell/platform/qt/handles.h"
 #include "resources/dialog_templates.h"
 #include "resources/images.h"
 #include "shell/platform/dialog.h"
+#include "shell/platform/qt/handles.h"
 #include "shell/platform/win_app.h"
 
 namespace dialog_test {

@@ -6,8 +6,8 @@
 #include <QtTest>
 
 #include "dialogs/option_dialog.h"
-#include "shell/platform/qt/handles.h"
 #include "resources/resource_ids.h"
+#include "shell/platform/qt/handles.h"
 #include "tests/dialogs/dialog_test_support.h"
 
 using namespace dialog_test;
@@ -56,8 +56,8 @@ private slots:
         QTest::newRow("no file") << QByteArray() << 0 << 0 << 0;
         QTest::newRow("no section") << QByteArray("[Variable]\r\nA=1\r\n") << 0 << 0 << 0;
         QTest::newRow("one key") << QByteArray("[Option]\r\nTop Most Window=1\r\n") << 0 << 1 << 0;
-        QTest::newRow("any non-zero is on") << QByteArray("[Option]\r\nResident=2\r\nTop Most Window=-1\r\n")
-                                            << 2 << -1 << 0;
+        QTest::newRow("any non-zero is on")
+            << QByteArray("[Option]\r\nResident=2\r\nTop Most Window=-1\r\n") << 2 << -1 << 0;
     }
     void aReaderGetsTheStoredSwitchesWithoutAWindow()
     {
@@ -83,10 +83,12 @@ private slots:
         bool bOkHasFocus = false;
         bool bPointingHand = false;
         int nResult = RunModal(dlg, [&] {
-            bShownAsStored = Box(dlg, IDC_RESIDENT)->isChecked() && !Box(dlg, IDC_TOP_MOST)->isChecked() &&
+            bShownAsStored = Box(dlg, IDC_RESIDENT)->isChecked() &&
+                             !Box(dlg, IDC_TOP_MOST)->isChecked() &&
                              Box(dlg, IDC_AUTO_COPY)->isChecked();
             bOkHasFocus = WidgetOf(dlg.GetSafeHwnd())->focusWidget() == Widget(dlg, IDOK);
-            bPointingHand = IsPointingHand(WidgetOf(dlg.GetSafeHwnd())) && IsPointingHand(Widget(dlg, IDC_TOP_MOST));
+            bPointingHand = IsPointingHand(WidgetOf(dlg.GetSafeHwnd())) &&
+                            IsPointingHand(Widget(dlg, IDC_TOP_MOST));
             QTest::mouseClick(Box(dlg, IDC_RESIDENT), Qt::LeftButton);
             QTest::mouseClick(Box(dlg, IDC_TOP_MOST), Qt::LeftButton);
             QTest::mouseClick(Widget(dlg, IDOK), Qt::LeftButton);
@@ -95,7 +97,8 @@ private slots:
         QVERIFY(bShownAsStored);
         QVERIFY(bOkHasFocus);
         QVERIFY(bPointingHand);
-        QCOMPARE(ReadSettings(), QByteArray("[Option]\r\nResident=0\r\nTop Most Window=1\r\nAuto Copy=1\r\n"));
+        QCOMPARE(ReadSettings(),
+                 QByteArray("[Option]\r\nResident=0\r\nTop Most Window=1\r\nAuto Copy=1\r\n"));
         COptionDialog reader;
         QCOMPARE(reader.m_bTopMost, 1);
     }

@@ -97,15 +97,18 @@ private slots:
     {
         CUserFunctionDialog dlg;
         RunAsCalculator(dlg, [&] {
-            const char* const apszRows[][2] = {{"fnX", "1"}, {"fnX", "2"}, {"half", "@0/2"},
-                                               {"fnBad", "1+*"}, {"fnY", "fnX()+10"}};
+            const char* const apszRows[][2] = {{"fnX", "1"},
+                                               {"fnX", "2"},
+                                               {"half", "@0/2"},
+                                               {"fnBad", "1+*"},
+                                               {"fnY", "fnX()+10"}};
             for (int i = 0; i < 5; ++i) {
                 TypeInto(Widget(dlg, kName1 + i), apszRows[i][0]);
                 TypeInto(Widget(dlg, kExpr1 + i), apszRows[i][1]);
             }
             QTest::mouseClick(Widget(dlg, IDOK), Qt::LeftButton);
         });
-        QCOMPARE(Evaluate("fnX()"), QString("1")); // the lower-numbered row of two
+        QCOMPARE(Evaluate("fnX()"), QString("1"));       // the lower-numbered row of two
         QCOMPARE(CEvaluator::Evaluate("half(4)", 0), 0); // stored, but not callable
         QCOMPARE(Evaluate("fnY()"), QString("11"));
         CString strName, strExpr;

@@ -8,8 +8,8 @@
 
 #include "dialogs/variable_dialog.h"
 #include "evaluator/eval_context.h"
-#include "shell/platform/qt/handles.h"
 #include "shell/platform/list_box.h"
+#include "shell/platform/qt/handles.h"
 #include "tests/dialogs/dialog_test_support.h"
 
 using namespace dialog_test;
@@ -70,8 +70,9 @@ private slots:
     void opensWithEveryLineAndASelected()
     {
         const double adValues[] = {7, 0, 1e20, 0.1, 1.0 / 3, -2.5};
-        const char* const apszLines[] = {"A\t=\t7", "B\t=\t0", "C\t=\t1E+020", "D\t=\t0.1",
-                                         "E\t=\t0.333333333333333", "F\t=\t-2.5"};
+        const char* const apszLines[] = {
+            "A\t=\t7",   "B\t=\t0", "C\t=\t1E+020", "D\t=\t0.1", "E\t=\t0.333333333333333",
+            "F\t=\t-2.5"};
         for (int i = 0; i < 6; ++i)
             CEvaluator::SetVariable(i, adValues[i]);
 
@@ -103,8 +104,8 @@ private slots:
         QTest::newRow("stops at the operator") << "2*3" << 2.0 << "A*\t=\t2";
         QTest::newRow("leading blanks, trailing letters") << " 1.5e3xyz" << 1500.0 << "A*\t=\t1500";
         QTest::newRow("beyond the range") << "1e400" << dMax << "A*\t=\t1.79769313486232E+308";
-        QTest::newRow("beyond the range, negative") << "-1e400" << -dMax
-                                                     << "A*\t=\t-1.79769313486232E+308";
+        QTest::newRow("beyond the range, negative")
+            << "-1e400" << -dMax << "A*\t=\t-1.79769313486232E+308";
         QTest::newRow("too small") << "1e-400" << 0.0 << "A*\t=\t0";
         QTest::newRow("no number") << "abc" << 0.0 << "A*\t=\t0";
         QTest::newRow("a function name is no number") << "pi" << 0.0 << "A*\t=\t0";
@@ -126,7 +127,8 @@ private slots:
             QWidget* pField = Widget(dlg, kValueField);
             TypeInto(pField, typed);
             QTest::keyClick(pField, Qt::Key_Return);
-            QVERIFY(WidgetOf(dlg.GetSafeHwnd()) != nullptr && WidgetOf(dlg.GetSafeHwnd())->isVisible());
+            QVERIFY(WidgetOf(dlg.GetSafeHwnd()) != nullptr &&
+                    WidgetOf(dlg.GetSafeHwnd())->isVisible());
             QCOMPARE(QString::fromStdString(Line(dlg, 0)), line);
             QCOMPARE(QString::fromStdString(FieldText(dlg)), typed); // not reformatted
             QCOMPARE(dlg.GetDlgItem<CListBox>(kList)->GetCurSel(), 0);
@@ -230,7 +232,8 @@ private slots:
         CVariableDialog dlg;
         RunAsCalculator(dlg, [&] {
             QWidget* pList = Widget(dlg, kList);
-            QTest::mouseClick(Viewport(pList), Qt::LeftButton, Qt::ControlModifier, LinePoint(pList, 0));
+            QTest::mouseClick(Viewport(pList), Qt::LeftButton, Qt::ControlModifier,
+                              LinePoint(pList, 0));
             QCOMPARE(dlg.GetDlgItem<CListBox>(kList)->GetCurSel(), LB_ERR);
             QWidget* pField = Widget(dlg, kValueField);
             TypeInto(pField, "5");

@@ -25,7 +25,8 @@ struct OpenElement {
     bool bPreformatted = false;
 };
 
-std::vector<std::string> SplitBlanks(const std::string& str) {
+std::vector<std::string> SplitBlanks(const std::string& str)
+{
     std::istringstream stream(str);
     std::vector<std::string> astrWords;
     std::string strWord;
@@ -34,7 +35,8 @@ std::vector<std::string> SplitBlanks(const std::string& str) {
     return astrWords;
 }
 
-void AppendUtf8(std::string& str, uint32_t nCode) {
+void AppendUtf8(std::string& str, uint32_t nCode)
+{
     if (nCode < 0x80) {
         str += static_cast<char>(nCode);
     } else if (nCode < 0x800) {
@@ -53,7 +55,8 @@ void AppendUtf8(std::string& str, uint32_t nCode) {
 }
 
 // The entities the page uses; an unknown one stays as written, so that a comparison shows it.
-std::string DecodeEntities(const std::string& str) {
+std::string DecodeEntities(const std::string& str)
+{
     static const std::map<std::string, std::string> kNamed = {{"lt", "<"},   {"gt", ">"},
                                                               {"amp", "&"},  {"quot", "\""},
                                                               {"apos", "'"}, {"nbsp", "\xC2\xA0"}};
@@ -107,11 +110,13 @@ private:
     bool m_bInBody = false;
 };
 
-int CHelpReader::LineAt(size_t nOffset) const {
+int CHelpReader::LineAt(size_t nOffset) const
+{
     return 1 + static_cast<int>(std::count(m_strHtml.begin(), m_strHtml.begin() + nOffset, '\n'));
 }
 
-HelpDocument CHelpReader::Read() {
+HelpDocument CHelpReader::Read()
+{
     size_t i = 0;
     while (i < m_strHtml.size()) {
         size_t nTag = m_strHtml.find('<', i);
@@ -127,7 +132,8 @@ HelpDocument CHelpReader::Read() {
     return m_doc;
 }
 
-void CHelpReader::ReadTag(size_t& i) {
+void CHelpReader::ReadTag(size_t& i)
+{
     m_nOffset = i;
     if (m_strHtml.compare(i, 4, "<!--") == 0) {
         size_t nEnd = m_strHtml.find("-->", i);
@@ -162,7 +168,8 @@ void CHelpReader::ReadTag(size_t& i) {
 }
 
 std::map<std::string, std::string> CHelpReader::ReadAttributes(const std::string& strTag,
-                                                               size_t nFrom) {
+                                                               size_t nFrom)
+{
     std::map<std::string, std::string> attrs;
     size_t i = nFrom;
     while (i < strTag.size()) {
@@ -191,7 +198,8 @@ std::map<std::string, std::string> CHelpReader::ReadAttributes(const std::string
 }
 
 void CHelpReader::OpenTag(const std::string& strName,
-                          const std::map<std::string, std::string>& attrs, bool bSelfClosing) {
+                          const std::map<std::string, std::string>& attrs, bool bSelfClosing)
+{
     if (strName == "body")
         m_bInBody = true;
     if (kBlockElements.count(strName))
@@ -247,7 +255,8 @@ void CHelpReader::OpenTag(const std::string& strName,
     m_stack.push_back(element);
 }
 
-void CHelpReader::CloseTag(const std::string& strName) {
+void CHelpReader::CloseTag(const std::string& strName)
+{
     if (kBlockElements.count(strName))
         StartRun();
     for (size_t n = m_stack.size(); n-- > 0;) {
@@ -260,13 +269,15 @@ void CHelpReader::CloseTag(const std::string& strName) {
                                  std::to_string(LineAt(m_nOffset)));
 }
 
-void CHelpReader::StartRun() {
+void CHelpReader::StartRun()
+{
     if (!m_doc.texts.empty() && m_doc.texts.back().strText.empty())
         return;
     m_doc.texts.emplace_back();
 }
 
-void CHelpReader::ReadText(const std::string& strRaw) {
+void CHelpReader::ReadText(const std::string& strRaw)
+{
     std::string strText = DecodeEntities(strRaw);
     const OpenElement* pTop = m_stack.empty() ? nullptr : &m_stack.back();
     if (pTop != nullptr && pTop->nSession >= 0) {
@@ -296,7 +307,8 @@ void CHelpReader::ReadText(const std::string& strRaw) {
 }
 
 // "$ " lines are run; the others are what the commands before them print.
-void SplitSession(HelpSession& session) {
+void SplitSession(HelpSession& session)
+{
     // As in HTML, a line break right after <pre> is not part of the content.
     std::string strContent = session.strScript;
     if (!strContent.empty() && strContent[0] == '\n')
@@ -315,7 +327,8 @@ void SplitSession(HelpSession& session) {
 
 } // namespace
 
-HelpDocument ReadHelpDocument(const std::string& strHtml) {
+HelpDocument ReadHelpDocument(const std::string& strHtml)
+{
     CHelpReader reader(strHtml);
     HelpDocument doc = reader.Read();
     for (HelpSession& session : doc.sessions)

@@ -27,26 +27,30 @@
 
 namespace {
 
-std::string ReadFile(const std::string& strPath) {
+std::string ReadFile(const std::string& strPath)
+{
     std::ifstream file(strPath, std::ios::binary);
     std::ostringstream stream;
     stream << file.rdbuf();
     return stream.str();
 }
 
-const HelpDocument& Document() {
+const HelpDocument& Document()
+{
     static const HelpDocument doc = ReadHelpDocument(ReadFile(HELP_DOCUMENT));
     return doc;
 }
 
-std::string FreshFolder() {
+std::string FreshFolder()
+{
     std::string strTemplate = testing::TempDir() + "mirvane_help_XXXXXX";
     if (mkdtemp(strTemplate.data()) == nullptr)
         return testing::TempDir();
     return strTemplate;
 }
 
-std::string CalcFolder() {
+std::string CalcFolder()
+{
     std::string strPath = MIRVANE_CALC;
     return strPath.substr(0, strPath.rfind('/'));
 }
@@ -57,7 +61,8 @@ struct RunOptions {
 };
 
 // What the program writes to standard output (and standard error, if asked), reading nothing.
-std::string RunProgram(const std::vector<std::string>& astrArgv, const RunOptions& options) {
+std::string RunProgram(const std::vector<std::string>& astrArgv, const RunOptions& options)
+{
     int anPipe[2];
     if (pipe(anPipe) != 0)
         return "(no pipe)";
@@ -96,7 +101,8 @@ std::string RunProgram(const std::vector<std::string>& astrArgv, const RunOption
 }
 
 // The lines the example promises, or an explanation of why it promises nothing clear.
-bool ExpectedLines(const HelpExample& example, std::string& strLines) {
+bool ExpectedLines(const HelpExample& example, std::string& strLines)
+{
     size_t nInputs = example.astrInputs.size();
     auto Fits = [nInputs](size_t n) { return n == 1 || n == nInputs; };
     if (nInputs == 0 || !Fits(example.astrOutputs.size()) ||
@@ -118,7 +124,8 @@ bool ExpectedLines(const HelpExample& example, std::string& strLines) {
     return true;
 }
 
-std::string Describe(const HelpExample& example) {
+std::string Describe(const HelpExample& example)
+{
     std::string str = "docs/index.html line " + std::to_string(example.nLine) + ":";
     for (const std::string& strOption : example.astrOptions)
         str += " " + strOption;
@@ -127,7 +134,8 @@ std::string Describe(const HelpExample& example) {
     return str;
 }
 
-TEST(HelpDocument, ReadsAsTheMarkupItUses) {
+TEST(HelpDocument, ReadsAsTheMarkupItUses)
+{
     for (const std::string& strProblem : Document().astrProblems)
         ADD_FAILURE() << strProblem;
     // An empty list would let every check below pass unseen.
@@ -135,7 +143,8 @@ TEST(HelpDocument, ReadsAsTheMarkupItUses) {
     ASSERT_FALSE(Document().sessions.empty());
 }
 
-TEST(HelpDocument, ExamplesPrintWhatTheHelpSays) {
+TEST(HelpDocument, ExamplesPrintWhatTheHelpSays)
+{
     for (const HelpExample& example : Document().examples) {
         std::string strExpected;
         if (!ExpectedLines(example, strExpected)) {
@@ -150,7 +159,8 @@ TEST(HelpDocument, ExamplesPrintWhatTheHelpSays) {
     }
 }
 
-TEST(HelpDocument, TranscriptsShowWhatTheCommandsPrint) {
+TEST(HelpDocument, TranscriptsShowWhatTheCommandsPrint)
+{
     for (const HelpSession& session : Document().sessions) {
         RunOptions options;
         options.bMergeStderr = true;
@@ -161,12 +171,14 @@ TEST(HelpDocument, TranscriptsShowWhatTheCommandsPrint) {
     }
 }
 
-bool IsWideLead(unsigned char ch) {
+bool IsWideLead(unsigned char ch)
+{
     return ch >= 0xE0;
 }
 
 // Offset of the lead byte of the last character before n that is not white space, or npos.
-size_t PreviousVisible(const std::string& str, size_t n) {
+size_t PreviousVisible(const std::string& str, size_t n)
+{
     while (n-- > 0) {
         auto ch = static_cast<unsigned char>(str[n]);
         if (ch == ' ' || ch == '\n' || ch == '\t' || (ch & 0xC0) == 0x80)
@@ -177,7 +189,8 @@ size_t PreviousVisible(const std::string& str, size_t n) {
 }
 
 // A line break in the source between two Japanese characters shows as a stray blank.
-TEST(HelpDocument, NoLineBreakInsideJapaneseText) {
+TEST(HelpDocument, NoLineBreakInsideJapaneseText)
+{
     for (const HelpText& text : Document().texts) {
         const std::string& str = text.strText;
         for (size_t n = str.find('\n'); n != std::string::npos; n = str.find('\n', n + 1)) {
@@ -193,7 +206,8 @@ TEST(HelpDocument, NoLineBreakInsideJapaneseText) {
 }
 
 // The program prints "-"; a typographic minus in the page defeats search and copy.
-TEST(HelpDocument, MinusSignsAreThoseTheProgramPrints) {
+TEST(HelpDocument, MinusSignsAreThoseTheProgramPrints)
+{
     std::string strHtml = ReadFile(HELP_DOCUMENT);
     size_t n = strHtml.find("\xE2\x88\x92");
     if (n != std::string::npos)

@@ -15,7 +15,8 @@ struct SShownCase {
     const char* pszShown;
 };
 
-TEST_F(BuiltinTest, ShownValues) {
+TEST_F(BuiltinTest, ShownValues)
+{
     const SShownCase aCases[] = {
         {"pi()", DEG, "3.14159265358979"},
         {"Pi()", DEG, "3.14159265358979"},
@@ -56,7 +57,8 @@ TEST_F(BuiltinTest, ShownValues) {
 }
 
 // sin(x) in DEG and sin(deg(x)) in RAD must agree to the last bit.
-TEST_F(BuiltinTest, ConversionsUseTheModeFactors) {
+TEST_F(BuiltinTest, ConversionsUseTheModeFactors)
+{
     const char* const apszPairs[][2] = {{"sin(37)", "sin(deg(37))"}, {"cos(123)", "cos(gra(123))"}};
     const int anModes[] = {DEG, GRA};
     for (int i = 0; i < 2; ++i) {
@@ -67,7 +69,8 @@ TEST_F(BuiltinTest, ConversionsUseTheModeFactors) {
     }
 }
 
-TEST_F(BuiltinTest, ExactValues) {
+TEST_F(BuiltinTest, ExactValues)
+{
     const SValueCase aCases[] = {
         {"ceil(-1.5)", -1},
         {"floor(-1.5)", -2},
@@ -100,7 +103,8 @@ TEST_F(BuiltinTest, ExactValues) {
         ExpectValue(c);
 }
 
-TEST_F(BuiltinTest, Errors) {
+TEST_F(BuiltinTest, Errors)
+{
     const SErrorCase aCases[] = {
         {"pi", msg::kOpen, 2},         {"pin(1)", msg::kOpen, 2},    {"log1(5)", msg::kOpen, 3},
         {"sin 30", msg::kOpen, 4},     {"hex(1+1)", msg::kClose, 5}, {"oct(8)", msg::kClose, 4},
@@ -115,7 +119,8 @@ TEST_F(BuiltinTest, Errors) {
 }
 
 // The generator starts from seed 1; the test sets it so that its place in the run is no matter.
-TEST_F(BuiltinTest, RandomSequence) {
+TEST_F(BuiltinTest, RandomSequence)
+{
     CEvaluatorProbe::SetRandomSeed(1);
     const double adExpected[] = {41, 18467, 6334, 26500, 19169};
     for (double dExpected : adExpected) {
@@ -125,7 +130,8 @@ TEST_F(BuiltinTest, RandomSequence) {
 }
 
 // A name that begins a later one would take that one's calls.
-TEST(BuiltinOrderTest, NoNameHidesALaterOne) {
+TEST(BuiltinOrderTest, NoNameHidesALaterOne)
+{
     const int nCount = CBuiltinFunctions::Count();
     ASSERT_EQ(nCount, 27);
     for (int i = 0; i < nCount; ++i) {
@@ -139,7 +145,8 @@ TEST(BuiltinOrderTest, NoNameHidesALaterOne) {
 }
 
 // Each name that shares its beginning with another reaches its own function.
-TEST_F(BuiltinTest, LongerNamesReachTheirOwnFunction) {
+TEST_F(BuiltinTest, LongerNamesReachTheirOwnFunction)
+{
     const SShownCase aCases[] = {
         {"deg2(1,0,0)", RAD, "1"},
         {"deg(1)", RAD, "0.0174532925199433"},

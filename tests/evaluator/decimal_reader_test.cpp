@@ -20,7 +20,8 @@ struct SReadCase {
     int nConsumed;
 };
 
-TEST(DecimalReaderTest, ReadsLikeStrtod) {
+TEST(DecimalReaderTest, ReadsLikeStrtod)
+{
     const SReadCase aCases[] = {
         {"1.5", 1.5, 3},
         {"  \t\n-2.5x", -2.5, 8},
@@ -57,7 +58,8 @@ TEST(DecimalReaderTest, ReadsLikeStrtod) {
 }
 
 // No number: 0, and nothing consumed, not even the white space or the sign.
-TEST(DecimalReaderTest, NoNumber) {
+TEST(DecimalReaderTest, NoNumber)
+{
     const char* const apszTexts[] = {"",    "  ",       "-",  "+.",  ".",           "inf",
                                      "nan", "INFINITY", "e5", " -x", "\xE3\x81\x82"};
     for (const char* pszText : apszTexts) {
@@ -69,7 +71,8 @@ TEST(DecimalReaderTest, NoNumber) {
     EXPECT_EQ(CDecimalReader::Read("7"), 7.0); // the end pointer is optional
 }
 
-TEST(DecimalReaderTest, LongMantissaIsCorrectlyRounded) {
+TEST(DecimalReaderTest, LongMantissaIsCorrectlyRounded)
+{
     const std::string strOnes = "0." + std::string(5000, '3');
     EXPECT_EQ(CDecimalReader::Read(strOnes.c_str()), 1.0 / 3.0);
     const std::string strBig = "1" + std::string(400, '0');
@@ -77,7 +80,8 @@ TEST(DecimalReaderTest, LongMantissaIsCorrectlyRounded) {
 }
 
 // A comma locale must change neither the decimal point read nor the digits.
-TEST(DecimalReaderTest, IndependentOfTheLocale) {
+TEST(DecimalReaderTest, IndependentOfTheLocale)
+{
     CNumericLocale locale;
     if (!locale.UseComma())
         GTEST_SKIP() << "no locale with a decimal comma";
@@ -99,7 +103,8 @@ struct SIntegerCase {
     int nConsumed;
 };
 
-TEST(IntegerReaderTest, ReadsLikeA32BitStrtol) {
+TEST(IntegerReaderTest, ReadsLikeA32BitStrtol)
+{
     const SIntegerCase aCases[] = {
         {"ff", 16, 255, 2},
         {"0xff", 16, 255, 4},

@@ -37,7 +37,8 @@ struct SErrorCase {
 
 // A value as the result field shows it: first 16 significant digits, then those decimal
 // digits rounded to 15 and written by "%.15G".
-inline std::string Shown(double d) {
+inline std::string Shown(double d)
+{
     char sz[64];
     std::snprintf(sz, sizeof sz, "%.15E", d); // d.ddddddddddddddd[E]
     const bool bNegative = sz[0] == '-';
@@ -61,7 +62,8 @@ inline std::string Shown(double d) {
 // Like the calculator dialog: one top-level context, clean variables and functions.
 class EvaluatorTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         for (int i = 0; i < CEvaluator::VARIABLE_COUNT; ++i)
             CEvaluator::SetVariable(i, 0.0);
         for (int i = 0; i < CEvaluator::FUNCTION_COUNT; ++i)
@@ -70,13 +72,15 @@ protected:
     }
     void TearDown() override { m_context.reset(); }
 
-    static void ExpectValue(const SValueCase& c, int nAngleMode = DEG) {
+    static void ExpectValue(const SValueCase& c, int nAngleMode = DEG)
+    {
         SCOPED_TRACE(c.pszText);
         ASSERT_EQ(CEvaluator::Evaluate(c.pszText, nAngleMode), 1) << CEvaluator::GetError();
         EXPECT_EQ(CEvaluator::GetValue(), c.dValue);
     }
 
-    static void ExpectError(const SErrorCase& c, int nAngleMode = DEG) {
+    static void ExpectError(const SErrorCase& c, int nAngleMode = DEG)
+    {
         SCOPED_TRACE(c.pszText);
         ASSERT_EQ(CEvaluator::Evaluate(c.pszText, nAngleMode), 0);
         EXPECT_EQ(CEvaluator::GetError(), c.pszMessage);

@@ -8,7 +8,8 @@ namespace {
 
 using FactorTest = EvaluatorTest;
 
-TEST_F(FactorTest, Literals) {
+TEST_F(FactorTest, Literals)
+{
     const SValueCase aCases[] = {
         {"017", 15},
         {"0.5", 0.5},
@@ -33,7 +34,8 @@ TEST_F(FactorTest, Literals) {
         ExpectValue(c);
 }
 
-TEST_F(FactorTest, BracketsAndVariables) {
+TEST_F(FactorTest, BracketsAndVariables)
+{
     const SValueCase aCases[] = {
         {"[1+2]*{3}", 9}, {"({[2]})", 2},     {"A=5", 5},     {"A=5,A*2", 10},
         {"A=5;A*2", 10},  {"A=1,B=2,A+B", 3}, {"B=A=3", 3},   {"A=1,2,3", 2},
@@ -43,7 +45,8 @@ TEST_F(FactorTest, BracketsAndVariables) {
         ExpectValue(c);
 }
 
-TEST_F(FactorTest, AssignmentsLast) {
+TEST_F(FactorTest, AssignmentsLast)
+{
     ASSERT_EQ(CEvaluator::Evaluate("A=1,B=2,A+B", DEG), 1);
     EXPECT_EQ(CEvaluator::GetVariable(0), 1);
     EXPECT_EQ(CEvaluator::GetVariable(1), 2);
@@ -56,7 +59,8 @@ TEST_F(FactorTest, AssignmentsLast) {
     EXPECT_EQ(CEvaluator::GetValue(), 5);
 }
 
-TEST_F(FactorTest, Arguments) {
+TEST_F(FactorTest, Arguments)
+{
     CEvaluatorProbe::SetArgument(3, 33);
     CEvaluatorProbe::SetArgument(1, 11);
     const SValueCase aCases[] = {{"@3", 33}, {"@ 3", 33}, {"@1+@0", 11}};
@@ -64,7 +68,8 @@ TEST_F(FactorTest, Arguments) {
         ExpectValue(c);
 }
 
-TEST_F(FactorTest, Errors) {
+TEST_F(FactorTest, Errors)
+{
     const SErrorCase aCases[] = {
         {"AB", msg::kSyntax, 1},
         {"2pi()", msg::kSyntax, 1},

@@ -8,7 +8,8 @@ namespace {
 
 using LevelsTest = EvaluatorTest;
 
-TEST_F(LevelsTest, Values) {
+TEST_F(LevelsTest, Values)
+{
     const SValueCase aCases[] = {
         {"  1 +  2 ", 3},
         {"1+2)*5", 3},
@@ -58,14 +59,16 @@ TEST_F(LevelsTest, Values) {
 }
 
 // Sums and products are not checked; an infinity or NaN is a value like any other.
-TEST_F(LevelsTest, OverflowingArithmeticIsNoError) {
+TEST_F(LevelsTest, OverflowingArithmeticIsNoError)
+{
     ASSERT_EQ(CEvaluator::Evaluate("1e308*10", DEG), 1);
     EXPECT_TRUE(std::isinf(CEvaluator::GetValue()));
     ASSERT_EQ(CEvaluator::Evaluate("1e308*10-1e308*10", DEG), 1);
     EXPECT_TRUE(std::isnan(CEvaluator::GetValue()));
 }
 
-TEST_F(LevelsTest, Errors) {
+TEST_F(LevelsTest, Errors)
+{
     const SErrorCase aCases[] = {
         {"1\t+2", msg::kSyntax, 1},
         {"1+*2", msg::kSyntax, 2},
@@ -93,7 +96,8 @@ TEST_F(LevelsTest, Errors) {
         ExpectError(c);
 }
 
-TEST_F(LevelsTest, FailureLeavesPartialValueAndOldMessageStays) {
+TEST_F(LevelsTest, FailureLeavesPartialValueAndOldMessageStays)
+{
     ASSERT_EQ(CEvaluator::Evaluate("5+", DEG), 0);
     EXPECT_EQ(CEvaluator::GetValue(), 5);
     ASSERT_EQ(CEvaluator::Evaluate("1+1", DEG), 1);
@@ -102,7 +106,8 @@ TEST_F(LevelsTest, FailureLeavesPartialValueAndOldMessageStays) {
     EXPECT_EQ(CEvaluator::GetValue(), 0); // the divisor was completed last
 }
 
-TEST_F(LevelsTest, AngleModeMinusOneKeepsTheFactors) {
+TEST_F(LevelsTest, AngleModeMinusOneKeepsTheFactors)
+{
     ASSERT_EQ(CEvaluator::Evaluate("1", RAD), 1);
     ASSERT_EQ(CEvaluator::Evaluate("sin(30)", -1), 1);
     EXPECT_EQ(Shown(CEvaluator::GetValue()), "-0.988031624092862");
@@ -113,7 +118,8 @@ TEST_F(LevelsTest, AngleModeMinusOneKeepsTheFactors) {
     EXPECT_EQ(Shown(CEvaluator::GetValue()), "0.5");
 }
 
-TEST_F(LevelsTest, NullTextIsAnEmptyExpression) {
+TEST_F(LevelsTest, NullTextIsAnEmptyExpression)
+{
     EXPECT_EQ(CEvaluator::Evaluate(nullptr, DEG), 0);
     EXPECT_EQ(CEvaluator::GetError(), msg::kSyntax);
 }

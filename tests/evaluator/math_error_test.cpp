@@ -11,7 +11,8 @@ namespace {
 
 using MathErrorTest = EvaluatorTest;
 
-TEST_F(MathErrorTest, MessagesAndPositions) {
+TEST_F(MathErrorTest, MessagesAndPositions)
+{
     const SErrorCase aCases[] = {
         {"sqrt(-1)", "DOMAINエラーです(sqrt)", 7},
         {"log(0)", "SINGエラーです(log)", 5},
@@ -41,13 +42,15 @@ TEST_F(MathErrorTest, MessagesAndPositions) {
 }
 
 // In DEG mode the bounds apply to the argument in radians.
-TEST_F(MathErrorTest, TrigonometricBoundsAreInRadians) {
+TEST_F(MathErrorTest, TrigonometricBoundsAreInRadians)
+{
     EXPECT_EQ(CEvaluator::Evaluate("sin(1e10)", DEG), 1) << CEvaluator::GetError();
     EXPECT_EQ(CEvaluator::Evaluate("sin(1e10)", RAD), 0);
     EXPECT_EQ(CEvaluator::GetError(), "PLOSSエラーです(sin)");
 }
 
-TEST_F(MathErrorTest, FunctionsThatNeverReport) {
+TEST_F(MathErrorTest, FunctionsThatNeverReport)
+{
     const SValueCase aCases[] = {
         {"fabs(-2)", 2},       {"ceil(1.5)", 2},  {"floor(-1.5)", -2},   {"5%0", 0}, {"sqrt(4)", 2},
         {"tanh(1e308*10)", 1}, {"tanh(1000)", 1}, {"exp(-1e308*10)", 0}, // exp(-inf) is exactly 0
@@ -61,7 +64,8 @@ TEST_F(MathErrorTest, FunctionsThatNeverReport) {
     EXPECT_EQ(CEvaluatorProbe::MathError(), 0);
 }
 
-TEST_F(MathErrorTest, FlagIsClearedByTheNextEvaluation) {
+TEST_F(MathErrorTest, FlagIsClearedByTheNextEvaluation)
+{
     ASSERT_EQ(CEvaluator::Evaluate("sqrt(-1)", DEG), 0);
     EXPECT_EQ(CEvaluatorProbe::MathError(), 1);
     ASSERT_EQ(CEvaluator::Evaluate("sqrt(4)", DEG), 1);
@@ -70,7 +74,8 @@ TEST_F(MathErrorTest, FlagIsClearedByTheNextEvaluation) {
 }
 
 // The substitute results stay finite, so no infinity reaches the display after a failure.
-TEST(MathErrorClassification, KindsAndSubstitutes) {
+TEST(MathErrorClassification, KindsAndSubstitutes)
+{
     const double dNaN = std::numeric_limits<double>::quiet_NaN();
     const double dInf = std::numeric_limits<double>::infinity();
     struct SCase {

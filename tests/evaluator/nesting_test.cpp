@@ -8,7 +8,8 @@ namespace {
 
 using NestingTest = EvaluatorTest;
 
-std::string Nested(int nDepth, const char* pszOpen, const char* pszInner, const char* pszClose) {
+std::string Nested(int nDepth, const char* pszOpen, const char* pszInner, const char* pszClose)
+{
     std::string str;
     for (int i = 0; i < nDepth; ++i)
         str += pszOpen;
@@ -19,7 +20,8 @@ std::string Nested(int nDepth, const char* pszOpen, const char* pszInner, const 
 }
 
 // The outermost expression counts as one level.
-TEST_F(NestingTest, LimitOfBrackets) {
+TEST_F(NestingTest, LimitOfBrackets)
+{
     const int nLimit = CEvaluator::MAX_NESTING;
     const std::string strDeepest = Nested(nLimit - 1, "(", "7", ")");
     ExpectValue({strDeepest.c_str(), 7});
@@ -29,7 +31,8 @@ TEST_F(NestingTest, LimitOfBrackets) {
     ExpectValue({"1+1", 2}); // nothing is left over
 }
 
-TEST_F(NestingTest, AMillionOpeningsOfEachKind) {
+TEST_F(NestingTest, AMillionOpeningsOfEachKind)
+{
     const int nMillion = 1000000;
     const char* const apszOpenings[] = {"(", "[", "{", "-(", "A=", "sin(", "pow(1,", "fnx("};
     CEvaluator::SetUserFunction(0, "fnx", "@0");
@@ -45,7 +48,8 @@ TEST_F(NestingTest, AMillionOpeningsOfEachKind) {
 }
 
 // Bodies count on top of the text that calls them.
-TEST_F(NestingTest, BodiesAddToTheDepth) {
+TEST_F(NestingTest, BodiesAddToTheDepth)
+{
     const int nLimit = CEvaluator::MAX_NESTING;
     const std::string strBody = Nested(nLimit - 2, "(", "@0", ")");
     CEvaluator::SetUserFunction(0, "fnb", strBody);
@@ -54,7 +58,8 @@ TEST_F(NestingTest, BodiesAddToTheDepth) {
     EXPECT_EQ(CEvaluatorProbe::CallDepth(), 0);
 }
 
-TEST_F(NestingTest, LongFlatTextIsFine) {
+TEST_F(NestingTest, LongFlatTextIsFine)
+{
     std::string strText = "1";
     for (int i = 0; i < 200000; ++i)
         strText += "+1";

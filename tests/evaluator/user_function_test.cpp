@@ -8,13 +8,15 @@ namespace {
 
 class UserFunctionTest : public EvaluatorTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         EvaluatorTest::SetUp();
         CEvaluator::SetUserFunction(0, "fnsq", "@0*@0");
     }
 
     // After any evaluation the caller's state is back.
-    static void ExpectStateRestored() {
+    static void ExpectStateRestored()
+    {
         EXPECT_EQ(CEvaluatorProbe::CallDepth(), 0);
         EXPECT_EQ(CEvaluatorProbe::NestDepth(), 0);
         for (int i = 0; i < CEvaluator::ARGUMENT_COUNT; ++i)
@@ -22,7 +24,8 @@ protected:
     }
 };
 
-TEST_F(UserFunctionTest, Values) {
+TEST_F(UserFunctionTest, Values)
+{
     CEvaluator::SetUserFunction(1, "fnf", "@0+@9");
     CEvaluator::SetUserFunction(2, "fnswap", "@0*10+@1");
     CEvaluator::SetUserFunction(3, "fnten", "@0+@1+@2+@3+@4+@5+@6+@7+@8+@9");
@@ -40,7 +43,8 @@ TEST_F(UserFunctionTest, Values) {
 }
 
 // The arguments are read in the caller, so @n in an argument is the caller's own.
-TEST_F(UserFunctionTest, ArgumentsAreTheCallersWhileTheyAreRead) {
+TEST_F(UserFunctionTest, ArgumentsAreTheCallersWhileTheyAreRead)
+{
     CEvaluator::SetUserFunction(1, "fnswap", "@0*10+@1");
     CEvaluatorProbe::SetArgument(0, 1);
     CEvaluatorProbe::SetArgument(1, 2);
@@ -50,7 +54,8 @@ TEST_F(UserFunctionTest, ArgumentsAreTheCallersWhileTheyAreRead) {
     EXPECT_EQ(CEvaluatorProbe::Argument(1), 2);
 }
 
-TEST_F(UserFunctionTest, Errors) {
+TEST_F(UserFunctionTest, Errors)
+{
     CEvaluator::SetUserFunction(1, "fnr", "fnr(@0)");
     CEvaluator::SetUserFunction(2, "fnd", "1/@0");
     CEvaluator::SetUserFunction(3, "fnempty", "");
@@ -77,13 +82,15 @@ TEST_F(UserFunctionTest, Errors) {
     }
 }
 
-TEST_F(UserFunctionTest, TenArgumentsAreAccepted) {
+TEST_F(UserFunctionTest, TenArgumentsAreAccepted)
+{
     CEvaluator::SetUserFunction(1, "fnlast", "@9");
     ASSERT_EQ(CEvaluator::Evaluate("fnlast(1,2,3,4,5,6,7,8,9,10)", DEG), 1);
     EXPECT_EQ(CEvaluator::GetValue(), 10);
 }
 
-TEST_F(UserFunctionTest, EarlierSlotWithAShorterNameTakesTheCall) {
+TEST_F(UserFunctionTest, EarlierSlotWithAShorterNameTakesTheCall)
+{
     CEvaluator::SetUserFunction(0, "fn", "1");
     CEvaluator::SetUserFunction(1, "fna", "2");
     ExpectError({"fna(1)", msg::kOpen, 2});
@@ -91,7 +98,8 @@ TEST_F(UserFunctionTest, EarlierSlotWithAShorterNameTakesTheCall) {
     ExpectValue({"fna(1)", 2});
 }
 
-TEST_F(UserFunctionTest, FiveNestedCallsPassTheSixthFails) {
+TEST_F(UserFunctionTest, FiveNestedCallsPassTheSixthFails)
+{
     CEvaluator::SetUserFunction(0, "fna", "fnb()+1");
     CEvaluator::SetUserFunction(1, "fnb", "fnc()+1");
     CEvaluator::SetUserFunction(2, "fnc", "fnd()+1");
@@ -106,7 +114,8 @@ TEST_F(UserFunctionTest, FiveNestedCallsPassTheSixthFails) {
     ExpectStateRestored();
 }
 
-std::string Repeated(const char* pszCall, int nTimes) {
+std::string Repeated(const char* pszCall, int nTimes)
+{
     std::string str = pszCall;
     for (int i = 1; i < nTimes; ++i)
         str += std::string("+") + pszCall;
@@ -115,7 +124,8 @@ std::string Repeated(const char* pszCall, int nTimes) {
 
 // Bodies that call the next one many times multiply; past the work bound the evaluation
 // is taken for an endless one instead of running for hours.
-TEST_F(UserFunctionTest, CallCountIsBounded) {
+TEST_F(UserFunctionTest, CallCountIsBounded)
+{
     const char* const apszNames[] = {"fna", "fnb", "fnc", "fnd", "fne"};
     for (int nFanOut : {10, 40}) {
         for (int i = 0; i < 4; ++i) {
@@ -134,7 +144,8 @@ TEST_F(UserFunctionTest, CallCountIsBounded) {
 
 // Long bodies count by their length: a chain of full bodies stops at the work bound even
 // when it makes far fewer calls than short bodies may.
-TEST_F(UserFunctionTest, WorkIsBounded) {
+TEST_F(UserFunctionTest, WorkIsBounded)
+{
     struct SChainCase {
         int nFannedLevels; // bodies that call the next one 42 times, as 255 characters allow
         bool bFinishes;
@@ -164,7 +175,8 @@ TEST_F(UserFunctionTest, WorkIsBounded) {
     }
 }
 
-TEST_F(UserFunctionTest, BodiesShareTheVariables) {
+TEST_F(UserFunctionTest, BodiesShareTheVariables)
+{
     CEvaluator::SetUserFunction(1, "fnset", "A=@0");
     CEvaluator::SetUserFunction(2, "fnfail", "B=@0,1/0");
     ExpectValue({"fnset(5)+1", 6});
@@ -174,12 +186,14 @@ TEST_F(UserFunctionTest, BodiesShareTheVariables) {
 }
 
 // The text after a terminator in a body is ignored, as at the top level.
-TEST_F(UserFunctionTest, BodyEndsAtItsTerminator) {
+TEST_F(UserFunctionTest, BodyEndsAtItsTerminator)
+{
     CEvaluator::SetUserFunction(1, "fnt", "@0+1)junk");
     ExpectValue({"fnt(1)*2", 4});
 }
 
-TEST_F(UserFunctionTest, BodiesKeepTheCallersAngleMode) {
+TEST_F(UserFunctionTest, BodiesKeepTheCallersAngleMode)
+{
     CEvaluator::SetUserFunction(1, "fnsin", "sin(@0)");
     ASSERT_EQ(CEvaluator::Evaluate("fnsin(30)", DEG), 1);
     EXPECT_EQ(Shown(CEvaluator::GetValue()), "0.5");
@@ -188,12 +202,14 @@ TEST_F(UserFunctionTest, BodiesKeepTheCallersAngleMode) {
 }
 
 // A stored name with a NUL inside counts up to the NUL; the call never reads past the text.
-TEST_F(UserFunctionTest, NameWithANulInside) {
+TEST_F(UserFunctionTest, NameWithANulInside)
+{
     CEvaluator::SetUserFunction(0, std::string("fnq\0zzzzzzzz", 12), "7");
     ExpectValue({"fnq()", 7});
 }
 
-TEST_F(UserFunctionTest, NameNotBeginningWithFnCannotBeCalled) {
+TEST_F(UserFunctionTest, NameNotBeginningWithFnCannotBeCalled)
+{
     CEvaluator::SetUserFunction(0, "sq", "@0*@0");
     ExpectError({"sq(2)", msg::kSyntax, 1});
 }

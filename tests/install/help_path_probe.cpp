@@ -21,7 +21,8 @@ int main(int argc, char** argv)
 
     // The desktop's lookup: the hicolor theme in the icons folder of every data folder.
     QStringList searchPaths;
-    for (const QString& dir : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+    for (const QString& dir :
+         QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
         searchPaths << dir + "/icons";
     QIcon::setThemeSearchPaths(searchPaths);
     QIcon::setThemeName("hicolor");

@@ -10,12 +10,12 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "shell/platform/qt/handles.h"
 #include "shell/platform/combo_box.h"
 #include "shell/platform/dialog.h"
 #include "shell/platform/dialog_template.h"
-#include "shell/platform/qt/dialog_units.h"
 #include "shell/platform/edit.h"
+#include "shell/platform/qt/dialog_units.h"
+#include "shell/platform/qt/handles.h"
 #include "tests/platform/test_templates.h"
 
 using namespace test_templates;
@@ -25,10 +25,19 @@ namespace {
 constexpr int kLists = 910; // a list box of each height rule
 
 const DialogTemplate kListsTemplate = {
-    kLists, "リスト", 0, 0, 200, 120, kDialogStyle, "System", 10,
+    kLists,
+    "リスト",
+    0,
+    0,
+    200,
+    120,
+    kDialogStyle,
+    "System",
+    10,
     {
         {70, "LISTBOX", "", 5, 5, 90, 75, kChild | WS_VSCROLL | WS_BORDER | WS_TABSTOP},
-        {71, "LISTBOX", "", 100, 5, 90, 75, kChild | WS_VSCROLL | WS_BORDER | WS_TABSTOP | LBS_NOINTEGRALHEIGHT},
+        {71, "LISTBOX", "", 100, 5, 90, 75,
+         kChild | WS_VSCROLL | WS_BORDER | WS_TABSTOP | LBS_NOINTEGRALHEIGHT},
     }};
 
 class CClickDialog : public CDialog {
@@ -37,10 +46,11 @@ public:
 
     const MessageMap* GetMessageMap() const override
     {
-        static const MessageMap map{CDialog::GetThisMessageMap(), {
-            MapCommand(40, BN_CLICKED, &CClickDialog::On40),
-            MapCommand(41, BN_CLICKED, &CClickDialog::On41),
-        }};
+        static const MessageMap map{CDialog::GetThisMessageMap(),
+                                    {
+                                        MapCommand(40, BN_CLICKED, &CClickDialog::On40),
+                                        MapCommand(41, BN_CLICKED, &CClickDialog::On41),
+                                    }};
         return &map;
     }
 
@@ -131,13 +141,21 @@ private slots:
         QTest::addColumn<int>("caret");
         for (int nID : {20, 30}) {
             QByteArray kind = nID == 20 ? "edit: " : "combo box: ";
-            QTest::newRow(kind + "LF into the middle") << nID << 0 << "12" << 1 << 1 << "ab\ncd" << "1ab2" << 3;
-            QTest::newRow(kind + "CRLF") << nID << 0 << "" << 0 << 0 << "1+2\r\n3+4\r\n" << "1+2" << 3;
-            QTest::newRow(kind + "lone CR") << nID << 0 << "" << 0 << 0 << "x\ry" << "x" << 1;
-            QTest::newRow(kind + "over a selection") << nID << 0 << "hello" << 0 << -1 << "a\nb" << "a" << 1;
-            QTest::newRow(kind + "begins with a break") << nID << 0 << "12" << 2 << 2 << "\nabc" << "12" << 2;
-            QTest::newRow(kind + "first line over the limit") << nID << 4 << "12" << 2 << 2 << "abc\nd" << "12ab" << 4;
-            QTest::newRow(kind + "one line as before") << nID << 0 << "12" << 2 << 2 << "a b" << "12a b" << 5;
+            QTest::newRow(kind + "LF into the middle") << nID << 0 << "12" << 1 << 1 << "ab\ncd"
+                                                       << "1ab2" << 3;
+            QTest::newRow(kind + "CRLF") << nID << 0 << "" << 0 << 0 << "1+2\r\n3+4\r\n"
+                                         << "1+2" << 3;
+            QTest::newRow(kind + "lone CR") << nID << 0 << "" << 0 << 0 << "x\ry"
+                                            << "x" << 1;
+            QTest::newRow(kind + "over a selection") << nID << 0 << "hello" << 0 << -1 << "a\nb"
+                                                     << "a" << 1;
+            QTest::newRow(kind + "begins with a break") << nID << 0 << "12" << 2 << 2 << "\nabc"
+                                                        << "12" << 2;
+            QTest::newRow(kind + "first line over the limit")
+                << nID << 4 << "12" << 2 << 2 << "abc\nd"
+                << "12ab" << 4;
+            QTest::newRow(kind + "one line as before") << nID << 0 << "12" << 2 << 2 << "a b"
+                                                       << "12a b" << 5;
         }
     }
     void pastedLinesEnterUpToTheFirstLineBreak()
@@ -229,7 +247,9 @@ private slots:
         QVERIFY(nRow > 0);
         QCOMPARE(pWhole->viewport()->height() % nRow, 0);
         QVERIFY(pWhole->height() > pAsDrawn->height() - nRow);
-        QCOMPARE(pAsDrawn->height(), DialogUnitsToPixelsY(75, GetDialogBaseUnits(WidgetOf(dialog.GetSafeHwnd())->font())));
+        QCOMPARE(
+            pAsDrawn->height(),
+            DialogUnitsToPixelsY(75, GetDialogBaseUnits(WidgetOf(dialog.GetSafeHwnd())->font())));
         // Scrolled to the end, the last line stands whole at the bottom.
         pWhole->scrollToBottom();
         QRect rcLast = pWhole->visualItemRect(pWhole->item(39));

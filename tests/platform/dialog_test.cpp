@@ -15,19 +15,19 @@
 
 #include <functional>
 
-#include "shell/platform/qt/handles.h"
 #include "resources/dialog_templates.h"
 #include "resources/images.h"
 #include "shell/platform/button.h"
-#include "shell/platform/qt/caption_text.h"
 #include "shell/platform/combo_box.h"
 #include "shell/platform/dialog.h"
 #include "shell/platform/dialog_template.h"
-#include "shell/platform/qt/dialog_units.h"
 #include "shell/platform/edit.h"
 #include "shell/platform/list_box.h"
-#include "shell/platform/resource_lookup.h"
+#include "shell/platform/qt/caption_text.h"
+#include "shell/platform/qt/dialog_units.h"
+#include "shell/platform/qt/handles.h"
 #include "shell/platform/qt/tab_stop_delegate.h"
+#include "shell/platform/resource_lookup.h"
 #include "tests/platform/test_templates.h"
 
 using namespace test_templates;
@@ -53,16 +53,17 @@ public:
 
     const MessageMap* GetMessageMap() const override
     {
-        static const MessageMap map{CDialog::GetThisMessageMap(), {
-            MapMessage(WM_SETCURSOR, &CProbeDialog::OnSetCursor),
-            MapMessage(WM_DESTROY, &CProbeDialog::OnDestroy),
-            MapCommand(10, BN_CLICKED, &CProbeDialog::On10),
-            MapCommand(11, BN_CLICKED, &CProbeDialog::On11),
-            MapCommand(12, BN_CLICKED, &CProbeDialog::On12),
-            MapCommand(40, BN_CLICKED, &CProbeDialog::On40),
-            MapCommand(41, BN_CLICKED, &CProbeDialog::On41),
-            MapCommand(60, LBN_SELCHANGE, &CProbeDialog::OnSelChange),
-        }};
+        static const MessageMap map{CDialog::GetThisMessageMap(),
+                                    {
+                                        MapMessage(WM_SETCURSOR, &CProbeDialog::OnSetCursor),
+                                        MapMessage(WM_DESTROY, &CProbeDialog::OnDestroy),
+                                        MapCommand(10, BN_CLICKED, &CProbeDialog::On10),
+                                        MapCommand(11, BN_CLICKED, &CProbeDialog::On11),
+                                        MapCommand(12, BN_CLICKED, &CProbeDialog::On12),
+                                        MapCommand(40, BN_CLICKED, &CProbeDialog::On40),
+                                        MapCommand(41, BN_CLICKED, &CProbeDialog::On41),
+                                        MapCommand(60, LBN_SELCHANGE, &CProbeDialog::OnSelChange),
+                                    }};
         return &map;
     }
 
@@ -119,7 +120,12 @@ private:
     QWidget* Window() const { return WidgetOf(m_pDlg->GetSafeHwnd()); }
     QWidget* Widget(int nID) const { return WidgetOf(m_pDlg->GetDlgItem(nID)->GetSafeHwnd()); }
     CComboBox* Combo() const { return m_pDlg->GetDlgItem<CComboBox>(30); }
-    int FocusID() const { return WndOfWidget(QApplication::focusWidget()) ? WndOfWidget(QApplication::focusWidget())->GetDlgCtrlID() : 0; }
+    int FocusID() const
+    {
+        return WndOfWidget(QApplication::focusWidget())
+                   ? WndOfWidget(QApplication::focusWidget())->GetDlgCtrlID()
+                   : 0;
+    }
 
 private slots:
     void init()
@@ -140,12 +146,25 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("mnemonic");
         QTest::addColumn<QString>("plain");
-        QTest::newRow("button") << QString::fromUtf8("結果ｺﾋﾟｰ(\x1E" "C\x1F" "ｿ)") << "結果ｺﾋﾟｰ(&C)" << "結果ｺﾋﾟｰ(C)";
-        QTest::newRow("blank before") << QString::fromUtf8("常に手前に表示 (\x1E" "M\x1F" "ﾓ)") << "常に手前に表示 (&M)"
+        QTest::newRow("button") << QString::fromUtf8("結果ｺﾋﾟｰ(\x1E"
+                                                     "C\x1F"
+                                                     "ｿ)")
+                                << "結果ｺﾋﾟｰ(&C)"
+                                << "結果ｺﾋﾟｰ(C)";
+        QTest::newRow("blank before") << QString::fromUtf8("常に手前に表示 (\x1E"
+                                                           "M\x1F"
+                                                           "ﾓ)")
+                                      << "常に手前に表示 (&M)"
                                       << "常に手前に表示 (M)";
-        QTest::newRow("ampersand kept") << "A&B" << "A&&B" << "A&B";
-        QTest::newRow("line break") << "a\rb\r\nc" << "a\nb\nc" << "a\nb\nc";
-        QTest::newRow("no marks") << "OK" << "OK" << "OK";
+        QTest::newRow("ampersand kept") << "A&B"
+                                        << "A&&B"
+                                        << "A&B";
+        QTest::newRow("line break") << "a\rb\r\nc"
+                                    << "a\nb\nc"
+                                    << "a\nb\nc";
+        QTest::newRow("no marks") << "OK"
+                                  << "OK"
+                                  << "OK";
     }
     void captionsShowTheRomanAccessKey()
     {
@@ -160,7 +179,9 @@ private slots:
     {
         auto* pCopy = qobject_cast<QPushButton*>(Widget(40));
         QCOMPARE(pCopy->text(), QString("結果ｺﾋﾟｰ(&C)"));
-        QCOMPARE(m_pDlg->GetDlgItem(40)->GetWindowText(), CString("結果ｺﾋﾟｰ(\x1E" "C\x1F" "ｿ)"));
+        QCOMPARE(m_pDlg->GetDlgItem(40)->GetWindowText(), CString("結果ｺﾋﾟｰ(\x1E"
+                                                                  "C\x1F"
+                                                                  "ｿ)"));
         QTest::keyClick(Window(), Qt::Key_C, Qt::AltModifier);
         QTRY_COMPARE(m_pDlg->m_clicks, std::vector<int>{40});
         auto* pCheck = qobject_cast<QCheckBox*>(Widget(50));
@@ -342,7 +363,8 @@ private slots:
         QImage expected = QPixmap(kCursorXpm).toImage();
         auto* pCombo = qobject_cast<QComboBox*>(Widget(30));
         auto* pList = qobject_cast<QListWidget*>(Widget(60));
-        const QList<QWidget*> places = {Window(), Widget(20), pCombo->lineEdit(), pList->viewport(), Widget(41)};
+        const QList<QWidget*> places = {Window(), Widget(20), pCombo->lineEdit(), pList->viewport(),
+                                        Widget(41)};
         for (QWidget* pPlace : places)
             QCOMPARE(CursorImage(pPlace), expected);
         QCOMPARE(Window()->cursor().hotSpot(), QPoint(1, 2));
@@ -372,8 +394,9 @@ private slots:
         QFETCH(int, id);
         CWnd* pCtrl = m_pDlg->GetDlgItem(id);
         QWidget* pWidget = Widget(id);
-        auto* pEdit = qobject_cast<QLineEdit*>(pWidget) ? qobject_cast<QLineEdit*>(pWidget)
-                                                       : qobject_cast<QComboBox*>(pWidget)->lineEdit();
+        auto* pEdit = qobject_cast<QLineEdit*>(pWidget)
+                          ? qobject_cast<QLineEdit*>(pWidget)
+                          : qobject_cast<QComboBox*>(pWidget)->lineEdit();
         if (id == 20)
             m_pDlg->GetDlgItem<CEdit>(20)->LimitText(5);
         else
@@ -435,7 +458,8 @@ private slots:
     {
         auto* pList = m_pDlg->GetDlgItem<CListBox>(60);
         QVERIFY(pList->SetTabStops(16));
-        auto* pDelegate = qobject_cast<TabStopDelegate*>(qobject_cast<QListWidget*>(Widget(60))->itemDelegate());
+        auto* pDelegate =
+            qobject_cast<TabStopDelegate*>(qobject_cast<QListWidget*>(Widget(60))->itemDelegate());
         QVERIFY(pDelegate != nullptr);
         DialogBaseUnits units = GetDialogBaseUnits(Window()->font());
         int nStop = DialogUnitsToPixelsX(16, units);
@@ -460,7 +484,8 @@ private slots:
         QCOMPARE(pList->DeleteString(3), LB_ERR);
         // A user's click is a selection change.
         auto* pWidget = qobject_cast<QListWidget*>(Widget(60));
-        QTest::mouseClick(pWidget->viewport(), Qt::LeftButton, {}, pWidget->visualItemRect(pWidget->item(2)).center());
+        QTest::mouseClick(pWidget->viewport(), Qt::LeftButton, {},
+                          pWidget->visualItemRect(pWidget->item(2)).center());
         QCOMPARE(m_pDlg->m_nSelChanges, 1);
         QCOMPARE(pList->GetCurSel(), 2);
     }
@@ -474,7 +499,8 @@ private slots:
         QCOMPARE(m_pDlg->m_strCombo, CString("kept")); // read while the controls were there
         QVERIFY(!m_pDlg->m_hWnd);
         QVERIFY(!m_pDlg->GetDlgItem<CComboBox>(30)->m_hWnd);
-        QCOMPARE(m_pDlg->GetDlgItem<CComboBox>(30)->GetCount(), CB_ERR); // harmless after the window
+        QCOMPARE(m_pDlg->GetDlgItem<CComboBox>(30)->GetCount(),
+                 CB_ERR); // harmless after the window
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(pWindow.isNull());
         QVERIFY(m_pDlg->Create(kProbe)); // the same object makes a new window
@@ -535,7 +561,8 @@ private slots:
         RECT rcBefore;
         m_pDlg->MoveWindow(40, 30, Window()->width(), Window()->height());
         m_pDlg->GetWindowRect(&rcBefore);
-        QVERIFY(m_pDlg->SetWindowPos(HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW));
+        QVERIFY(m_pDlg->SetWindowPos(HWND_TOPMOST, 0, 0, 0, 0,
+                                     SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW));
         RECT rcAfter;
         m_pDlg->GetWindowRect(&rcAfter);
         QVERIFY(Window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -545,13 +572,15 @@ private slots:
         CDialog modal(kModal, m_pDlg);
         bool bModalOnTop = false;
         WhenModal([&]() {
-            bModalOnTop = WidgetOf(modal.GetSafeHwnd())->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            bModalOnTop =
+                WidgetOf(modal.GetSafeHwnd())->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
             modal.EndDialog(IDOK);
         });
         QCOMPARE(modal.DoModal(), IDOK);
         QVERIFY(bModalOnTop);
 
-        QVERIFY(m_pDlg->SetWindowPos(HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW));
+        QVERIFY(m_pDlg->SetWindowPos(HWND_NOTOPMOST, 0, 0, 0, 0,
+                                     SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW));
         QVERIFY(!Window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QVERIFY(Window()->isVisible());
         m_pDlg->GetWindowRect(&rcAfter);
@@ -572,15 +601,17 @@ private slots:
         CDialog dialog;
         QVERIFY(dialog.Create(id));
         DialogBaseUnits units = GetDialogBaseUnits(WidgetOf(dialog.GetSafeHwnd())->font());
-        QCOMPARE(WidgetOf(dialog.GetSafeHwnd())->size(), QSize(DialogUnitsToPixelsX(pTemplate->cx, units),
-                                                     DialogUnitsToPixelsY(pTemplate->cy, units)));
+        QCOMPARE(WidgetOf(dialog.GetSafeHwnd())->size(),
+                 QSize(DialogUnitsToPixelsX(pTemplate->cx, units),
+                       DialogUnitsToPixelsY(pTemplate->cy, units)));
         for (const DialogItemTemplate& item : pTemplate->items) {
             if (item.nID == -1)
                 continue;
             CWnd* pCtrl = dialog.GetDlgItem(item.nID);
             QVERIFY2(pCtrl != nullptr, qPrintable(QString::number(item.nID)));
-            QCOMPARE(WidgetOf(pCtrl->GetSafeHwnd())->pos(), QPoint(DialogUnitsToPixelsX(item.x, units),
-                                                         DialogUnitsToPixelsY(item.y, units)));
+            QCOMPARE(
+                WidgetOf(pCtrl->GetSafeHwnd())->pos(),
+                QPoint(DialogUnitsToPixelsX(item.x, units), DialogUnitsToPixelsY(item.y, units)));
         }
     }
 
@@ -593,19 +624,23 @@ private slots:
         QFETCH(int, id);
         CDialog dialog;
         QVERIFY(dialog.Create(id));
-        for (QAbstractButton* pButton : WidgetOf(dialog.GetSafeHwnd())->findChildren<QAbstractButton*>()) {
+        for (QAbstractButton* pButton :
+             WidgetOf(dialog.GetSafeHwnd())->findChildren<QAbstractButton*>()) {
             QString strText = pButton->text().remove(QLatin1Char('&'));
             QFontMetrics metrics(pButton->font());
             QStyleOptionButton option;
             option.initFrom(pButton);
             option.text = pButton->text();
             bool bPush = qobject_cast<QPushButton*>(pButton) != nullptr;
-            QStyle::SubElement element = bPush ? QStyle::SE_PushButtonContents
-                                               : (qobject_cast<QCheckBox*>(pButton) ? QStyle::SE_CheckBoxContents
-                                                                                   : QStyle::SE_RadioButtonContents);
+            QStyle::SubElement element =
+                bPush ? QStyle::SE_PushButtonContents
+                      : (qobject_cast<QCheckBox*>(pButton) ? QStyle::SE_CheckBoxContents
+                                                           : QStyle::SE_RadioButtonContents);
             QRect rcText = pButton->style()->subElementRect(element, &option, pButton);
-            QString strWhat = strText + QString(": %1 in %2 x %3").arg(metrics.horizontalAdvance(strText))
-                                            .arg(rcText.width()).arg(rcText.height());
+            QString strWhat = strText + QString(": %1 in %2 x %3")
+                                            .arg(metrics.horizontalAdvance(strText))
+                                            .arg(rcText.width())
+                                            .arg(rcText.height());
             QVERIFY2(metrics.horizontalAdvance(strText) <= rcText.width(), qPrintable(strWhat));
             QVERIFY2(metrics.height() <= pButton->height(), qPrintable(strWhat));
         }

@@ -15,9 +15,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "shell/platform/qt/handles.h"
 #include "shell/platform/dialog.h"
 #include "shell/platform/frame_wnd.h"
+#include "shell/platform/qt/handles.h"
 #include "shell/platform/request_channel.h"
 #include "shell/platform/resource_lookup.h"
 #include "shell/platform/system_metrics.h"
@@ -30,7 +30,7 @@ namespace {
 
 const char kClass[] = "ProbeFrameClass";
 constexpr UINT kAbout = 0x8000;
-std::vector<CString> g_log;   // destruction order across objects
+std::vector<CString> g_log; // destruction order across objects
 int g_nFramesDeleted = 0;
 int g_nEndSessions = 0;
 
@@ -52,8 +52,14 @@ public:
     void EditMenu()
     {
         CMenu* pMenu = GetSystemMenu(FALSE);
-        pMenu->ModifyMenu(SC_RESTORE, MF_BYCOMMAND | MF_STRING, SC_RESTORE, "ミルヴァンを使う(\x1E" "R\x1F" "ｽ)");
-        pMenu->InsertMenu(SC_MOVE, MF_BYCOMMAND | MF_STRING, kAbout, "このミルヴァンについて...(\x1E" "A\x1F" "ﾁ)");
+        pMenu->ModifyMenu(SC_RESTORE, MF_BYCOMMAND | MF_STRING, SC_RESTORE,
+                          "ミルヴァンを使う(\x1E"
+                          "R\x1F"
+                          "ｽ)");
+        pMenu->InsertMenu(SC_MOVE, MF_BYCOMMAND | MF_STRING, kAbout,
+                          "このミルヴァンについて...(\x1E"
+                          "A\x1F"
+                          "ﾁ)");
         pMenu->InsertMenu(SC_MOVE, MF_BYCOMMAND | MF_SEPARATOR);
         pMenu->DeleteMenu(SC_SIZE, MF_BYCOMMAND);
         pMenu->DeleteMenu(SC_MAXIMIZE, MF_BYCOMMAND);
@@ -63,13 +69,15 @@ public:
 
     const MessageMap* GetMessageMap() const override
     {
-        static const MessageMap map{CFrameWnd::GetThisMessageMap(), {
-            MapMessage(WM_QUERYENDSESSION, &CProbeFrame::OnQueryEndSession),
-            MapMessage(WM_QUERYOPEN, &CProbeFrame::OnQueryOpen),
-            MapMessage(WM_SYSCOLORCHANGE, &CProbeFrame::OnSysColorChange),
-            MapMessage(WM_SYSCOMMAND, &CProbeFrame::OnSysCommand),
-            MapMessage(WM_DESTROY, &CProbeFrame::OnDestroy),
-        }};
+        static const MessageMap map{
+            CFrameWnd::GetThisMessageMap(),
+            {
+                MapMessage(WM_QUERYENDSESSION, &CProbeFrame::OnQueryEndSession),
+                MapMessage(WM_QUERYOPEN, &CProbeFrame::OnQueryOpen),
+                MapMessage(WM_SYSCOLORCHANGE, &CProbeFrame::OnSysColorChange),
+                MapMessage(WM_SYSCOMMAND, &CProbeFrame::OnSysCommand),
+                MapMessage(WM_DESTROY, &CProbeFrame::OnDestroy),
+            }};
         return &map;
     }
 
@@ -98,9 +106,10 @@ class CLoggingDialog : public CDialog {
 public:
     const MessageMap* GetMessageMap() const override
     {
-        static const MessageMap map{CDialog::GetThisMessageMap(), {
-            MapMessage(WM_DESTROY, &CLoggingDialog::OnDestroy),
-        }};
+        static const MessageMap map{CDialog::GetThisMessageMap(),
+                                    {
+                                        MapMessage(WM_DESTROY, &CLoggingDialog::OnDestroy),
+                                    }};
         return &map;
     }
 
@@ -191,7 +200,8 @@ private slots:
             ids.push_back(pMenu->GetMenuItemID(i));
         QCOMPARE(ids, (std::vector<UINT>{SC_RESTORE, kAbout, 0, SC_MOVE, 0, SC_CLOSE}));
         QCOMPARE(ShownMenu(GetMenuWidget(pFrame)),
-                 (QStringList{"ミルヴァンを使う(&R)", "このミルヴァンについて...(&A)", "-", "閉じる(&C)"}));
+                 (QStringList{"ミルヴァンを使う(&R)", "このミルヴァンについて...(&A)", "-",
+                              "閉じる(&C)"}));
         GetMenuWidget(pFrame)->actions().at(1)->trigger();
         QTRY_COMPARE(pFrame->m_commands, std::vector<UINT>{kAbout});
         pFrame->DestroyWindow();

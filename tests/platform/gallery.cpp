@@ -4,8 +4,8 @@
 
 #include <QApplication>
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
 #include "resources/dialog_templates.h"
 #include "resources/images.h"

@@ -44,7 +44,9 @@ private slots:
         if (!viewer.isEmpty()) {
             QFile script(strViewer);
             QVERIFY(script.open(QIODevice::WriteOnly));
-            script.write(QString("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\n%2\n").arg(strSeenArgument, viewer).toUtf8());
+            script.write(QString("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\n%2\n")
+                             .arg(strSeenArgument, viewer)
+                             .toUtf8());
             script.close();
             script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         }
@@ -86,7 +88,8 @@ private slots:
         if (!viewer.isEmpty()) {
             QFile seen(strSeenArgument);
             QVERIFY(seen.open(QIODevice::ReadOnly));
-            QCOMPARE(QString::fromUtf8(seen.readAll()), QUrl::fromLocalFile(strDocument).toString());
+            QCOMPARE(QString::fromUtf8(seen.readAll()),
+                     QUrl::fromLocalFile(strDocument).toString());
         }
     }
 
@@ -137,7 +140,8 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     CWinApp app("ミルヴァン３号");

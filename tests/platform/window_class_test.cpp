@@ -45,8 +45,7 @@ protected:
 };
 
 // Runs fn in a child process and returns its exit status.
-template <class Fn>
-int InChild(Fn fn)
+template <class Fn> int InChild(Fn fn)
 {
     pid_t pid = fork();
     if (pid == 0)
@@ -60,8 +59,7 @@ int InChild(Fn fn)
 // the lock file tells it. Run lets it go ahead and returns its exit status.
 class OtherProgram {
 public:
-    template <class Fn>
-    explicit OtherProgram(Fn fn)
+    template <class Fn> explicit OtherProgram(Fn fn)
     {
         int fds[2];
         if (pipe(fds) != 0)
@@ -241,7 +239,8 @@ TEST_F(WindowClassTest, LockPathThatIsNoFileOfTheUsersIsAnError)
     };
     ASSERT_EQ(mkdir(m_strConfig.c_str(), 0700), 0);
     for (const Case& c : cases) {
-        std::string strPath = (c.bInSettingsFolder ? m_strConfig : m_strDir) + "/" + kClass + ".lock";
+        std::string strPath =
+            (c.bInSettingsFolder ? m_strConfig : m_strDir) + "/" + kClass + ".lock";
         std::string strWhat = c.pszWhat;
         if (strWhat == "link")
             ASSERT_EQ(symlink((strVictim + "/made").c_str(), strPath.c_str()), 0);

@@ -20,7 +20,8 @@ struct PressCase {
 
 const double kInf = std::numeric_limits<double>::infinity();
 
-TEST(EngineeringStepTest, ShiftsTheExponentByThreeUpToTheLimits) {
+TEST(EngineeringStepTest, ShiftsTheExponentByThreeUpToTheLimits)
+{
     const PressCase cases[] = {
         {"ENG+ to the end",
          12345,
@@ -67,7 +68,8 @@ TEST(EngineeringStepTest, ShiftsTheExponentByThreeUpToTheLimits) {
 }
 
 // Zero and NaN have no engineering form: a press leaves the shown form as it was.
-TEST(EngineeringStepTest, LeavesZeroAndNaNAlone) {
+TEST(EngineeringStepTest, LeavesZeroAndNaNAlone)
+{
     for (double dValue : {0.0, -0.0, std::nan("")}) {
         for (int nDirection : {1, -1}) {
             CEngineeringStep::Form form{0, 0, 0.0, 0};

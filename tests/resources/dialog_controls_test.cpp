@@ -12,12 +12,12 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "shell/platform/qt/handles.h"
 #include "resources/dialog_templates.h"
 #include "resources/resource_ids.h"
 #include "shell/platform/dialog.h"
 #include "shell/platform/dialog_template.h"
 #include "shell/platform/qt/dialog_units.h"
+#include "shell/platform/qt/handles.h"
 #include "shell/platform/resource_lookup.h"
 
 #include "resources/icon_2.xpm"
@@ -106,7 +106,8 @@ QString ShownText(const QWidget* pWidget)
 // The dialog's controls in the order the layer made them, which is template order.
 QList<QWidget*> Controls(const CDialog& dlg)
 {
-    return WidgetOf(dlg.GetSafeHwnd())->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    return WidgetOf(dlg.GetSafeHwnd())
+        ->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 QRect PlaceInPixels(const DialogItemTemplate& item, const DialogBaseUnits& units)
@@ -158,7 +159,9 @@ void DialogControlsTest::controlsAreBuiltInPlace()
         const QByteArray strWhere = QByteArray::number(i - 1) + " " + row.pszKind;
         QVERIFY2(pWidget->inherits(row.pszKind), strWhere);
         if (item.nID != IDC_STATIC)
-            QVERIFY2(dlg.GetDlgItem(item.nID) != nullptr && WidgetOf(dlg.GetDlgItem(item.nID)->GetSafeHwnd()) == pWidget, strWhere);
+            QVERIFY2(dlg.GetDlgItem(item.nID) != nullptr &&
+                         WidgetOf(dlg.GetDlgItem(item.nID)->GetSafeHwnd()) == pWidget,
+                     strWhere);
         if (row.pszShown != nullptr)
             QCOMPARE(ShownText(pWidget), QString::fromUtf8(row.pszShown));
         QRect rcPlace = PlaceInPixels(item, units);

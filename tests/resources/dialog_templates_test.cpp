@@ -28,7 +28,8 @@ namespace {
 using namespace style;
 
 constexpr unsigned long CV = WS_CHILD | WS_VISIBLE;
-constexpr unsigned long DLG = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
+constexpr unsigned long DLG =
+    WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
 
 struct HeaderRow {
     int nID;
@@ -71,12 +72,19 @@ const ItemRow kItems[] = {
     {101, 1209, "BUTTON", "GRA", 65, 30, 30, 8, CV | BS_AUTORADIOBUTTON},
     {101, 1100, "COMBOBOX", "", 5, 40, 215, 70,
      CV | CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_GROUP | WS_TABSTOP},
-    {101, 1006, "BUTTON", "結果ｺﾋﾟｰ(\x1E" "C\x1F" "ｿ)", 170, 60, 50, 15, CV | BS_PUSHBUTTON | WS_TABSTOP},
+    {101, 1006, "BUTTON",
+     "結果ｺﾋﾟｰ(\x1E"
+     "C\x1F"
+     "ｿ)",
+     170, 60, 50, 15, CV | BS_PUSHBUTTON | WS_TABSTOP},
     {101, 1000, "BUTTON", "計算", 170, 80, 50, 15, CV | BS_DEFPUSHBUTTON | WS_TABSTOP},
     {101, 1005, "BUTTON", "変数(\x1EV\x1Fﾋ)", 115, 80, 50, 15, CV | BS_PUSHBUTTON | WS_TABSTOP},
     {101, 1004, "BUTTON", "ﾕｰｻﾞ関数(\x1EU\x1Fﾅ)", 60, 80, 50, 15, CV | BS_PUSHBUTTON | WS_TABSTOP},
     {101, 1007, "BUTTON", "ｵﾌﾟｼｮﾝ(\x1EO\x1Fﾗ)", 115, 60, 50, 15, CV | BS_PUSHBUTTON | WS_TABSTOP},
-    {101, 1002, "BUTTON", "ﾊﾞｰｼﾞｮﾝ(\x1E" "A\x1Fﾁ)", 60, 60, 50, 15, CV | BS_PUSHBUTTON | WS_TABSTOP},
+    {101, 1002, "BUTTON",
+     "ﾊﾞｰｼﾞｮﾝ(\x1E"
+     "A\x1Fﾁ)",
+     60, 60, 50, 15, CV | BS_PUSHBUTTON | WS_TABSTOP},
     {101, 1003, "BUTTON", "ﾍﾙﾌﾟ(\x1EH\x1Fｸ)", 5, 60, 50, 15, CV | BS_PUSHBUTTON | WS_TABSTOP},
     {101, 1001, "BUTTON", "閉じる(\x1EX\x1Fｻ)", 5, 80, 50, 15, CV | BS_PUSHBUTTON | WS_TABSTOP},
     {101, 1008, "BUTTON", "ENG+", 195, 10, 25, 15, CV | BS_PUSHBUTTON | WS_TABSTOP},
@@ -112,16 +120,18 @@ const ItemRow kItems[] = {
     {103, 1514, "EDIT", "", 130, 65, 135, 12, CV | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP},
     {103, 1, "BUTTON", "OK", 160, 85, 50, 15, CV | BS_DEFPUSHBUTTON | WS_TABSTOP},
     {103, 2, "BUTTON", "ｷｬﾝｾﾙ", 215, 85, 50, 15, CV | BS_PUSHBUTTON | WS_TABSTOP},
-    {103, -1, "STATIC", "ユーザー関数の引数は10個までです.\r引数の値は変数@0～@9に渡されます.",
-     5, 85, 145, 20, CV | WS_GROUP},
+    {103, -1, "STATIC", "ユーザー関数の引数は10個までです.\r引数の値は変数@0～@9に渡されます.", 5,
+     85, 145, 20, CV | WS_GROUP},
     // 104
     {104, 1, "BUTTON", "OK", 35, 60, 60, 15, CV | BS_DEFPUSHBUTTON | WS_TABSTOP},
     {104, 1600, "BUTTON", "ミルヴァンの常駐(\x1ER\x1Fｽ)", 10, 10, 110, 8,
      CV | BS_AUTOCHECKBOX | WS_TABSTOP},
     {104, 1601, "BUTTON", "常に手前に表示 (\x1EM\x1Fﾓ)", 10, 25, 110, 8,
      CV | BS_AUTOCHECKBOX | WS_TABSTOP},
-    {104, 1602, "BUTTON", "計算結果を自動コピー (\x1E" "C\x1Fｿ)", 10, 40, 110, 8,
-     CV | BS_AUTOCHECKBOX | WS_TABSTOP},
+    {104, 1602, "BUTTON",
+     "計算結果を自動コピー (\x1E"
+     "C\x1Fｿ)",
+     10, 40, 110, 8, CV | BS_AUTOCHECKBOX | WS_TABSTOP},
 };
 
 std::map<int, const DialogTemplate*> RegisteredTemplates()
@@ -181,7 +191,8 @@ TEST(DialogTemplates, ControlsMatchInTemplateOrder)
         const DialogTemplate* pTemplate = templates[row.nTemplate];
         ASSERT_NE(pTemplate, nullptr) << row.nTemplate;
         size_t index = next[row.nTemplate]++;
-        SCOPED_TRACE("template " + std::to_string(row.nTemplate) + ", item " + std::to_string(index));
+        SCOPED_TRACE("template " + std::to_string(row.nTemplate) + ", item " +
+                     std::to_string(index));
         ASSERT_LT(index, pTemplate->items.size());
         const DialogItemTemplate& item = pTemplate->items[index];
         EXPECT_EQ(item.nID, row.nID);
@@ -196,7 +207,8 @@ TEST(DialogTemplates, ControlsMatchInTemplateOrder)
         EXPECT_EQ(item.dwStyle, row.dwStyle) << std::hex << item.dwStyle << " != " << row.dwStyle;
     }
     for (const HeaderRow& row : kHeaders)
-        EXPECT_EQ(templates[row.nID]->items.size(), next[row.nID]) << "extra controls in " << row.nID;
+        EXPECT_EQ(templates[row.nID]->items.size(), next[row.nID])
+            << "extra controls in " << row.nID;
 }
 
 TEST(DialogTemplates, AboutTextHasTheProductLineAndFourMakerLines)

@@ -29,30 +29,35 @@ constexpr int kKeys = 60; // about what one close of the calculator writes
 
 class ProfileSessionTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         std::string strTemplate = ::testing::TempDir() + "profile_session_XXXXXX";
         ASSERT_NE(mkdtemp(&strTemplate[0]), nullptr);
         m_strFolder = strTemplate;
         m_strPath = m_strFolder + "/MIRVANE.INI";
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         if (m_bMounted)
             umount2(m_strMount.c_str(), MNT_DETACH);
         std::string strCommand = "chmod -R u+w '" + m_strFolder + "'; rm -rf '" + m_strFolder + "'";
         ASSERT_EQ(std::system(strCommand.c_str()), 0);
     }
 
-    static void WriteBytes(const std::string& strPath, const std::string& strBytes) {
+    static void WriteBytes(const std::string& strPath, const std::string& strBytes)
+    {
         std::ofstream out(strPath, std::ios::binary | std::ios::trunc);
         out << strBytes;
     }
-    static std::string ReadBytes(const std::string& strPath) {
+    static std::string ReadBytes(const std::string& strPath)
+    {
         std::ifstream in(strPath, std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
         return text.str();
     }
-    static bool HasTemporary(const std::string& strFolder) {
+    static bool HasTemporary(const std::string& strFolder)
+    {
         bool bFound = false;
         DIR* pDir = opendir(strFolder.c_str());
         while (dirent* pEntry = pDir ? readdir(pDir) : nullptr)
@@ -63,14 +68,16 @@ protected:
     }
     // Writes every key K0... of section S with the value, in one session.
     static bool SaveAll(const std::string& strPath, const std::string& strSection,
-                        const std::string& strValue) {
+                        const std::string& strValue)
+    {
         CProfileSession session(strPath);
         for (int i = 0; i < kKeys; ++i)
             session.GetImage().WriteString(strSection, "K" + std::to_string(i), strValue);
         return session.Commit();
     }
     // The one value all keys of the section share, or "mixed"/"missing".
-    static std::string CommonValue(const std::string& strPath, const std::string& strSection) {
+    static std::string CommonValue(const std::string& strPath, const std::string& strSection)
+    {
         std::shared_ptr<const CProfileImage> pImage = CProfileStore(strPath).Read();
         const CProfileImage& image = *pImage;
         std::string strFirst;
@@ -92,7 +99,8 @@ protected:
     bool m_bMounted = false;
 };
 
-TEST_F(ProfileSessionTest, ManyKeysOneReadOneReplacement) {
+TEST_F(ProfileSessionTest, ManyKeysOneReadOneReplacement)
+{
     WriteBytes(m_strPath, "; mine\n[S]\nK0=old\n");
     struct stat before;
     ASSERT_EQ(stat(m_strPath.c_str(), &before), 0);
@@ -119,7 +127,8 @@ TEST_F(ProfileSessionTest, ManyKeysOneReadOneReplacement) {
     EXPECT_FALSE(HasTemporary(m_strFolder));
 }
 
-TEST_F(ProfileSessionTest, AKillAtAnyInstantLeavesOneWholeFile) {
+TEST_F(ProfileSessionTest, AKillAtAnyInstantLeavesOneWholeFile)
+{
     // A long comment makes each save take long enough to be hit in its middle.
     WriteBytes(m_strPath, "; " + std::string(200000, 'x') + "\n");
     ASSERT_TRUE(SaveAll(m_strPath, "S", "0"));
@@ -147,7 +156,8 @@ TEST_F(ProfileSessionTest, AKillAtAnyInstantLeavesOneWholeFile) {
     EXPECT_FALSE(HasTemporary(m_strFolder)) << nKilledWithTemporary << " kills left one";
 }
 
-TEST_F(ProfileSessionTest, TwoProgramsSavingAtOnceLoseNoKey) {
+TEST_F(ProfileSessionTest, TwoProgramsSavingAtOnceLoseNoKey)
+{
     int fdGo[2];
     ASSERT_EQ(pipe(fdGo), 0);
     const char* const apszSections[] = {"First", "Second"};
@@ -177,7 +187,8 @@ TEST_F(ProfileSessionTest, TwoProgramsSavingAtOnceLoseNoKey) {
 }
 
 // What is never replaced: the file stays byte for byte, and one line on standard error says so.
-TEST_F(ProfileSessionTest, FilesThatAreNotOursToReplaceStayAsTheyAre) {
+TEST_F(ProfileSessionTest, FilesThatAreNotOursToReplaceStayAsTheyAre)
+{
     const std::string strBefore = "[S]\nK=1\n";
     struct Case {
         const char* pszWhat;
@@ -245,7 +256,8 @@ TEST_F(ProfileSessionTest, FilesThatAreNotOursToReplaceStayAsTheyAre) {
     }
 }
 
-TEST_F(ProfileSessionTest, WhatIsNoRegularFileIsNeitherReadNorReplaced) {
+TEST_F(ProfileSessionTest, WhatIsNoRegularFileIsNeitherReadNorReplaced)
+{
     const char* const apszKinds[] = {"fifo", "folder", "dangling link"};
     for (const char* pszKind : apszKinds) {
         std::string strKind = pszKind;
@@ -271,7 +283,8 @@ TEST_F(ProfileSessionTest, WhatIsNoRegularFileIsNeitherReadNorReplaced) {
     }
 }
 
-TEST_F(ProfileSessionTest, AFullDiskKeepsTheOldFile) {
+TEST_F(ProfileSessionTest, AFullDiskKeepsTheOldFile)
+{
     m_strMount = m_strFolder + "/small";
     ASSERT_EQ(mkdir(m_strMount.c_str(), 0700), 0);
     if (mount("tmpfs", m_strMount.c_str(), "tmpfs", 0, "size=64k,mode=0700") != 0)

@@ -1,12 +1,12 @@
-#include "settings/profile_store.h"
 #include "settings/profile_session.h"
+#include "settings/profile_store.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -20,28 +20,33 @@ namespace {
 
 class ProfileStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         std::string strTemplate = ::testing::TempDir() + "profile_store_XXXXXX";
         ASSERT_NE(mkdtemp(&strTemplate[0]), nullptr);
         m_strFolder = strTemplate;
         m_strPath = m_strFolder + "/MIRVANE.INI";
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         std::string strCommand = "rm -rf '" + m_strFolder + "'";
         ASSERT_EQ(std::system(strCommand.c_str()), 0);
     }
 
-    static void WriteBytes(const std::string& strPath, const std::string& strBytes) {
+    static void WriteBytes(const std::string& strPath, const std::string& strBytes)
+    {
         std::ofstream out(strPath, std::ios::binary | std::ios::trunc);
         out << strBytes;
     }
-    static std::string ReadBytes(const std::string& strPath) {
+    static std::string ReadBytes(const std::string& strPath)
+    {
         std::ifstream in(strPath, std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
         return text.str();
     }
-    std::vector<std::string> FolderEntries() const {
+    std::vector<std::string> FolderEntries() const
+    {
         std::vector<std::string> entries;
         DIR* pDir = opendir(m_strFolder.c_str());
         while (dirent* pEntry = pDir ? readdir(pDir) : nullptr)
@@ -63,7 +68,8 @@ struct StringCase {
     const char* pszExpected; // with the default "dflt"
 };
 
-TEST_F(ProfileStoreTest, GetStringFollowsTheInitialisationFileRules) {
+TEST_F(ProfileStoreTest, GetStringFollowsTheInitialisationFileRules)
+{
     const StringCase cases[] = {
         {"[Sec]\nKey=Value\n", "Sec", "Key", "Value"},
         {"[sEC]\nkEY=v\n", "Sec", "Key", "v"},
@@ -96,7 +102,8 @@ TEST_F(ProfileStoreTest, GetStringFollowsTheInitialisationFileRules) {
     }
 }
 
-TEST_F(ProfileStoreTest, MissingFileGivesDefaults) {
+TEST_F(ProfileStoreTest, MissingFileGivesDefaults)
+{
     CProfileStore store(m_strPath);
     EXPECT_EQ(store.GetString("S", "K", "dflt"), "dflt");
     EXPECT_EQ(store.GetInt("S", "K", -3), -3);
@@ -107,16 +114,30 @@ struct IntCase {
     int nExpected;            // with the default 77
 };
 
-TEST_F(ProfileStoreTest, GetIntReadsLeadingSignedDecimal) {
+TEST_F(ProfileStoreTest, GetIntReadsLeadingSignedDecimal)
+{
     const IntCase cases[] = {
-        {"K=12", 12},       {"K=12abc", 12},   {"K=abc", 0},     {"K=-7", -7},
-        {"K=+5", 5},        {"K=  42 ", 42},   {"K=\"3\"", 3},   {"K=' 8'", 8},
-        {"K=0x10", 0},      {"K=2", 2},        {"K=- 1", 0},     {"K=1.9", 1},
-        {"K=99999999999", INT_MAX},            {"K=-99999999999", INT_MIN},
-        {"K=-2147483648", INT_MIN},            {"K=", 77},       {nullptr, 77},
+        {"K=12", 12},
+        {"K=12abc", 12},
+        {"K=abc", 0},
+        {"K=-7", -7},
+        {"K=+5", 5},
+        {"K=  42 ", 42},
+        {"K=\"3\"", 3},
+        {"K=' 8'", 8},
+        {"K=0x10", 0},
+        {"K=2", 2},
+        {"K=- 1", 0},
+        {"K=1.9", 1},
+        {"K=99999999999", INT_MAX},
+        {"K=-99999999999", INT_MIN},
+        {"K=-2147483648", INT_MIN},
+        {"K=", 77},
+        {nullptr, 77},
     };
     for (const IntCase& c : cases) {
-        WriteBytes(m_strPath, std::string("[S]\n") + (c.pszValueLine ? c.pszValueLine : "J=1") + "\n");
+        WriteBytes(m_strPath,
+                   std::string("[S]\n") + (c.pszValueLine ? c.pszValueLine : "J=1") + "\n");
         EXPECT_EQ(CProfileStore(m_strPath).GetInt("S", "K", 77), c.nExpected)
             << "line: " << (c.pszValueLine ? c.pszValueLine : "(absent)");
     }
@@ -130,7 +151,8 @@ struct WriteCase {
     const char* pszAfter;
 };
 
-TEST_F(ProfileStoreTest, WriteStringChangesOnlyItsOwnLine) {
+TEST_F(ProfileStoreTest, WriteStringChangesOnlyItsOwnLine)
+{
     const WriteCase cases[] = {
         {nullptr, "S", "K", "v", "[S]\nK=v\n"},
         {"; top\n[S]\nA=1\n; mid\nK=old\n\n[T]\nX=9\n", "S", "K", "new",
@@ -156,11 +178,13 @@ TEST_F(ProfileStoreTest, WriteStringChangesOnlyItsOwnLine) {
         if (c.pszBefore)
             WriteBytes(m_strPath, c.pszBefore);
         EXPECT_TRUE(CProfileStore(m_strPath).WriteString(c.pszSection, c.pszKey, c.pszValue));
-        EXPECT_EQ(ReadBytes(m_strPath), c.pszAfter) << "before: " << (c.pszBefore ? c.pszBefore : "(none)");
+        EXPECT_EQ(ReadBytes(m_strPath), c.pszAfter)
+            << "before: " << (c.pszBefore ? c.pszBefore : "(none)");
     }
 }
 
-TEST_F(ProfileStoreTest, WrittenValuesReadBackByThePlatformRules) {
+TEST_F(ProfileStoreTest, WrittenValuesReadBackByThePlatformRules)
+{
     CProfileStore store(m_strPath);
     ASSERT_TRUE(store.WriteInt("Option", "Resident", -12));
     ASSERT_TRUE(store.WriteString("S", "Quoted", "'q'"));
@@ -170,19 +194,22 @@ TEST_F(ProfileStoreTest, WrittenValuesReadBackByThePlatformRules) {
     EXPECT_EQ(store.GetString("s", "japanese", ""), "ミルヴァン３号");
 }
 
-TEST_F(ProfileStoreTest, NamesThatCannotBeStoredAreRefused) {
+TEST_F(ProfileStoreTest, NamesThatCannotBeStoredAreRefused)
+{
     const char* const names[][2] = {
-        {"a]b", "K"}, {"", "K"}, {"a\nb", "K"}, {"S", "a=b"}, {"S", ""}, {"S", "  "},
-        {"S", "a\rb"}, {"S", "[K"}, {"S", ";K"},
+        {"a]b", "K"}, {"", "K"},     {"a\nb", "K"}, {"S", "a=b"}, {"S", ""},
+        {"S", "  "},  {"S", "a\rb"}, {"S", "[K"},   {"S", ";K"},
     };
     WriteBytes(m_strPath, "[S]\nK=1\n");
     for (const auto& name : names) {
-        EXPECT_FALSE(CProfileStore(m_strPath).WriteString(name[0], name[1], "v")) << name[0] << "/" << name[1];
+        EXPECT_FALSE(CProfileStore(m_strPath).WriteString(name[0], name[1], "v"))
+            << name[0] << "/" << name[1];
         EXPECT_EQ(ReadBytes(m_strPath), "[S]\nK=1\n");
     }
 }
 
-TEST_F(ProfileStoreTest, EveryReadSeesTheFileAsItIsNow) {
+TEST_F(ProfileStoreTest, EveryReadSeesTheFileAsItIsNow)
+{
     CProfileStore store(m_strPath);
     WriteBytes(m_strPath, "[S]\nK=1\n");
     EXPECT_EQ(store.GetInt("S", "K", 0), 1);
@@ -191,7 +218,8 @@ TEST_F(ProfileStoreTest, EveryReadSeesTheFileAsItIsNow) {
 }
 
 // The image kept between reads never stands in for a file that changed since.
-TEST_F(ProfileStoreTest, AKeptImageNeverHidesAChange) {
+TEST_F(ProfileStoreTest, AKeptImageNeverHidesAChange)
+{
     CProfileStore store(m_strPath);
     struct timespec anHourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
     struct timespec pause = {0, 50000000}; // beyond the file system's timestamp granularity
@@ -226,7 +254,8 @@ TEST_F(ProfileStoreTest, AKeptImageNeverHidesAChange) {
     EXPECT_EQ(store.GetInt("S", "K", 0), 7);
 }
 
-TEST_F(ProfileStoreTest, RewriteKeepsModeAndLeavesNoTemporaryFile) {
+TEST_F(ProfileStoreTest, RewriteKeepsModeAndLeavesNoTemporaryFile)
+{
     WriteBytes(m_strPath, "[S]\nK=1\n");
     ASSERT_EQ(chmod(m_strPath.c_str(), 0640), 0);
     WriteBytes(m_strPath + ".tmp", "left by a killed save");
@@ -239,13 +268,15 @@ TEST_F(ProfileStoreTest, RewriteKeepsModeAndLeavesNoTemporaryFile) {
     EXPECT_EQ(entries, (std::vector<std::string>{"MIRVANE.INI", "MIRVANE.INI.lock"}));
 }
 
-TEST_F(ProfileStoreTest, MissingFoldersAreCreated) {
+TEST_F(ProfileStoreTest, MissingFoldersAreCreated)
+{
     std::string strPath = m_strFolder + "/config/deeper/MIRVANE.INI";
     ASSERT_TRUE(CProfileStore(strPath).WriteInt("S", "K", 4));
     EXPECT_EQ(ReadBytes(strPath), "[S]\nK=4\n");
 }
 
-TEST_F(ProfileStoreTest, WritingThroughALinkUpdatesTheLinkedFile) {
+TEST_F(ProfileStoreTest, WritingThroughALinkUpdatesTheLinkedFile)
+{
     std::string strTarget = m_strFolder + "/real.ini";
     WriteBytes(strTarget, "[S]\nK=1\n");
     ASSERT_EQ(symlink(strTarget.c_str(), m_strPath.c_str()), 0);
@@ -260,7 +291,8 @@ TEST_F(ProfileStoreTest, WritingThroughALinkUpdatesTheLinkedFile) {
     EXPECT_EQ(st.st_uid, geteuid());
 }
 
-TEST_F(ProfileStoreTest, UnwritablePlacesFailAndLoseNothing) {
+TEST_F(ProfileStoreTest, UnwritablePlacesFailAndLoseNothing)
+{
     // A regular file where a folder should be.
     std::string strBlocker = m_strFolder + "/blocker";
     WriteBytes(strBlocker, "[S]\nK=1\n");
@@ -276,7 +308,8 @@ TEST_F(ProfileStoreTest, UnwritablePlacesFailAndLoseNothing) {
     EXPECT_EQ(ReadBytes(m_strPath + "/inside"), "kept");
 }
 
-TEST_F(ProfileStoreTest, FifoInPlaceOfTheFileNeitherBlocksNorIsReplaced) {
+TEST_F(ProfileStoreTest, FifoInPlaceOfTheFileNeitherBlocksNorIsReplaced)
+{
     ASSERT_EQ(mkfifo(m_strPath.c_str(), 0600), 0);
     CProfileStore store(m_strPath);
     EXPECT_EQ(store.GetInt("S", "K", 5), 5);
@@ -286,7 +319,8 @@ TEST_F(ProfileStoreTest, FifoInPlaceOfTheFileNeitherBlocksNorIsReplaced) {
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
-TEST_F(ProfileStoreTest, Cp932FileIsReadAndWrittenBackAsUtf8) {
+TEST_F(ProfileStoreTest, Cp932FileIsReadAndWrittenBackAsUtf8)
+{
     // "ミルヴァン" in code page 932, with CRLF line ends.
     WriteBytes(m_strPath, "[User Function]\r\nName1=\x83\x7E\x83\x8B\x83\x94\x83\x40\x83\x93\r\n");
     CProfileStore store(m_strPath);
@@ -296,7 +330,8 @@ TEST_F(ProfileStoreTest, Cp932FileIsReadAndWrittenBackAsUtf8) {
     EXPECT_EQ(ReadBytes(m_strPath), "[User Function]\r\nName1=ミルヴァン\r\nExpr1=@0\r\n");
 }
 
-TEST_F(ProfileStoreTest, EachLineHasItsOwnEncoding) {
+TEST_F(ProfileStoreTest, EachLineHasItsOwnEncoding)
+{
     // UTF-8 lines stay UTF-8 beside a comment in code page 932 ("ミル").
     WriteBytes(m_strPath, "[User Function]\n; \x83\x7E\x83\x8B\nName1=fnア\n");
     CProfileStore store(m_strPath);
@@ -305,7 +340,8 @@ TEST_F(ProfileStoreTest, EachLineHasItsOwnEncoding) {
     EXPECT_EQ(ReadBytes(m_strPath), "[User Function]\n; ミル\nName1=fnア\nExpr1=@0\n");
 }
 
-TEST_F(ProfileStoreTest, BytesOfNoKnownEncodingSurviveARewrite) {
+TEST_F(ProfileStoreTest, BytesOfNoKnownEncodingSurviveARewrite)
+{
     // 0x80 alone is valid in neither UTF-8 nor code page 932.
     const std::string strBefore = "[S]\n; \x80\xFF\nK=1\n";
     WriteBytes(m_strPath, strBefore);
@@ -319,7 +355,8 @@ struct LimitCase {
     std::string strExpected;
 };
 
-TEST_F(ProfileStoreTest, LengthLimitCountsCharactersAndNeverSplitsOne) {
+TEST_F(ProfileStoreTest, LengthLimitCountsCharactersAndNeverSplitsOne)
+{
     const LimitCase cases[] = {
         {"あいう", 3, "あい"},
         {"あいう", 4, "あいう"},

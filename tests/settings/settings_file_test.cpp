@@ -18,7 +18,8 @@ namespace {
 
 class SettingsFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         std::string strTemplate = ::testing::TempDir() + "settings_file_XXXXXX";
         ASSERT_NE(mkdtemp(&strTemplate[0]), nullptr);
         m_strFolder = strTemplate;
@@ -28,16 +29,19 @@ protected:
         for (int i = 0; i < CEvaluator::FUNCTION_COUNT; ++i)
             CEvaluator::SetUserFunction(i, "", "");
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         std::string strCommand = "rm -rf '" + m_strFolder + "'";
         ASSERT_EQ(std::system(strCommand.c_str()), 0);
     }
 
-    void WriteFile(const std::string& strText) const {
+    void WriteFile(const std::string& strText) const
+    {
         std::ofstream out(m_strPath, std::ios::binary | std::ios::trunc);
         out << strText;
     }
-    std::string ReadFile() const {
+    std::string ReadFile() const
+    {
         std::ifstream in(m_strPath, std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
@@ -48,7 +52,8 @@ protected:
     std::string m_strPath;
 };
 
-TEST_F(SettingsFileTest, NoFileGivesDefaultsAndCreatesNothing) {
+TEST_F(SettingsFileTest, NoFileGivesDefaultsAndCreatesNothing)
+{
     CEvaluator::SetVariable(3, 8.0);
     CEvaluator::SetUserFunction(2, "f", "@0");
     CProfileStore store(m_strPath);
@@ -71,7 +76,8 @@ TEST_F(SettingsFileTest, NoFileGivesDefaultsAndCreatesNothing) {
     EXPECT_NE(access(m_strPath.c_str(), F_OK), 0);
 }
 
-TEST_F(SettingsFileTest, SavesIntoAFreshFileInKeyOrder) {
+TEST_F(SettingsFileTest, SavesIntoAFreshFileInKeyOrder)
+{
     CEvaluator::SetVariable(0, 0.1 + 0.2);
     CEvaluator::SetVariable(1, 1.0 / 3.0);
     CEvaluator::SetUserFunction(0, "twice", "@0*2");
@@ -97,7 +103,8 @@ TEST_F(SettingsFileTest, SavesIntoAFreshFileInKeyOrder) {
 
 // The whole save sequence is one replacement of the file, made at Commit or at the end of the
 // object, never one per key.
-TEST_F(SettingsFileTest, SaveSequenceReplacesTheFileOnce) {
+TEST_F(SettingsFileTest, SaveSequenceReplacesTheFileOnce)
+{
     WriteFile("; mine\n[Option]\nResident=1\n");
     struct stat before;
     ASSERT_EQ(stat(m_strPath.c_str(), &before), 0);
@@ -115,11 +122,13 @@ TEST_F(SettingsFileTest, SaveSequenceReplacesTheFileOnce) {
     struct stat after;
     ASSERT_EQ(stat(m_strPath.c_str(), &after), 0);
     EXPECT_NE(after.st_ino, before.st_ino);
-    EXPECT_EQ(ReadFile().rfind("; mine\n[Option]\nResident=1\n[Window Position]\nX Position=1\n", 0), 0u);
+    EXPECT_EQ(
+        ReadFile().rfind("; mine\n[Option]\nResident=1\n[Window Position]\nX Position=1\n", 0), 0u);
     EXPECT_EQ(store.GetString("User Function", "Expr5", "absent"), "");
 }
 
-TEST_F(SettingsFileTest, VariablesSurviveASaveToFifteenDigits) {
+TEST_F(SettingsFileTest, VariablesSurviveASaveToFifteenDigits)
+{
     CEvaluator::SetVariable(0, 0.1 + 0.2);
     CEvaluator::SetVariable(1, 1.0 / 3.0);
     CEvaluator::SetVariable(2, -1e20);
@@ -140,13 +149,23 @@ struct VariableCase {
     double dExpected;
 };
 
-TEST_F(SettingsFileTest, VariableTextsReadAsTheirLeadingNumber) {
+TEST_F(SettingsFileTest, VariableTextsReadAsTheirLeadingNumber)
+{
     const VariableCase cases[] = {
-        {"A=12abc", 12.0},         {"A=abc", 0.0},            {"A=", 0.0},
-        {nullptr, 0.0},            {"A=  -1.5E+003", -1500.0}, {"A=1d2", 100.0},
-        {"A=2.5e-5x", 2.5e-5},     {"A='7'", 7.0},            {"A=1E+400", DBL_MAX},
-        {"A=-1E+400", -DBL_MAX},   {"A=INF", DBL_MAX},        {"A=-inf", -DBL_MAX},
-        {"A=NAN", 0.0},            {"A=.5", 0.5},
+        {"A=12abc", 12.0},
+        {"A=abc", 0.0},
+        {"A=", 0.0},
+        {nullptr, 0.0},
+        {"A=  -1.5E+003", -1500.0},
+        {"A=1d2", 100.0},
+        {"A=2.5e-5x", 2.5e-5},
+        {"A='7'", 7.0},
+        {"A=1E+400", DBL_MAX},
+        {"A=-1E+400", -DBL_MAX},
+        {"A=INF", DBL_MAX},
+        {"A=-inf", -DBL_MAX},
+        {"A=NAN", 0.0},
+        {"A=.5", 0.5},
     };
     CProfileStore store(m_strPath);
     CEvaluator evaluator;
@@ -159,7 +178,8 @@ TEST_F(SettingsFileTest, VariableTextsReadAsTheirLeadingNumber) {
     }
 }
 
-TEST_F(SettingsFileTest, NonFiniteVariablesComeBackFinite) {
+TEST_F(SettingsFileTest, NonFiniteVariablesComeBackFinite)
+{
     const double dInf = std::numeric_limits<double>::infinity();
     CEvaluator::SetVariable(0, dInf);
     CEvaluator::SetVariable(1, -dInf);
@@ -183,7 +203,8 @@ struct HistoryCase {
     std::vector<CString> expected;
 };
 
-TEST_F(SettingsFileTest, HistoryIsReadUpToTheFirstGap) {
+TEST_F(SettingsFileTest, HistoryIsReadUpToTheFirstGap)
+{
     std::string strMany = "[Input History]\n";
     std::vector<CString> first20;
     for (int i = 0; i < 25; ++i) {
@@ -207,7 +228,8 @@ TEST_F(SettingsFileTest, HistoryIsReadUpToTheFirstGap) {
     }
 }
 
-TEST_F(SettingsFileTest, SavingAShorterHistoryLeavesLaterKeys) {
+TEST_F(SettingsFileTest, SavingAShorterHistoryLeavesLaterKeys)
+{
     WriteFile("[Input History]\nHistory0=a\nHistory1=b\nHistory2=\nHistory3=d\n");
     CProfileStore store(m_strPath);
     CSettingsFile settings(store);
@@ -217,7 +239,8 @@ TEST_F(SettingsFileTest, SavingAShorterHistoryLeavesLaterKeys) {
     EXPECT_EQ(settings.LoadHistory(), (std::vector<CString>{"x", "b"}));
 }
 
-TEST_F(SettingsFileTest, TextsReadBackAsTheyWereSaved) {
+TEST_F(SettingsFileTest, TextsReadBackAsTheyWereSaved)
+{
     // Blanks around a text and a pair of quotes around it would otherwise be dropped by the
     // store's rules: a history entry of blanks would turn into a gap and hide all later ones.
     const std::vector<CString> history = {"1+2", "   ", " A=1 ", "'x'", "\"\"", "\"a'", "3"};
@@ -239,7 +262,8 @@ TEST_F(SettingsFileTest, TextsReadBackAsTheyWereSaved) {
     EXPECT_EQ(strExpr, "\"@0\"");
 }
 
-TEST_F(SettingsFileTest, EveryUserFunctionIsReplacedFromItsOwnKeys) {
+TEST_F(SettingsFileTest, EveryUserFunctionIsReplacedFromItsOwnKeys)
+{
     for (int i = 0; i < 5; ++i)
         CEvaluator::SetUserFunction(i, "old", "old");
     WriteFile("[User Function]\nName1=sq\nExpr1=@0*@0\nExpr5=@0+1\nname3=half\n");
@@ -258,7 +282,8 @@ TEST_F(SettingsFileTest, EveryUserFunctionIsReplacedFromItsOwnKeys) {
     }
 }
 
-TEST_F(SettingsFileTest, OverLongStoredTextsAreCutAtWholeCharacters) {
+TEST_F(SettingsFileTest, OverLongStoredTextsAreCutAtWholeCharacters)
+{
     std::string strJapanese;
     for (int i = 0; i < 300; ++i)
         strJapanese += "あ";
@@ -278,7 +303,8 @@ TEST_F(SettingsFileTest, OverLongStoredTextsAreCutAtWholeCharacters) {
     EXPECT_EQ(strExpr, strExpected);
 }
 
-TEST_F(SettingsFileTest, WindowPositionKeepsOtherSectionsAndReadsBack) {
+TEST_F(SettingsFileTest, WindowPositionKeepsOtherSectionsAndReadsBack)
+{
     WriteFile("; mine\n[Window Position]\nY Position=7\n[Variable]\nA=1\n");
     CProfileStore store(m_strPath);
     CSettingsFile settings(store);
@@ -286,7 +312,8 @@ TEST_F(SettingsFileTest, WindowPositionKeepsOtherSectionsAndReadsBack) {
     EXPECT_EQ(settings.LoadYPosition(-1), 7);
     settings.SaveWindowPosition(-30, 40);
     ASSERT_TRUE(settings.Commit());
-    EXPECT_EQ(ReadFile(), "; mine\n[Window Position]\nY Position=40\nX Position=-30\n[Variable]\nA=1\n");
+    EXPECT_EQ(ReadFile(),
+              "; mine\n[Window Position]\nY Position=40\nX Position=-30\n[Variable]\nA=1\n");
     EXPECT_EQ(settings.LoadXPosition(0), -30);
 }
 

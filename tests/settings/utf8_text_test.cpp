@@ -14,7 +14,8 @@ struct CountCase {
     size_t nExpected;
 };
 
-TEST(Utf8TextTest, CountsTheCharactersThatBeginInTheBytes) {
+TEST(Utf8TextTest, CountsTheCharactersThatBeginInTheBytes)
+{
     const CountCase cases[] = {
         {"aあb", 0, 0},   {"aあb", 1, 1},      {"aあb", 2, 2},
         {"aあb", 4, 2},   {"aあb", 5, 3},      {"aあb", std::string::npos, 3},
@@ -30,7 +31,8 @@ struct OffsetCase {
     size_t nExpected;
 };
 
-TEST(Utf8TextTest, FindsWhereACharacterBegins) {
+TEST(Utf8TextTest, FindsWhereACharacterBegins)
+{
     const OffsetCase cases[] = {
         {"aあb", 0, 0}, {"aあb", 1, 1}, {"aあb", 2, 4},  {"aあb", 3, 5},
         {"aあb", 9, 5}, {"", 0, 0},     {"\x80x", 0, 1},

@@ -67,7 +67,8 @@ private slots:
     void initTestCase()
     {
         // As a screen reader would: the platform's accessibility switched on, its events seen here.
-        QPlatformAccessibility* pAccessibility = QGuiApplicationPrivate::platformIntegration()->accessibility();
+        QPlatformAccessibility* pAccessibility =
+            QGuiApplicationPrivate::platformIntegration()->accessibility();
         QVERIFY(pAccessibility != nullptr);
         pAccessibility->setActive(true);
         QVERIFY(QAccessible::isActive());
@@ -172,11 +173,21 @@ private slots:
         // Each dialog as its own class makes it, shown without a loop of its own.
         std::unique_ptr<CDialog> pDialog;
         switch (id) {
-        case IDD_ABOUT: pDialog = std::make_unique<CAboutDialog>(); break;
-        case IDD_VARIABLE: pDialog = std::make_unique<CVariableDialog>(); break;
-        case IDD_USER_FUNCTION: pDialog = std::make_unique<CUserFunctionDialog>(); break;
-        case IDD_OPTION: pDialog = std::make_unique<COptionDialog>(); break;
-        default: QVERIFY(StartProgram()); break;
+        case IDD_ABOUT:
+            pDialog = std::make_unique<CAboutDialog>();
+            break;
+        case IDD_VARIABLE:
+            pDialog = std::make_unique<CVariableDialog>();
+            break;
+        case IDD_USER_FUNCTION:
+            pDialog = std::make_unique<CUserFunctionDialog>();
+            break;
+        case IDD_OPTION:
+            pDialog = std::make_unique<COptionDialog>();
+            break;
+        default:
+            QVERIFY(StartProgram());
+            break;
         }
         QWidget* pWindow = CalculatorWindow();
         if (pDialog) {
@@ -190,7 +201,8 @@ private slots:
             ++nSeen;
             QString strWhat = QString("%1: role %2").arg(nSeen).arg(int(pNode->role()));
             QVERIFY2(!pNode->text(QAccessible::Name).isEmpty(), qPrintable(strWhat));
-            QVERIFY2(pNode->role() != QAccessible::Client && pNode->role() != QAccessible::NoRole, qPrintable(strWhat));
+            QVERIFY2(pNode->role() != QAccessible::Client && pNode->role() != QAccessible::NoRole,
+                     qPrintable(strWhat));
             if (pNode->role() == QAccessible::Dialog || pNode->role() == QAccessible::Grouping) {
                 for (int i = 0; i < pNode->childCount(); ++i)
                     pending << pNode->child(i);
@@ -272,8 +284,10 @@ private slots:
         QString strListName;
         WhenModalOpens([&](QWidget* pModal) {
             CWnd* pDialog = WndOfWidget(pModal);
-            auto* pValue = qobject_cast<QLineEdit*>(WidgetOf(pDialog->GetDlgItem(IDC_VALUE)->GetSafeHwnd()));
-            auto* pList = qobject_cast<QListWidget*>(WidgetOf(pDialog->GetDlgItem(IDC_VARIABLE_LIST)->GetSafeHwnd()));
+            auto* pValue =
+                qobject_cast<QLineEdit*>(WidgetOf(pDialog->GetDlgItem(IDC_VALUE)->GetSafeHwnd()));
+            auto* pList = qobject_cast<QListWidget*>(
+                WidgetOf(pDialog->GetDlgItem(IDC_VARIABLE_LIST)->GetSafeHwnd()));
             QTest::keyClick(pValue, Qt::Key_End);
             QTest::keyClick(pValue, 'c', Qt::AltModifier);
             strValue = pValue->text();

@@ -74,16 +74,21 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("result");
         QTest::addColumn<int>("caret"); // -1: success, the edit shows the text
-        QTest::newRow("sum") << "1+2" << "3" << -1;
-        QTest::newRow("third") << "1/3" << "0.333333333333333" << -1;
-        QTest::newRow("assignment") << "A=6*7" << "42" << -1;
+        QTest::newRow("sum") << "1+2"
+                             << "3" << -1;
+        QTest::newRow("third") << "1/3"
+                               << "0.333333333333333" << -1;
+        QTest::newRow("assignment") << "A=6*7"
+                                    << "42" << -1;
         QTest::newRow("syntax") << "5+" << kSyntaxError << 2;
-        QTest::newRow("divide by zero") << "1/0" << "'0'で除算しようとしました" << 3;
+        QTest::newRow("divide by zero") << "1/0"
+                                        << "'0'で除算しようとしました" << 3;
         QTest::newRow("blanks only") << "   " << kSyntaxError << 3;
         QTest::newRow("multibyte first") << "あ+1" << kSyntaxError << 0;
         QTest::newRow("multibyte last") << "1+あ" << kSyntaxError << 2;
         // fnあ is a user function: the scan passes the multi-byte name before it stops.
-        QTest::newRow("after multibyte") << "fnあ(1" << "'('に対して')'が見つかりません" << 5;
+        QTest::newRow("after multibyte") << "fnあ(1"
+                                         << "'('に対して')'が見つかりません" << 5;
         QTest::newRow("after multibyte, end") << "2+fnあ(3)+" << kSyntaxError << 9;
     }
 
@@ -130,16 +135,15 @@ private slots:
             twenty << QString("n%1").arg(i, 2, 10, QChar('0'));
         QStringList twentyAfter = QStringList({"x"}) + twenty.mid(0, 19);
         QTest::newRow("full list drops the oldest") << twenty << "x" << twentyAfter;
-        QTest::newRow("prefix removed") << QStringList({"1+23", "1+2"}) << "1+2"
-                                        << QStringList({"1+2", "1+2"});
-        QTest::newRow("prefix without case") << QStringList({"pi*2", "9"}) << "PI"
-                                             << QStringList({"PI", "9"});
-        QTest::newRow("equal entry moves up") << QStringList({"3*3", "2*2"}) << "2*2"
-                                              << QStringList({"2*2", "3*3"});
-        QTest::newRow("failing text enters") << QStringList({"1"}) << "5+"
-                                             << QStringList({"5+", "1"});
-        QTest::newRow("empty text stays out") << QStringList({"1"}) << ""
-                                              << QStringList({"1"});
+        QTest::newRow("prefix removed")
+            << QStringList({"1+23", "1+2"}) << "1+2" << QStringList({"1+2", "1+2"});
+        QTest::newRow("prefix without case")
+            << QStringList({"pi*2", "9"}) << "PI" << QStringList({"PI", "9"});
+        QTest::newRow("equal entry moves up")
+            << QStringList({"3*3", "2*2"}) << "2*2" << QStringList({"2*2", "3*3"});
+        QTest::newRow("failing text enters")
+            << QStringList({"1"}) << "5+" << QStringList({"5+", "1"});
+        QTest::newRow("empty text stays out") << QStringList({"1"}) << "" << QStringList({"1"});
     }
 
     void keepsTheHistory()
@@ -204,19 +208,23 @@ private slots:
         QTest::addColumn<QString>("presses");
         QTest::addColumn<QStringList>("results"); // after each press
         QTest::newRow("ENG+ to the end")
-            << "12345" << "++++++"
+            << "12345"
+            << "++++++"
             << QStringList({"12.345E+003", "12345E+000", "12345000E-003", "12345000000E-006",
                             "12345000000000E-009", "12345000000000E-009"});
         QTest::newRow("ENG- to the end")
-            << "12345" << "------"
+            << "12345"
+            << "------"
             << QStringList({"12.345E+003", "0.012345E+006", "0.000012345E+009",
                             "0.000000012345E+012", "0.000000000012345E+015",
                             "0.000000000012345E+015"});
         QTest::newRow("back across the split form")
-            << "12345" << "++---+"
+            << "12345"
+            << "++---+"
             << QStringList({"12.345E+003", "12345E+000", "12.345E+003", "0.012345E+006",
                             "0.000012345E+009", "0.012345E+006"});
-        QTest::newRow("zero") << "0" << "+-" << QStringList({"0", "0"});
+        QTest::newRow("zero") << "0"
+                              << "+-" << QStringList({"0", "0"});
     }
 
     void shiftsTheEngineeringExponent()
@@ -334,10 +342,18 @@ private slots:
         Click(IDC_BASE_SEXAGESIMAL);
         QWidget* pWindow = CalculatorWindow();
         switch (way) {
-        case 0: Click(IDC_CLOSE); break;
-        case 1: QTest::keyClick(ExpressionEdit(), Qt::Key_Escape); break;
-        case 2: QTest::keyClick(ExpressionEdit(), Qt::Key_F4, Qt::AltModifier); break;
-        default: pWindow->close(); break;
+        case 0:
+            Click(IDC_CLOSE);
+            break;
+        case 1:
+            QTest::keyClick(ExpressionEdit(), Qt::Key_Escape);
+            break;
+        case 2:
+            QTest::keyClick(ExpressionEdit(), Qt::Key_F4, Qt::AltModifier);
+            break;
+        default:
+            pWindow->close();
+            break;
         }
         QCoreApplication::processEvents();
         QCOMPARE(ReadSetting("Input History", "History0"), QString("1.5"));
@@ -452,7 +468,7 @@ private slots:
     void alwaysOnTopFollowsTheStoredSwitch_data()
     {
         QTest::addColumn<QString>("stored");
-        QTest::addColumn<bool>("tick");   // tick the box over, then OK
+        QTest::addColumn<bool>("tick"); // tick the box over, then OK
         QTest::addColumn<bool>("expected");
         QTest::newRow("off, cancelled") << "0" << false << false;
         QTest::newRow("on, cancelled") << "1" << false << true;

@@ -7,8 +7,8 @@
 #include <QProcess>
 #include <QWindow>
 
-#include "shell/platform/qt/handles.h"
 #include "shell/platform/qt/caption_text.h"
+#include "shell/platform/qt/handles.h"
 #include "shell/platform/window_class.h"
 #include "tests/platform/frame_access.h"
 #include "tests/shell/shell_test_support.h"
@@ -17,8 +17,12 @@ using namespace shell_test;
 
 namespace {
 
-const char kRestoreCaption[] = "ミルヴァンを使う(\x1E" "R\x1F" "ｽ)";
-const char kAboutCaption[] = "このミルヴァンについて...(\x1E" "A\x1F" "ﾁ)";
+const char kRestoreCaption[] = "ミルヴァンを使う(\x1E"
+                               "R\x1F"
+                               "ｽ)";
+const char kAboutCaption[] = "このミルヴァンについて...(\x1E"
+                             "A\x1F"
+                             "ﾁ)";
 
 QAction* MenuAction(UINT nID)
 {
@@ -214,7 +218,8 @@ private slots:
         QCOMPARE(pMenu->GetMenuItemID(0), SC_RESTORE);
         QCOMPARE(pMenu->GetMenuString(SC_RESTORE, MF_BYCOMMAND), CString(kRestoreCaption));
         QCOMPARE(pMenu->GetMenuItemID(1), UINT(CResidentFrame::IDM_ABOUT));
-        QCOMPARE(pMenu->GetMenuString(CResidentFrame::IDM_ABOUT, MF_BYCOMMAND), CString(kAboutCaption));
+        QCOMPARE(pMenu->GetMenuString(CResidentFrame::IDM_ABOUT, MF_BYCOMMAND),
+                 CString(kAboutCaption));
         QCOMPARE(pMenu->GetMenuItemID(2), UINT(0)); // separator
         for (UINT nID : {SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE})
             QCOMPARE(pMenu->GetMenuString(nID, MF_BYCOMMAND), CString());

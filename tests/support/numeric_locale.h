@@ -15,7 +15,8 @@ public:
 
     bool UseComma()
     {
-        for (const char* psz : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "nl_NL.UTF-8"}) {
+        for (const char* psz :
+             {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "nl_NL.UTF-8"}) {
             if (std::setlocale(LC_NUMERIC, psz))
                 return true;
         }

@@ -72,7 +72,9 @@ public:
     }
     QString text(QAccessible::Text t) const override
     {
-        return t == QAccessible::Name ? Group()->property(DialogWidget::kGroupNameProperty).toString() : QString();
+        return t == QAccessible::Name
+                   ? Group()->property(DialogWidget::kGroupNameProperty).toString()
+                   : QString();
     }
     QRect rect() const override
     {
@@ -86,17 +88,22 @@ public:
         auto* pWindow = static_cast<QWidget*>(Group()->parent());
         return pWindow->windowHandle();
     }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(Group()->parent()); }
+    QAccessibleInterface* parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(Group()->parent());
+    }
     int childCount() const override { return static_cast<int>(Group()->buttons().size()); }
     QAccessibleInterface* child(int nIndex) const override
     {
         QList<QAbstractButton*> buttons = Group()->buttons();
-        return (nIndex >= 0 && nIndex < buttons.size()) ? QAccessible::queryAccessibleInterface(buttons.at(nIndex))
-                                                        : nullptr;
+        return (nIndex >= 0 && nIndex < buttons.size())
+                   ? QAccessible::queryAccessibleInterface(buttons.at(nIndex))
+                   : nullptr;
     }
     int indexOfChild(const QAccessibleInterface* pChild) const override
     {
-        return static_cast<int>(Group()->buttons().indexOf(qobject_cast<QAbstractButton*>(pChild->object())));
+        return static_cast<int>(
+            Group()->buttons().indexOf(qobject_cast<QAbstractButton*>(pChild->object())));
     }
 
 private:
@@ -106,12 +113,16 @@ private:
 // A radio button of a group: as Qt shows one, with the group as its parent.
 class GroupedRadioAccessible : public QAccessibleWidget {
 public:
-    explicit GroupedRadioAccessible(QRadioButton* pButton) : QAccessibleWidget(pButton, QAccessible::RadioButton) {}
+    explicit GroupedRadioAccessible(QRadioButton* pButton)
+        : QAccessibleWidget(pButton, QAccessible::RadioButton)
+    {
+    }
 
     QAccessibleInterface* parent() const override
     {
         QButtonGroup* pGroup = DialogGroup(object());
-        return pGroup != nullptr ? QAccessible::queryAccessibleInterface(pGroup) : QAccessibleWidget::parent();
+        return pGroup != nullptr ? QAccessible::queryAccessibleInterface(pGroup)
+                                 : QAccessibleWidget::parent();
     }
     QString text(QAccessible::Text t) const override
     {
@@ -147,7 +158,8 @@ QAccessibleInterface* DialogFactory(const QString& /*strClass*/, QObject* pObjec
 {
     if (auto* pWindow = qobject_cast<DialogWidget*>(pObject))
         return new DialogAccessible(pWindow);
-    if (auto* pGroup = qobject_cast<QButtonGroup*>(pObject); pGroup != nullptr && qobject_cast<DialogWidget*>(pGroup->parent()))
+    if (auto* pGroup = qobject_cast<QButtonGroup*>(pObject);
+        pGroup != nullptr && qobject_cast<DialogWidget*>(pGroup->parent()))
         return new RadioGroupAccessible(pGroup);
     if (IsDialogRadio(pObject))
         return new GroupedRadioAccessible(static_cast<QRadioButton*>(pObject));

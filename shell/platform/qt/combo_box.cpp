@@ -4,9 +4,9 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
+#include "shell/platform/qt/handles.h"
 #include "shell/platform/qt/text_positions.h"
 #include "shell/platform/qt/typing_limit.h"
-#include "shell/platform/qt/handles.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "shell/platform/ctl3d.h"
 
 #include <QApplication>
-#include <QWidget>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QWidget>
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "shell/platform/button.h"
 #include "shell/platform/combo_box.h"
-#include "shell/platform/qt/dialog_widget.h"
 #include "shell/platform/list_box.h"
+#include "shell/platform/qt/dialog_widget.h"
 
 void DDX_Text(CDataExchange* pDX, int nIDC, CString& value)
 {

@@ -17,22 +17,22 @@
 #include <cstring>
 #include <strings.h>
 
-#include "shell/platform/qt/accessible_factory.h"
 #include "shell/platform/button.h"
-#include "shell/platform/qt/caption_text.h"
 #include "shell/platform/combo_box.h"
 #include "shell/platform/dialog_template.h"
-#include "shell/platform/qt/dialog_widget.h"
 #include "shell/platform/edit.h"
 #include "shell/platform/list_box.h"
-#include "shell/platform/resource_lookup.h"
+#include "shell/platform/qt/accessible_factory.h"
+#include "shell/platform/qt/caption_text.h"
+#include "shell/platform/qt/dialog_widget.h"
+#include "shell/platform/qt/handles.h"
 #include "shell/platform/qt/selection_hider.h"
-#include "shell/platform/static_text.h"
 #include "shell/platform/qt/tab_stop_delegate.h"
 #include "shell/platform/qt/typing_limit.h"
+#include "shell/platform/resource_lookup.h"
+#include "shell/platform/static_text.h"
 #include "shell/platform/win_app.h"
 #include "shell/platform/window_styles.h"
-#include "shell/platform/qt/handles.h"
 
 struct CDialog::ModalState {
     QEventLoop loop;
@@ -50,7 +50,8 @@ public:
     void AddControl(const DialogItemTemplate& item);
 
 private:
-    QWidget* MakeButton(const DialogItemTemplate& item, std::unique_ptr<CWnd>& pWnd, bool& bRadio, bool& bPush);
+    QWidget* MakeButton(const DialogItemTemplate& item, std::unique_ptr<CWnd>& pWnd, bool& bRadio,
+                        bool& bPush);
     QWidget* MakeEdit(const DialogItemTemplate& item, std::unique_ptr<CWnd>& pWnd);
     QWidget* MakeCombo(const DialogItemTemplate& item, std::unique_ptr<CWnd>& pWnd);
     QWidget* MakeList(const DialogItemTemplate& item, std::unique_ptr<CWnd>& pWnd);
@@ -97,8 +98,10 @@ void CDialogBuilder::Notify(QWidget* pSender, int nID, UINT nCode)
     };
     if (auto* pButton = qobject_cast<QAbstractButton*>(pSender))
         QObject::connect(pButton, &QAbstractButton::clicked, pButton, send);
-    else if (auto* pList = qobject_cast<QListWidget*>(pSender); pList != nullptr && nCode == LBN_SELCHANGE)
-        QObject::connect(pList, &QListWidget::itemSelectionChanged, pList, send); // once selected, not when current
+    else if (auto* pList = qobject_cast<QListWidget*>(pSender);
+             pList != nullptr && nCode == LBN_SELCHANGE)
+        QObject::connect(pList, &QListWidget::itemSelectionChanged, pList,
+                         send); // once selected, not when current
     else if (pList != nullptr && nCode == LBN_DBLCLK)
         QObject::connect(pList, &QListWidget::itemDoubleClicked, pList, send);
 }
@@ -130,7 +133,8 @@ QWidget* CDialogBuilder::MakeButton(const DialogItemTemplate& item, std::unique_
         break;
     }
     }
-    pButton->setAccessibleName(CaptionToAccessibleName(item.pszText != nullptr ? item.pszText : ""));
+    pButton->setAccessibleName(
+        CaptionToAccessibleName(item.pszText != nullptr ? item.pszText : ""));
     Notify(pButton, item.nID, BN_CLICKED);
     return pButton;
 }
@@ -182,7 +186,7 @@ QWidget* CDialogBuilder::MakeList(const DialogItemTemplate& item, std::unique_pt
     pList->setFrameShape((item.dwStyle & style::WS_BORDER) ? QFrame::StyledPanel : QFrame::NoFrame);
     pList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     pList->setVerticalScrollBarPolicy((item.dwStyle & style::WS_VSCROLL) ? Qt::ScrollBarAsNeeded
-                                                                          : Qt::ScrollBarAlwaysOff);
+                                                                         : Qt::ScrollBarAlwaysOff);
     if (item.dwStyle & style::LBS_USETABSTOPS)
         pList->setItemDelegate(new TabStopDelegate(pList, DialogUnitsToPixelsX(32, m_units)));
     if (item.dwStyle & style::LBS_NOTIFY) {
@@ -209,7 +213,8 @@ QWidget* CDialogBuilder::MakeStatic(const DialogItemTemplate& item, std::unique_
         pLabel->setTextFormat(Qt::PlainText);
         pLabel->setText(CaptionToPlainText(pszText));
         pLabel->setWordWrap(true);
-        pLabel->setAlignment((nKind == style::SS_CENTER ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
+        pLabel->setAlignment((nKind == style::SS_CENTER ? Qt::AlignHCenter : Qt::AlignLeft) |
+                             Qt::AlignTop);
     }
     pWnd = std::move(pStatic);
     return pLabel;
@@ -258,14 +263,16 @@ void CDialogBuilder::NameFromLabel(QWidget* pWidget)
     auto* pLabel = qobject_cast<QLabel*>(pWidget);
     if (pLabel != nullptr) {
         QString strCaption = pLabel->property("mirvaneCaption").toString();
-        m_strLabel = pLabel->text().isEmpty() ? QString() : CaptionToAccessibleName(strCaption.toStdString());
+        m_strLabel = pLabel->text().isEmpty() ? QString()
+                                              : CaptionToAccessibleName(strCaption.toStdString());
         return;
     }
     bool bNamed = qobject_cast<QLineEdit*>(pWidget) || qobject_cast<QComboBox*>(pWidget) ||
                   qobject_cast<QListWidget*>(pWidget);
     if (bNamed && !m_strLabel.isEmpty()) {
         pWidget->setAccessibleName(m_strLabel);
-        if (auto* pCombo = qobject_cast<QComboBox*>(pWidget); pCombo != nullptr && pCombo->lineEdit())
+        if (auto* pCombo = qobject_cast<QComboBox*>(pWidget);
+            pCombo != nullptr && pCombo->lineEdit())
             pCombo->lineEdit()->setAccessibleName(m_strLabel);
     }
     m_strLabel.clear();
@@ -286,7 +293,8 @@ void CDialogBuilder::FitWholeRows(QListWidget* pList) const
 
 CDialog::CDialog() = default;
 
-CDialog::CDialog(int nIDTemplate, CWnd* pParentWnd) : m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd)
+CDialog::CDialog(int nIDTemplate, CWnd* pParentWnd)
+    : m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd)
 {
 }
 
@@ -298,10 +306,11 @@ CDialog::~CDialog()
 
 const MessageMap* CDialog::GetThisMessageMap()
 {
-    static const MessageMap map{CWnd::GetThisMessageMap(), {
-        MapCommand(IDOK, BN_CLICKED, &CDialog::CommandOK),
-        MapCommand(IDCANCEL, BN_CLICKED, &CDialog::CommandCancel),
-    }};
+    static const MessageMap map{CWnd::GetThisMessageMap(),
+                                {
+                                    MapCommand(IDOK, BN_CLICKED, &CDialog::CommandOK),
+                                    MapCommand(IDCANCEL, BN_CLICKED, &CDialog::CommandCancel),
+                                }};
     return &map;
 }
 
@@ -322,12 +331,14 @@ CWnd* MainWindow()
 
 // Template places are relative to the owner's client area; without a visible owner the
 // dialog is centred on the screen.
-QPoint DialogCorner(const DialogTemplate& t, const DialogBaseUnits& units, const QSize& size, CWnd* pOwner)
+QPoint DialogCorner(const DialogTemplate& t, const DialogBaseUnits& units, const QSize& size,
+                    CWnd* pOwner)
 {
     QWidget* pOwnerWidget = pOwner != nullptr ? WidgetOf(pOwner->GetSafeHwnd()) : nullptr;
     if (pOwnerWidget != nullptr && pOwnerWidget->isVisible() && !pOwnerWidget->isMinimized()) {
         QPoint ptOrigin = pOwnerWidget->window()->mapToGlobal(QPoint(0, 0));
-        return ptOrigin + QPoint(DialogUnitsToPixelsX(t.x, units), DialogUnitsToPixelsY(t.y, units));
+        return ptOrigin +
+               QPoint(DialogUnitsToPixelsX(t.x, units), DialogUnitsToPixelsY(t.y, units));
     }
     QScreen* pScreen = QGuiApplication::primaryScreen();
     QRect rcScreen = pScreen != nullptr ? pScreen->availableGeometry() : QRect(0, 0, 800, 600);
@@ -352,7 +363,8 @@ BOOL CDialog::CreateFromTemplate(CWnd* pOwner, bool bModal)
         flags |= Qt::FramelessWindowHint;
     if (pTemplate->dwStyle & style::WS_SYSMENU)
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if (bModal && pOwnerWidget != nullptr && pOwnerWidget->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+    if (bModal && pOwnerWidget != nullptr &&
+        pOwnerWidget->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
         flags |= Qt::WindowStaysOnTopHint; // else the dialog could open behind its owner
     pWindow->setWindowFlags(flags);
 
@@ -362,8 +374,10 @@ BOOL CDialog::CreateFromTemplate(CWnd* pOwner, bool bModal)
     m_nDialogUnitY = units.cy;
     pWindow->setFont(font);
     pWindow->SetBaseUnits(units);
-    pWindow->setWindowTitle(CaptionToPlainText(pTemplate->pszCaption != nullptr ? pTemplate->pszCaption : ""));
-    QSize size(DialogUnitsToPixelsX(pTemplate->cx, units), DialogUnitsToPixelsY(pTemplate->cy, units));
+    pWindow->setWindowTitle(
+        CaptionToPlainText(pTemplate->pszCaption != nullptr ? pTemplate->pszCaption : ""));
+    QSize size(DialogUnitsToPixelsX(pTemplate->cx, units),
+               DialogUnitsToPixelsY(pTemplate->cy, units));
     pWindow->setFixedSize(size);
 
     ClearChildren();
@@ -459,9 +473,7 @@ BOOL CDialog::UpdateData(BOOL bSaveAndValidate)
     return TRUE;
 }
 
-void CDialog::DoDataExchange(CDataExchange* /*pDX*/)
-{
-}
+void CDialog::DoDataExchange(CDataExchange* /*pDX*/) {}
 
 void CDialog::GotoDlgCtrl(CWnd* pWndCtrl)
 {
@@ -471,7 +483,8 @@ void CDialog::GotoDlgCtrl(CWnd* pWndCtrl)
     pWidget->setFocus(Qt::OtherFocusReason);
     if (auto* pEdit = qobject_cast<QLineEdit*>(pWidget))
         pEdit->selectAll();
-    else if (auto* pCombo = qobject_cast<QComboBox*>(pWidget); pCombo != nullptr && pCombo->lineEdit() != nullptr)
+    else if (auto* pCombo = qobject_cast<QComboBox*>(pWidget);
+             pCombo != nullptr && pCombo->lineEdit() != nullptr)
         pCombo->lineEdit()->selectAll();
 }
 
@@ -486,7 +499,8 @@ void CDialog::MapDialogRect(LPRECT lpRect) const
     DialogBaseUnits units{m_nDialogUnitX, m_nDialogUnitY};
     if (units.cx == 0) {
         const DialogTemplate* pTemplate = FindDialogTemplate(m_nIDTemplate);
-        units = pTemplate != nullptr ? GetDialogBaseUnits(GetDialogFont(*pTemplate)) : DialogBaseUnits{4, 8};
+        units = pTemplate != nullptr ? GetDialogBaseUnits(GetDialogFont(*pTemplate))
+                                     : DialogBaseUnits{4, 8};
     }
     lpRect->left = DialogUnitsToPixelsX(lpRect->left, units);
     lpRect->right = DialogUnitsToPixelsX(lpRect->right, units);

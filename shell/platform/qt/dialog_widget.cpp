@@ -13,8 +13,8 @@
 
 #include "shell/platform/button.h"
 #include "shell/platform/qt/desktop_state.h"
-#include "shell/platform/window_styles.h"
 #include "shell/platform/qt/handles.h"
+#include "shell/platform/window_styles.h"
 
 namespace {
 
@@ -37,7 +37,8 @@ DialogWidget::~DialogWidget() = default;
 
 DialogWidget* DialogWidget::Of(const CWnd* pDialog)
 {
-    return pDialog == nullptr ? nullptr : qobject_cast<DialogWidget*>(WidgetOf(pDialog->GetSafeHwnd()));
+    return pDialog == nullptr ? nullptr
+                              : qobject_cast<DialogWidget*>(WidgetOf(pDialog->GetSafeHwnd()));
 }
 
 CWnd* DialogWidget::Dialog() const
@@ -99,7 +100,8 @@ std::vector<CButton*> DialogWidget::RadioGroup(int nID) const
 bool DialogWidget::Usable(int nIndex) const
 {
     const QWidget* pWidget = m_controls[nIndex].pWidget;
-    return pWidget->isEnabled() && pWidget->isVisibleTo(this) && pWidget->focusPolicy() != Qt::NoFocus;
+    return pWidget->isEnabled() && pWidget->isVisibleTo(this) &&
+           pWidget->focusPolicy() != Qt::NoFocus;
 }
 
 QWidget* DialogWidget::FirstTabStop() const
@@ -205,8 +207,9 @@ bool DialogWidget::IgnoreAccessKey(const QKeyEvent* pKey) const
 void DialogWidget::FollowFocus(QWidget* pFocus)
 {
     int nIndex = IndexOf(pFocus);
-    QWidget* pLook = (nIndex >= 0 && m_controls[nIndex].bPushButton) ? m_controls[nIndex].pWidget
-                                                                    : static_cast<QWidget*>(m_pDefault.data());
+    QWidget* pLook = (nIndex >= 0 && m_controls[nIndex].bPushButton)
+                         ? m_controls[nIndex].pWidget
+                         : static_cast<QWidget*>(m_pDefault.data());
     for (const Control& control : m_controls) {
         if (control.bPushButton)
             static_cast<QPushButton*>(control.pWidget)->setDefault(control.pWidget == pLook);
@@ -258,7 +261,8 @@ bool DialogWidget::focusNextPrevChild(bool bNext)
     int nCurrent = IndexOf(QApplication::focusWidget());
     int nFrom = nCurrent >= 0 ? nCurrent : (bNext ? nCount - 1 : 0);
     // Leaving a radio group leaves all of it: its other buttons are not stops of their own.
-    int nSkipGroup = (nCurrent >= 0 && m_controls[nCurrent].bRadio) ? m_controls[nCurrent].nGroup : -1;
+    int nSkipGroup =
+        (nCurrent >= 0 && m_controls[nCurrent].bRadio) ? m_controls[nCurrent].nGroup : -1;
     int nTarget = -1;
     for (int nStep = 1; nStep <= nCount && nTarget < 0; ++nStep) {
         int i = ((nFrom + (bNext ? nStep : -nStep)) % nCount + nCount) % nCount;

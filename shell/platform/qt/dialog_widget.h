@@ -31,7 +31,8 @@ public:
     DialogWidget();
     ~DialogWidget() override;
 
-    void AddControl(CWnd* pWnd, QWidget* pWidget, unsigned long dwStyle, bool bRadio, bool bPushButton);
+    void AddControl(CWnd* pWnd, QWidget* pWidget, unsigned long dwStyle, bool bRadio,
+                    bool bPushButton);
     void SetDefaultButton(QPushButton* pButton);
     void SetBaseUnits(const DialogBaseUnits& units) { m_units = units; }
     const DialogBaseUnits& BaseUnits() const { return m_units; }

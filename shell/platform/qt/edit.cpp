@@ -4,9 +4,9 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 
+#include "shell/platform/qt/handles.h"
 #include "shell/platform/qt/text_positions.h"
 #include "shell/platform/qt/typing_limit.h"
-#include "shell/platform/qt/handles.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <QSystemTrayIcon>
 
 #include "shell/platform/qt/caption_text.h"
+#include "shell/platform/qt/handles.h"
 #include "shell/platform/qt/tray_frame_widget.h"
 #include "shell/platform/request_channel.h"
 #include "shell/platform/resource_lookup.h"
 #include "shell/platform/window_class.h"
-#include "shell/platform/qt/handles.h"
 
 struct CFrameWnd::Shell {
     CString strClassName;
@@ -49,13 +49,37 @@ const MessageMap* CFrameWnd::GetMessageMap() const
 void CFrameWnd::ResetSystemMenu()
 {
     std::vector<CMenu::Item> items = {
-        {SC_RESTORE, "元のサイズに戻す(\x1E" "R\x1F" "ﾓ)", false, false, false},
-        {SC_MOVE, "移動(\x1E" "M\x1F" "ｲ)", false, false, true}, // cannot work on an icon here
-        {SC_SIZE, "サイズ変更(\x1E" "S\x1F" "ｻ)", false, false, false},
-        {SC_MINIMIZE, "最小化(\x1E" "N\x1F" "ｻ)", false, false, false},
-        {SC_MAXIMIZE, "最大化(\x1E" "X\x1F" "ｻ)", false, false, false},
+        {SC_RESTORE,
+         "元のサイズに戻す(\x1E"
+         "R\x1F"
+         "ﾓ)",
+         false, false, false},
+        {SC_MOVE,
+         "移動(\x1E"
+         "M\x1F"
+         "ｲ)",
+         false, false, true}, // cannot work on an icon here
+        {SC_SIZE,
+         "サイズ変更(\x1E"
+         "S\x1F"
+         "ｻ)",
+         false, false, false},
+        {SC_MINIMIZE,
+         "最小化(\x1E"
+         "N\x1F"
+         "ｻ)",
+         false, false, false},
+        {SC_MAXIMIZE,
+         "最大化(\x1E"
+         "X\x1F"
+         "ｻ)",
+         false, false, false},
         {0, "", true, false, false},
-        {SC_CLOSE, "閉じる(\x1E" "C\x1F" "ﾄ)", false, false, false},
+        {SC_CLOSE,
+         "閉じる(\x1E"
+         "C\x1F"
+         "ﾄ)",
+         false, false, false},
     };
     m_systemMenu.SetItems(std::move(items));
 }
@@ -70,8 +94,8 @@ BOOL CFrameWnd::Create(const char* lpszClassName, const char* lpszWindowName)
     QIcon icon = hIcon != nullptr ? *IconOf(hIcon) : QIcon();
     if (!icon.isNull())
         QApplication::setWindowIcon(icon);
-    auto* pWindow =
-        new TrayFrameWidget(CaptionToPlainText(lpszWindowName != nullptr ? lpszWindowName : ""), icon);
+    auto* pWindow = new TrayFrameWidget(
+        CaptionToPlainText(lpszWindowName != nullptr ? lpszWindowName : ""), icon);
     AttachWindow(HandleOf(pWindow), nullptr);
     QObject::connect(pWindow, &TrayFrameWidget::menuAboutToShow, pWindow, [pWindow]() {
         if (auto* pFrame = dynamic_cast<CFrameWnd*>(WndOfWidget(pWindow)))

@@ -4,9 +4,9 @@
 #include <QSignalBlocker>
 
 #include "shell/platform/qt/dialog_widget.h"
-#include "shell/platform/qt/text_positions.h"
-#include "shell/platform/qt/tab_stop_delegate.h"
 #include "shell/platform/qt/handles.h"
+#include "shell/platform/qt/tab_stop_delegate.h"
+#include "shell/platform/qt/text_positions.h"
 
 namespace {
 

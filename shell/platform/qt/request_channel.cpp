@@ -321,8 +321,7 @@ BOOL CRequestChannel::Listen(const char* lpszClassName, Handler onRequest)
     if (fd < 0)
         return FALSE;
     if (bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-        listen(fd, 8) != 0)
-        {
+        listen(fd, 8) != 0) {
         close(fd);
         return FALSE;
     }

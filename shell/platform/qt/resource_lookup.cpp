@@ -41,8 +41,8 @@ std::map<int, CursorResource>& Cursors()
 
 QWidget* g_pCursorTarget = nullptr;
 
-const char kOwnCursor[] = "mirvaneOwnCursor";     // the widget's cursor before ours
-const char kSetCursor[] = "mirvaneSetCursor";     // the HCURSOR we set, as a number
+const char kOwnCursor[] = "mirvaneOwnCursor"; // the widget's cursor before ours
+const char kSetCursor[] = "mirvaneSetCursor"; // the HCURSOR we set, as a number
 
 } // namespace
 

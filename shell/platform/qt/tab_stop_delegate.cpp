@@ -37,11 +37,14 @@ void TabStopDelegate::paint(QPainter* pPainter, const QStyleOptionViewItem& opti
     bool bSelected = opt.state & QStyle::State_Selected;
     pPainter->save();
     pPainter->setFont(opt.font);
-    pPainter->setPen(opt.palette.color(opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled,
-                                       bSelected ? QPalette::HighlightedText : QPalette::Text));
+    pPainter->setPen(
+        opt.palette.color(opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled,
+                          bSelected ? QPalette::HighlightedText : QPalette::Text));
     for (const auto& piece : Layout(strText, opt.fontMetrics, m_nStop)) {
-        QRect rcPiece(rcText.left() + piece.first, rcText.top(), rcText.width() - piece.first, rcText.height());
-        pPainter->drawText(rcPiece, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, piece.second);
+        QRect rcPiece(rcText.left() + piece.first, rcText.top(), rcText.width() - piece.first,
+                      rcText.height());
+        pPainter->drawText(rcPiece, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                           piece.second);
     }
     pPainter->restore();
 }

@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "shell/platform/qt/desktop_state.h"
-#include "shell/platform/wnd.h"
 #include "shell/platform/qt/handles.h"
+#include "shell/platform/wnd.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ class ExposeWatch : public QObject {
 public:
     ExposeWatch(QObject* pContext, std::function<void()> fn)
         : QObject(pContext), m_fn(std::move(fn))
-        {
+    {
         for (QWindow* pWindow : QGuiApplication::topLevelWindows()) {
             if (pWindow->isVisible() && !pWindow->isExposed()) {
                 pWindow->installEventFilter(this);
@@ -88,7 +88,7 @@ void TrayFrameWidget::SetTrayMode(TrayMode mode)
 
 TrayFrameWidget::TrayFrameWidget(const QString& strTitle, const QIcon& icon)
     : QWidget(nullptr, Qt::Window), m_strTitle(strTitle), m_icon(icon), m_pMenu(new QMenu(this))
-    {
+{
     setWindowTitle(strTitle);
     setWindowIcon(icon);
     m_pMenu->setSeparatorsCollapsible(true);
@@ -98,7 +98,8 @@ TrayFrameWidget::TrayFrameWidget(const QString& strTitle, const QIcon& icon)
 
 TrayFrameWidget* TrayFrameWidget::Of(const CWnd* pFrame)
 {
-    return pFrame == nullptr ? nullptr : qobject_cast<TrayFrameWidget*>(WidgetOf(pFrame->GetSafeHwnd()));
+    return pFrame == nullptr ? nullptr
+                             : qobject_cast<TrayFrameWidget*>(WidgetOf(pFrame->GetSafeHwnd()));
 }
 
 TrayFrameWidget::~TrayFrameWidget() = default;

@@ -10,7 +10,8 @@
 TypingLimit::TypingLimit(QLineEdit* pEdit, int nMaxChars)
     : QValidator(pEdit), m_strLast(pEdit->text()), m_nMaxChars(nMaxChars)
 {
-    connect(pEdit, &QLineEdit::textChanged, this, [this](const QString& strText) { m_strLast = strText; });
+    connect(pEdit, &QLineEdit::textChanged, this,
+            [this](const QString& strText) { m_strLast = strText; });
 }
 
 namespace {
@@ -71,7 +72,9 @@ QValidator::State TypingLimit::validate(QString& strInput, int& nPos) const
 }
 
 TypingLimit::Bypass::Bypass(QLineEdit* pEdit)
-    : m_pLimit(pEdit == nullptr ? nullptr : qobject_cast<TypingLimit*>(const_cast<QValidator*>(pEdit->validator())))
+    : m_pLimit(pEdit == nullptr
+                   ? nullptr
+                   : qobject_cast<TypingLimit*>(const_cast<QValidator*>(pEdit->validator())))
 {
     if (m_pLimit != nullptr)
         ++m_pLimit->m_nBypass;

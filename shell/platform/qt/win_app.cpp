@@ -9,8 +9,8 @@
 #include <QUrl>
 #include <QWidget>
 
-#include <csignal>
 #include <cerrno>
+#include <csignal>
 #include <fontconfig/fontconfig.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -19,8 +19,8 @@
 #include <thread>
 #include <unistd.h>
 
-#include "shell/platform/message_box.h"
 #include "settings/profile_store.h"
+#include "shell/platform/message_box.h"
 #include "shell/platform/user_dirs.h"
 #include "shell/platform/wnd.h"
 
@@ -28,8 +28,8 @@ extern char** environ;
 
 namespace {
 
-const char kHelpFailed[] =
-    "ヘルプを表示できませんでした。\nヘルプ文書が見つからないか、表示するプログラムを起動できません。";
+const char kHelpFailed[] = "ヘルプを表示できませんでした。\nヘルプ文書が見つからないか、表示するプ"
+                           "ログラムを起動できません。";
 constexpr int kProfileChars = 260; // texts come back with at most 259 characters
 
 CWinApp* g_pApp = nullptr;
@@ -107,12 +107,13 @@ public:
         if (bInstalled)
             return;
         bInstalled = true;
-        QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp, [pApp](QSessionManager& manager) {
-            if (!pApp->m_pMainWnd || !pApp->m_pMainWnd->m_hWnd)
-                return;
-            if (!pApp->m_pMainWnd->SendMessage(WM_QUERYENDSESSION))
-                manager.cancel();
-        });
+        QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp,
+                         [pApp](QSessionManager& manager) {
+                             if (!pApp->m_pMainWnd || !pApp->m_pMainWnd->m_hWnd)
+                                 return;
+                             if (!pApp->m_pMainWnd->SendMessage(WM_QUERYENDSESSION))
+                                 manager.cancel();
+                         });
         if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_signalFds) != 0)
             return;
         auto* pNotifier = new QSocketNotifier(g_signalFds[1], QSocketNotifier::Read, qApp);
@@ -166,10 +167,12 @@ void CWinApp::InitApplication()
     // Without a home folder there is no settings file: the defaults apply, nothing is saved.
     std::string strSettingsDir = GetSettingsDirectory();
     if (!strSettingsDir.empty())
-        m_strProfileName = strSettingsDir + "/" + exe.completeBaseName().toUpper().toStdString() + ".INI";
+        m_strProfileName =
+            strSettingsDir + "/" + exe.completeBaseName().toUpper().toStdString() + ".INI";
     QDir dir = exe.absoluteDir();
     QString strBeside = dir.filePath(QStringLiteral("help/index.html"));
-    QString strInstalled = QDir::cleanPath(dir.filePath(QStringLiteral("../share/mirvane/help/index.html")));
+    QString strInstalled =
+        QDir::cleanPath(dir.filePath(QStringLiteral("../share/mirvane/help/index.html")));
     bool bUseInstalled = !QFileInfo::exists(strBeside) && QFileInfo::exists(strInstalled);
     m_strHelpFilePath = (bUseInstalled ? strInstalled : strBeside).toStdString();
     m_pszExeName = m_strExeName.c_str();
@@ -239,7 +242,8 @@ int CWinApp::GetProfileInt(const char* lpszSection, const char* lpszEntry, int n
     return m_pProfile->GetInt(lpszSection, lpszEntry, nDefault);
 }
 
-CString CWinApp::GetProfileString(const char* lpszSection, const char* lpszEntry, const char* lpszDefault)
+CString CWinApp::GetProfileString(const char* lpszSection, const char* lpszEntry,
+                                  const char* lpszDefault)
 {
     CString strDefault = lpszDefault != nullptr ? lpszDefault : "";
     if (!m_pProfile)
@@ -252,9 +256,11 @@ BOOL CWinApp::WriteProfileInt(const char* lpszSection, const char* lpszEntry, in
     return m_pProfile && m_pProfile->WriteInt(lpszSection, lpszEntry, nValue);
 }
 
-BOOL CWinApp::WriteProfileString(const char* lpszSection, const char* lpszEntry, const char* lpszValue)
+BOOL CWinApp::WriteProfileString(const char* lpszSection, const char* lpszEntry,
+                                 const char* lpszValue)
 {
-    return m_pProfile && m_pProfile->WriteString(lpszSection, lpszEntry, lpszValue != nullptr ? lpszValue : "");
+    return m_pProfile &&
+           m_pProfile->WriteString(lpszSection, lpszEntry, lpszValue != nullptr ? lpszValue : "");
 }
 
 void CWinApp::SetHelpViewer(HelpViewer viewer)

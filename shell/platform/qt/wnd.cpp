@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "shell/platform/qt/caption_text.h"
-#include "shell/platform/qt/dialog_widget.h"
-#include "shell/platform/qt/tray_frame_widget.h"
 #include "shell/platform/qt/desktop_state.h"
+#include "shell/platform/qt/dialog_widget.h"
+#include "shell/platform/qt/handles.h"
+#include "shell/platform/qt/tray_frame_widget.h"
 #include "shell/platform/qt/typing_limit.h"
 #include "shell/platform/win_app.h"
-#include "shell/platform/qt/handles.h"
 
 namespace {
 
@@ -144,8 +144,9 @@ void CWnd::AddChild(int nID, std::unique_ptr<CWnd> pChild)
     pChild->m_nID = nID;
     pChild->m_pOwnerWnd = this;
     if (pChild->m_hWnd)
-        WidgetOf(pChild->m_hWnd)->setProperty(kWndProperty,
-                                    QVariant::fromValue(reinterpret_cast<quintptr>(pChild.get())));
+        WidgetOf(pChild->m_hWnd)
+            ->setProperty(kWndProperty,
+                          QVariant::fromValue(reinterpret_cast<quintptr>(pChild.get())));
     if (nID == -1) {
         // Controls without an id cannot be asked for; keep them under unused negative keys.
         int nKey = -2;
@@ -312,10 +313,11 @@ void CWnd::GetWindowRect(LPRECT lpRect) const
         *lpRect = RECT{};
         return;
     }
-    QPoint ptCorner =
-        WidgetOf(m_hWnd)->isWindow() ? WindowCorner(WidgetOf(m_hWnd)) : WidgetOf(m_hWnd)->mapToGlobal(QPoint(0, 0));
+    QPoint ptCorner = WidgetOf(m_hWnd)->isWindow() ? WindowCorner(WidgetOf(m_hWnd))
+                                                   : WidgetOf(m_hWnd)->mapToGlobal(QPoint(0, 0));
     QSize size = WidgetOf(m_hWnd)->size();
-    *lpRect = RECT{ptCorner.x(), ptCorner.y(), ptCorner.x() + size.width(), ptCorner.y() + size.height()};
+    *lpRect =
+        RECT{ptCorner.x(), ptCorner.y(), ptCorner.x() + size.width(), ptCorner.y() + size.height()};
 }
 
 void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL /*bRepaint*/)
@@ -344,11 +346,9 @@ BOOL CWnd::SetWindowPos(InsertAfter after, int x, int y, int cx, int cy, UINT nF
     if (after == HWND_TOPMOST || after == HWND_NOTOPMOST) {
         bool bOnTop = after == HWND_TOPMOST;
         SetStaysOnTop(pWindow, bOnTop);
-    } else if (after == HWND_TOP)
-    {
+    } else if (after == HWND_TOP) {
         pWindow->raise();
-    } else if (after == HWND_BOTTOM)
-    {
+    } else if (after == HWND_BOTTOM) {
         pWindow->lower();
     }
     if (!(nFlags & SWP_NOMOVE))
@@ -373,16 +373,13 @@ void CWnd::SetWindowText(const CString& strText)
     if (auto* pEdit = qobject_cast<QLineEdit*>(pWidget)) {
         TypingLimit::Bypass bypass(pEdit);
         pEdit->setText(QString::fromStdString(strText));
-    } else if (auto* pCombo = qobject_cast<QComboBox*>(pWidget))
-    {
+    } else if (auto* pCombo = qobject_cast<QComboBox*>(pWidget)) {
         TypingLimit::Bypass bypass(pCombo->lineEdit());
         pCombo->setEditText(QString::fromStdString(strText));
-    }
-    else if (auto* pButton = qobject_cast<QAbstractButton*>(pWidget)) {
+    } else if (auto* pButton = qobject_cast<QAbstractButton*>(pWidget)) {
         pButton->setText(CaptionToMnemonicText(strText));
         pButton->setAccessibleName(CaptionToAccessibleName(strText));
-    }
-    else if (auto* pLabel = qobject_cast<QLabel*>(pWidget))
+    } else if (auto* pLabel = qobject_cast<QLabel*>(pWidget))
         pLabel->setText(CaptionToPlainText(strText));
     else
         pWidget->setWindowTitle(CaptionToPlainText(strText));
@@ -414,7 +411,8 @@ void CWnd::SetAccessibleName(const CString& strName)
         return;
     QString strQtName = QString::fromStdString(strName);
     WidgetOf(m_hWnd)->setAccessibleName(strQtName);
-    if (auto* pCombo = qobject_cast<QComboBox*>(WidgetOf(m_hWnd)); pCombo != nullptr && pCombo->lineEdit() != nullptr)
+    if (auto* pCombo = qobject_cast<QComboBox*>(WidgetOf(m_hWnd));
+        pCombo != nullptr && pCombo->lineEdit() != nullptr)
         pCombo->lineEdit()->setAccessibleName(strQtName);
 }
 
