@@ -99,8 +99,9 @@ int CMirvaneLauncher::RunCalculator(int argc, char** argv)
         std::fprintf(stderr, "mirvane: cannot find the calculator's window library\n");
         return 1;
     }
-    // An absolute path: dlopen searches no folder for it.
-    void* pLibrary = dlopen(strPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // An absolute path: dlopen searches no folder for it. Bound and shared as if the program
+    // had linked it: Qt's plugins then meet the libraries as they always did.
+    void* pLibrary = dlopen(strPath.c_str(), RTLD_LAZY | RTLD_GLOBAL);
     if (pLibrary == nullptr) {
         std::fprintf(stderr, "mirvane: cannot load the calculator's window library: %s\n",
                      dlerror());
