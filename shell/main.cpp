@@ -1,9 +1,6 @@
-#include "shell/mirvane_app.h"
+#include "shell/mirvane_launcher.h"
 
 #include <malloc.h>
-
-// The one application object; AfxWinMain finds it through AfxGetApp.
-CMirvaneApp theApp;
 
 int main(int argc, char** argv)
 {
@@ -11,5 +8,7 @@ int main(int argc, char** argv)
     // One heap for every thread: each of the toolkit's helper threads would add one of its own.
     mallopt(M_ARENA_MAX, 1);
 #endif
-    return AfxWinMain(argc, argv);
+    if (std::optional<int> nExitCode = CMirvaneLauncher::PreInitInstance(argc, argv))
+        return *nExitCode;
+    return CMirvaneLauncher::RunCalculator(argc, argv);
 }

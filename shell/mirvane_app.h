@@ -1,7 +1,8 @@
 #pragma once
 // The application object: one copy per desktop session, the three-dimensional look, and the
-// resident frame as the main window, shown as an icon. Before the display is opened it reads
-// the command line and, when a copy runs already, passes the request on to that one.
+// resident frame as the main window, shown as an icon. The command line and a copy that runs
+// already are the launcher's (mirvane_launcher.h): this object is made only in the copy that
+// holds the single-copy lock.
 
 #include "shell/platform/win_app.h"
 
@@ -10,11 +11,6 @@ public:
     CMirvaneApp();
     ~CMirvaneApp() override;
 
-    std::optional<int> PreInitInstance(int argc, char** argv) override;
     BOOL InitInstance() override;
     int ExitInstance() override;
-
-private:
-    static std::optional<int> StartOrRestore();
-    static int AskRunningCopy(UINT nCommand);
 };

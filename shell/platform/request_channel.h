@@ -4,14 +4,16 @@
 // frame that holds the class, with the activation token the desktop gave the starting copy;
 // the running copy answers whether it took the command.
 //
-// The sending side is plain POSIX, so a refused copy never opens the display. The listening
-// side runs in the event loop of the copy that holds the class.
+// The sending side is plain POSIX (request_channel.cpp here), so a refused copy never loads
+// the toolkit. The listening side (qt/) runs in the event loop of the copy that holds the class.
 
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "shell/platform/afx_types.h"
+
+struct sockaddr_un;
 
 class CRequestChannel {
 public:
@@ -46,6 +48,20 @@ public:
     static std::string GetSocketPath(const char* lpszClassName);
 
 private:
+    // What both sides of the line agree on.
+    static constexpr char MAGIC[] = "MIRVANE1";
+    static constexpr char TAKEN[] = "taken\n";
+    static constexpr char IGNORED[] = "ignored\n";
+    static constexpr char NONE[] = "-";
+    static constexpr size_t MAX_TOKEN = 512;
+    static constexpr int ANSWER_TIMEOUT_MS = 5000;
+
+    // Tokens are printable ASCII without blanks; anything else is not passed on.
+    static bool IsToken(const std::string& str);
+    static bool MakeAddress(const std::string& strPath, sockaddr_un& address);
+    // The tokens go only to a copy of the same user, and requests come only from one.
+    static bool SameUser(int fd);
+
     struct Listener;
     std::unique_ptr<Listener> m_pListener;
 };

@@ -35,7 +35,8 @@ DESTDIR="$work/root" cmake --install "$build" --prefix /usr >/dev/null
 dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./|/|' | sort >"$work/packaged"
 diff -u "$work/expected" "$work/packaged" || fail "package files differ from the install rules"
 grep -v '^/usr/' "$work/packaged" && fail "files outside /usr"
-for path in /usr/bin/mirvane /usr/bin/mirvane-calc /usr/share/man/man1/mirvane.1.gz \
+for path in /usr/bin/mirvane /usr/bin/mirvane-calc /usr/lib/mirvane/libmirvane_gui.so \
+            /usr/share/man/man1/mirvane.1.gz \
             /usr/share/man/man1/mirvane-calc.1.gz /usr/share/metainfo/invalid.mirvane.Mirvane.metainfo.xml \
             /usr/share/mirvane/help/index.html /usr/share/doc/mirvane/copyright; do
   grep -qx "$path" "$work/packaged" || fail "$path not in the package"
