@@ -16,6 +16,43 @@
 #include <csignal>
 #include <sys/wait.h>
 
+namespace {
+
+// An empty help document in a folder of its own; its path, or an empty string on failure.
+QString MakeHelpDocument(const QTemporaryDir& dir)
+{
+    if (!QDir(dir.path()).mkdir("help"))
+        return QString();
+    QString strDocument = dir.filePath("help/index.html");
+    QFile document(strDocument);
+    return document.open(QIODevice::WriteOnly) ? strDocument : QString();
+}
+
+bool WriteViewer(const QString& strPath, const QString& strBody)
+{
+    QFile script(strPath);
+    if (!script.open(QIODevice::WriteOnly))
+        return false;
+    script.write(("#!/bin/sh\n" + strBody).toUtf8());
+    script.close();
+    return script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// The Help command with this document and this viewer command; both are put back after.
+void OpenHelp(const QString& strDocument, const QString& strViewer)
+{
+    CWinApp* pApp = AfxGetApp();
+    QByteArray path = strDocument.toUtf8();
+    const char* pszSaved = pApp->m_pszHelpFilePath;
+    pApp->m_pszHelpFilePath = path.constData();
+    CWinApp::SetHelpViewerCommand(strViewer.toStdString());
+    pApp->WinHelp(0, HELP_CONTENTS);
+    CWinApp::SetHelpViewerCommand("");
+    pApp->m_pszHelpFilePath = pszSaved;
+}
+
+} // namespace
+
 class HelpViewerTest : public QObject {
     Q_OBJECT
 
@@ -34,28 +71,15 @@ private slots:
         QFETCH(QString, viewer);
         QFETCH(bool, boxShown);
         QTemporaryDir dir;
-        QVERIFY(QDir(dir.path()).mkdir("help"));
-        QString strDocument = dir.filePath("help/index.html");
-        QFile document(strDocument);
-        QVERIFY(document.open(QIODevice::WriteOnly));
-        document.close();
+        QString strDocument = MakeHelpDocument(dir);
+        QVERIFY(!strDocument.isEmpty());
         QString strViewer = dir.filePath("viewer");
         QString strSeenArgument = dir.filePath("argument");
-        if (!viewer.isEmpty()) {
-            QFile script(strViewer);
-            QVERIFY(script.open(QIODevice::WriteOnly));
-            script.write(QString("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\n%2\n")
-                             .arg(strSeenArgument, viewer)
-                             .toUtf8());
-            script.close();
-            script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        }
+        if (!viewer.isEmpty())
+            QVERIFY(WriteViewer(
+                strViewer,
+                QString("printf '%s' \"$1\" > '%1'\n%2\n").arg(strSeenArgument, viewer)));
 
-        CWinApp* pApp = AfxGetApp();
-        QByteArray path = strDocument.toUtf8();
-        const char* pszSaved = pApp->m_pszHelpFilePath;
-        pApp->m_pszHelpFilePath = path.constData();
-        CWinApp::SetHelpViewerCommand(strViewer.toStdString());
         int nBoxes = 0;
         QString strTitle;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -72,13 +96,11 @@ private slots:
             }
         });
         answer.start(10);
-        pApp->WinHelp(0, HELP_CONTENTS);
+        OpenHelp(strDocument, strViewer);
         // The viewer runs on while the calculator goes on; its answer comes through the loop.
         QTRY_VERIFY_WITH_TIMEOUT(qApp->findChildren<QObject*>("helpViewer").isEmpty(), 20000);
         QTest::qWait(50);
         answer.stop();
-        CWinApp::SetHelpViewerCommand("");
-        pApp->m_pszHelpFilePath = pszSaved;
 
         QCOMPARE(nBoxes, boxShown ? 1 : 0);
         if (boxShown) {
@@ -98,30 +120,16 @@ private slots:
     void theViewerOutlivesTheWatch()
     {
         QTemporaryDir dir;
-        QVERIFY(QDir(dir.path()).mkdir("help"));
-        QString strDocument = dir.filePath("help/index.html");
-        QFile document(strDocument);
-        QVERIFY(document.open(QIODevice::WriteOnly));
-        document.close();
+        QString strDocument = MakeHelpDocument(dir);
+        QVERIFY(!strDocument.isEmpty());
         QString strViewer = dir.filePath("viewer");
         QString strPid = dir.filePath("pid");
-        QFile script(strViewer);
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write(QString("#!/bin/sh\necho $$ > '%1.part' && mv '%1.part' '%1'\nexec sleep 30\n")
-                         .arg(strPid)
-                         .toUtf8());
-        script.close();
-        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(WriteViewer(
+            strViewer,
+            QString("echo $$ > '%1.part' && mv '%1.part' '%1'\nexec sleep 30\n").arg(strPid)));
 
-        CWinApp* pApp = AfxGetApp();
-        QByteArray path = strDocument.toUtf8();
-        const char* pszSaved = pApp->m_pszHelpFilePath;
-        pApp->m_pszHelpFilePath = path.constData();
-        CWinApp::SetHelpViewerCommand(strViewer.toStdString());
         QObjectList before = qApp->children();
-        pApp->WinHelp(0, HELP_CONTENTS);
-        CWinApp::SetHelpViewerCommand("");
-        pApp->m_pszHelpFilePath = pszSaved;
+        OpenHelp(strDocument, strViewer);
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(strPid), 10000);
         QFile pidFile(strPid);
         QVERIFY(pidFile.open(QIODevice::ReadOnly));
