@@ -17,6 +17,7 @@
 #include "shell/platform/qt/dialog_units.h"
 #include "shell/platform/qt/handles.h"
 #include "tests/platform/test_templates.h"
+#include "tests/support/selection_pixels.h"
 
 using namespace test_templates;
 
@@ -58,22 +59,6 @@ private:
     void On40() { m_clicks.push_back(40); }
     void On41() { m_clicks.push_back(41); }
 };
-
-// Pixels painted in one of the selection colours of the desktop's palette.
-int SelectionPixels(QWidget* pWidget)
-{
-    QPalette palette = QApplication::palette();
-    QList<QRgb> colours;
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        colours << palette.color(group, QPalette::Highlight).rgb();
-    QImage image = pWidget->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    int nCount = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x)
-            nCount += colours.contains(image.pixel(x, y)) ? 1 : 0;
-    }
-    return nCount;
-}
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "settings/profile_session.h"
 #include "settings/profile_store.h"
+#include "tests/support/file_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -44,18 +45,6 @@ protected:
         ASSERT_EQ(std::system(strCommand.c_str()), 0);
     }
 
-    static void WriteBytes(const std::string& strPath, const std::string& strBytes)
-    {
-        std::ofstream out(strPath, std::ios::binary | std::ios::trunc);
-        out << strBytes;
-    }
-    static std::string ReadBytes(const std::string& strPath)
-    {
-        std::ifstream in(strPath, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
     static bool HasTemporary(const std::string& strFolder)
     {
         bool bFound = false;

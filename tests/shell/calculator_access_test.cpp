@@ -16,6 +16,7 @@
 #include "dialogs/variable_dialog.h"
 #include "shell/platform/qt/handles.h"
 #include "tests/shell/shell_test_support.h"
+#include "tests/support/selection_pixels.h"
 
 using namespace shell_test;
 
@@ -40,22 +41,6 @@ void RecordTextChange(QAccessibleEvent* pEvent)
 QAccessibleInterface* Accessible(QObject* pObject)
 {
     return QAccessible::queryAccessibleInterface(pObject);
-}
-
-// Pixels painted in one of the selection colours of the desktop's palette.
-int SelectionPixels(QWidget* pWidget)
-{
-    QPalette palette = QApplication::palette();
-    QList<QRgb> colours;
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        colours << palette.color(group, QPalette::Highlight).rgb();
-    QImage image = pWidget->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    int nCount = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x)
-            nCount += colours.contains(image.pixel(x, y)) ? 1 : 0;
-    }
-    return nCount;
 }
 
 } // namespace
