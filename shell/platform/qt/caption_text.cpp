@@ -1,4 +1,5 @@
 #include "shell/platform/qt/caption_text.h"
+#include "shell/platform/qt/std_text.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ QString CaptionToAccessibleName(const CString& strCaption)
 {
     // A bracket that holds a Roman mark is the access key's annotation.
     QString strIn = WithoutAccessKeyNotes(QString::fromStdString(strCaption));
-    QString strName = Convert(strIn.toStdString(), false).simplified();
+    QString strName = Convert(ToStdString(strIn), false).simplified();
     while (strName.endsWith(QLatin1Char(':')) || strName.endsWith(QChar(0xFF1A)))
         strName.chop(1);
     return strName;
@@ -119,5 +120,5 @@ CString MnemonicTextToCaption(const QString& strText)
             strOut += ch;
         }
     }
-    return strOut.toStdString();
+    return ToStdString(strOut);
 }

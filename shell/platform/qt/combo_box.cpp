@@ -5,6 +5,7 @@
 #include <QSignalBlocker>
 
 #include "shell/platform/qt/handles.h"
+#include "shell/platform/qt/std_text.h"
 #include "shell/platform/qt/text_positions.h"
 #include "shell/platform/qt/typing_limit.h"
 
@@ -139,7 +140,7 @@ CString CComboBox::GetLBText(int nIndex) const
     QComboBox* pCombo = Combo(this);
     if (pCombo == nullptr || nIndex < 0 || nIndex >= pCombo->count())
         return CString();
-    return pCombo->itemText(nIndex).toStdString();
+    return ToStdString(pCombo->itemText(nIndex));
 }
 
 int CComboBox::GetCurSel() const

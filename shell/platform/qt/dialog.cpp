@@ -27,6 +27,7 @@
 #include "shell/platform/qt/dialog_widget.h"
 #include "shell/platform/qt/handles.h"
 #include "shell/platform/qt/selection_hider.h"
+#include "shell/platform/qt/std_text.h"
 #include "shell/platform/qt/tab_stop_delegate.h"
 #include "shell/platform/qt/typing_limit.h"
 #include "shell/platform/resource_lookup.h"
@@ -263,8 +264,8 @@ void CDialogBuilder::NameFromLabel(QWidget* pWidget)
     auto* pLabel = qobject_cast<QLabel*>(pWidget);
     if (pLabel != nullptr) {
         QString strCaption = pLabel->property("mirvaneCaption").toString();
-        m_strLabel = pLabel->text().isEmpty() ? QString()
-                                              : CaptionToAccessibleName(strCaption.toStdString());
+        m_strLabel =
+            pLabel->text().isEmpty() ? QString() : CaptionToAccessibleName(ToStdString(strCaption));
         return;
     }
     bool bNamed = qobject_cast<QLineEdit*>(pWidget) || qobject_cast<QComboBox*>(pWidget) ||

@@ -12,10 +12,12 @@
 namespace {
 
 // The line height of Japanese text in this font, whose glyphs come from a fallback font
-// that may be taller than the Latin one.
+// that may be taller than the Latin one. One kanji, one hiragana and one half-width katakana,
+// as each script may fall back to a font of its own; the calculator window shows these three,
+// so measuring them pages in no more of a large CJK font than the window does anyway.
 int JapaneseLineHeight(const QFont& font)
 {
-    QTextLayout layout(QStringLiteral("漢字かなカナｶﾅ"), font);
+    QTextLayout layout(QStringLiteral("閉じｺ"), font);
     layout.beginLayout();
     QTextLine line = layout.createLine();
     layout.endLayout();

@@ -5,6 +5,7 @@
 
 #include "shell/platform/qt/dialog_widget.h"
 #include "shell/platform/qt/handles.h"
+#include "shell/platform/qt/std_text.h"
 #include "shell/platform/qt/tab_stop_delegate.h"
 #include "shell/platform/qt/text_positions.h"
 
@@ -88,7 +89,7 @@ void CListBox::GetText(int nIndex, CString& strText) const
 CString CListBox::GetText(int nIndex) const
 {
     QListWidget* pList = List(this);
-    return InRange(pList, nIndex) ? pList->item(nIndex)->text().toStdString() : CString();
+    return InRange(pList, nIndex) ? ToStdString(pList->item(nIndex)->text()) : CString();
 }
 
 int CListBox::GetCurSel() const

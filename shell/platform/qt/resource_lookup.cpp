@@ -6,12 +6,12 @@
 #include <QVariant>
 #include <QWidget>
 
-#include <cstdio>
 #include <map>
 #include <memory>
 
 #include "shell/platform/qt/desktop_state.h"
 #include "shell/platform/qt/handles.h"
+#include "shell/platform/qt/xpm_image.h"
 
 namespace {
 
@@ -44,6 +44,12 @@ QWidget* g_pCursorTarget = nullptr;
 const char kOwnCursor[] = "mirvaneOwnCursor"; // the widget's cursor before ours
 const char kSetCursor[] = "mirvaneSetCursor"; // the HCURSOR we set, as a number
 
+QPixmap XpmPixmap(const char* const* ppszXpm)
+{
+    QImage image = XpmImage(ppszXpm);
+    return image.isNull() ? QPixmap(ppszXpm) : QPixmap::fromImage(std::move(image));
+}
+
 } // namespace
 
 void RegisterIconResource(int nID, const char* const* ppszXpm)
@@ -55,14 +61,8 @@ void RegisterIconResource(int nID, const char* const* ppszXpm)
 void RegisterCursorResource(int nID, const char* const* ppszXpm, int xHotSpot, int yHotSpot)
 {
     if (xHotSpot < 0 || yHotSpot < 0) {
-        int w, h, nColours, nChars, x = 0, y = 0;
-        if (ppszXpm != nullptr && ppszXpm[0] != nullptr &&
-            std::sscanf(ppszXpm[0], "%d %d %d %d %d %d", &w, &h, &nColours, &nChars, &x, &y) == 6) {
-            xHotSpot = x;
-            yHotSpot = y;
-        } else {
+        if (!XpmHotSpot(ppszXpm, xHotSpot, yHotSpot))
             xHotSpot = yHotSpot = 0;
-        }
     }
     Cursors()[nID] = {ppszXpm, xHotSpot, yHotSpot};
 }
@@ -75,7 +75,7 @@ HICON LoadIcon(int nID)
     auto it = IconXpms().find(nID);
     if (it == IconXpms().end())
         return nullptr;
-    QPixmap pixmap(it->second);
+    QPixmap pixmap = XpmPixmap(it->second);
     if (pixmap.isNull())
         return nullptr;
     auto pIcon = std::make_unique<QIcon>(pixmap);
@@ -89,7 +89,7 @@ HCURSOR LoadCursor(int nID)
     auto it = Cursors().find(nID);
     if (it == Cursors().end())
         return nullptr;
-    QPixmap pixmap(it->second.ppszXpm);
+    QPixmap pixmap = XpmPixmap(it->second.ppszXpm);
     if (pixmap.isNull())
         return nullptr;
     return HandleOf(new QCursor(pixmap, it->second.xHotSpot, it->second.yHotSpot));

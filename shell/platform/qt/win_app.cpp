@@ -11,16 +11,15 @@
 
 #include <cerrno>
 #include <csignal>
-#include <fontconfig/fontconfig.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 #include "settings/profile_store.h"
 #include "shell/platform/message_box.h"
+#include "shell/platform/qt/std_text.h"
 #include "shell/platform/user_dirs.h"
 #include "shell/platform/wnd.h"
 
@@ -74,7 +73,7 @@ void WatchViewer(pid_t pid)
 void OpenWithDesktop(const CString& strPath)
 {
     QUrl url = QUrl::fromLocalFile(QString::fromStdString(strPath));
-    std::string strUrl = url.toString().toStdString();
+    std::string strUrl = ToStdString(url.toString());
     char* argv[] = {const_cast<char*>(g_strViewerCommand.c_str()),
                     const_cast<char*>(strUrl.c_str()), nullptr};
     pid_t pid = 0;
@@ -159,7 +158,7 @@ HINSTANCE AfxGetInstanceHandle()
 void CWinApp::InitApplication()
 {
     QFileInfo exe(QCoreApplication::applicationFilePath());
-    m_strExeName = exe.completeBaseName().toStdString();
+    m_strExeName = ToStdString(exe.completeBaseName());
     if (m_strAppName.empty()) {
         m_strAppName = m_strExeName;
         m_pszAppName = m_strAppName.c_str();
@@ -168,13 +167,13 @@ void CWinApp::InitApplication()
     std::string strSettingsDir = GetSettingsDirectory();
     if (!strSettingsDir.empty())
         m_strProfileName =
-            strSettingsDir + "/" + exe.completeBaseName().toUpper().toStdString() + ".INI";
+            strSettingsDir + "/" + ToStdString(exe.completeBaseName().toUpper()) + ".INI";
     QDir dir = exe.absoluteDir();
     QString strBeside = dir.filePath(QStringLiteral("help/index.html"));
     QString strInstalled =
         QDir::cleanPath(dir.filePath(QStringLiteral("../share/mirvane/help/index.html")));
     bool bUseInstalled = !QFileInfo::exists(strBeside) && QFileInfo::exists(strInstalled);
-    m_strHelpFilePath = (bUseInstalled ? strInstalled : strBeside).toStdString();
+    m_strHelpFilePath = ToStdString(bUseInstalled ? strInstalled : strBeside);
     m_pszExeName = m_strExeName.c_str();
     m_pszProfileName = m_strProfileName.c_str();
     m_pszHelpFilePath = m_strHelpFilePath.c_str();
@@ -302,11 +301,7 @@ int AfxWinMain(int argc, char** argv)
         return -1;
     if (std::optional<int> nExitCode = pApp->PreInitInstance(argc, argv))
         return *nExitCode;
-    // The font configuration takes as long to read as the display to open; read beside it, it
-    // is ready when the first window lays out its texts.
-    std::thread fontConfiguration([] { FcInit(); });
     QApplication application(argc, argv);
-    fontConfiguration.join();
     // The program ends with its main window, not when its last visible window closes.
     QApplication::setQuitOnLastWindowClosed(false);
     pApp->InitApplication();

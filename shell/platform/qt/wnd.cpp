@@ -16,6 +16,7 @@
 #include "shell/platform/qt/desktop_state.h"
 #include "shell/platform/qt/dialog_widget.h"
 #include "shell/platform/qt/handles.h"
+#include "shell/platform/qt/std_text.h"
 #include "shell/platform/qt/tray_frame_widget.h"
 #include "shell/platform/qt/typing_limit.h"
 #include "shell/platform/win_app.h"
@@ -391,18 +392,18 @@ CString CWnd::GetWindowText() const
         return CString();
     QWidget* pWidget = WidgetOf(m_hWnd);
     if (auto* pEdit = qobject_cast<QLineEdit*>(pWidget))
-        return pEdit->text().toStdString();
+        return ToStdString(pEdit->text());
     if (auto* pCombo = qobject_cast<QComboBox*>(pWidget))
-        return pCombo->currentText().toStdString();
+        return ToStdString(pCombo->currentText());
     // Captions come back as the program gave them, access-key marks included.
     QVariant caption = pWidget->property(kCaptionProperty);
     if (caption.isValid())
-        return caption.toString().toStdString();
+        return ToStdString(caption.toString());
     if (auto* pButton = qobject_cast<QAbstractButton*>(pWidget))
         return MnemonicTextToCaption(pButton->text());
     if (auto* pLabel = qobject_cast<QLabel*>(pWidget))
-        return pLabel->text().toStdString();
-    return pWidget->windowTitle().toStdString();
+        return ToStdString(pLabel->text());
+    return ToStdString(pWidget->windowTitle());
 }
 
 void CWnd::SetAccessibleName(const CString& strName)
