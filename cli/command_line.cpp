@@ -28,6 +28,9 @@ bool TakesValue(const std::string& strName)
 } // namespace
 
 static_assert(CCommandLine::MAX_DEFINES == 5, "the usage text says slots 1 to 5");
+static_assert(CCommandLine::EXIT_ALL_SUCCEEDED == 0 && CCommandLine::EXIT_SOME_FAILED == 1 &&
+                  CCommandLine::EXIT_USAGE == 2,
+              "the usage text lists the exit statuses");
 
 const char* CCommandLine::Usage()
 {
@@ -36,13 +39,28 @@ const char* CCommandLine::Usage()
            "       mirvane-calc --help | --version\n"
            "Evaluates each EXPR, or else each line of standard input, and prints one line\n"
            "per expression: the result, or the error message, a tab and the byte offset.\n"
+           "\n"
            "  --angle     angle unit of the trigonometric functions (default deg)\n"
            "  --base      base of the results; 60 is degrees'minutes\"seconds (default 10)\n"
            "  --define    user-defined function, slots 1 to 5 in the order given\n"
            "  --settings  read the variables and user-defined functions from FILE\n"
            "  --help      show this text and exit\n"
            "  --version   show the version and exit\n"
-           "Exit status: 0 all succeeded, 1 some failed, 2 usage error.\n";
+           "\n"
+           "Options may stand anywhere. A value follows its option as the next argument\n"
+           "or after '=' (--base=16). '--' ends the options, so that an expression may\n"
+           "begin with '--'. A line of standard input is one expression; a CR at its end\n"
+           "is dropped.\n"
+           "\n"
+           "Exit status:\n"
+           "  0    every expression succeeded\n"
+           "  1    an expression failed, or the results could not be written\n"
+           "  2    a usage error\n";
+}
+
+const char* CCommandLine::UsageHint()
+{
+    return "Try 'mirvane-calc --help' for more information.\n";
 }
 
 bool CCommandLine::Parse(int argc, const char* const argv[])

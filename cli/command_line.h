@@ -2,7 +2,8 @@
 // The arguments of mirvane-calc:
 //   [--angle deg|rad|gra] [--base 2|8|10|16|60] [--define NAME=EXPR]... [--settings FILE]
 //   [EXPR...], or --help, or --version
-// Options may stand anywhere; "--" ends them, so that an expression may begin with "--".
+// Options may stand anywhere; a value follows its option as the next argument or after "="
+// (--base=16); "--" ends the options, so that an expression may begin with "--".
 
 #include <string>
 #include <utility>
@@ -13,6 +14,8 @@
 class CCommandLine {
 public:
     enum { MAX_DEFINES = CEvaluator::FUNCTION_COUNT }; // one user-defined function slot each
+    // The exit statuses; the usage text lists them with their meanings.
+    enum ExitCode { EXIT_ALL_SUCCEEDED = 0, EXIT_SOME_FAILED = 1, EXIT_USAGE = 2 };
 
     // False on a usage error, with the reason in GetError().
     bool Parse(int argc, const char* const argv[]);
@@ -33,6 +36,8 @@ public:
     const std::string& GetError() const { return m_strError; }
 
     static const char* Usage();
+    // What follows the reason of a usage error on standard error.
+    static const char* UsageHint();
 
 private:
     bool ParseOption(const std::string& strName, const std::string& strValue);

@@ -20,7 +20,9 @@
 
 namespace {
 
-enum { EXIT_ALL_SUCCEEDED = 0, EXIT_SOME_FAILED = 1, EXIT_USAGE = 2 };
+constexpr int EXIT_ALL_SUCCEEDED = CCommandLine::EXIT_ALL_SUCCEEDED;
+constexpr int EXIT_SOME_FAILED = CCommandLine::EXIT_SOME_FAILED;
+constexpr int EXIT_USAGE = CCommandLine::EXIT_USAGE;
 
 // Prints the one line of the expression; true when it evaluated.
 bool PrintResult(CEvalContext& context, const std::string& strText, const CCommandLine& cmd)
@@ -89,7 +91,7 @@ int main(int argc, char* argv[])
 {
     CCommandLine cmd;
     if (!cmd.Parse(argc, argv)) {
-        std::cerr << "mirvane-calc: " << cmd.GetError() << '\n' << CCommandLine::Usage();
+        std::cerr << "mirvane-calc: " << cmd.GetError() << '\n' << CCommandLine::UsageHint();
         return EXIT_USAGE;
     }
     if (cmd.WantsHelp()) {

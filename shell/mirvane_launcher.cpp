@@ -35,11 +35,11 @@ std::optional<int> CMirvaneLauncher::PreInitInstance(int argc, char** argv)
     if (!options.Parse(argc, argv)) {
         std::fprintf(stderr, "mirvane: %s; mirvane --help lists the options\n",
                      options.GetError().c_str());
-        return 2;
+        return CStartOptions::EXIT_USAGE;
     }
     switch (options.GetAction()) {
     case CStartOptions::HELP:
-        std::fputs(CStartOptions::Usage(), stdout);
+        std::fputs(CStartOptions::Usage().c_str(), stdout);
         return 0;
     case CStartOptions::VERSION:
         std::printf("%s\n", CStartOptions::VersionLine().c_str());

@@ -9,27 +9,55 @@ namespace {
 struct OptionName {
     const char* pszName;
     CStartOptions::Action action;
+    const char* pszHelp; // nullptr: another name of the option before
 };
 
 const OptionName kOptions[] = {
-    {"--about", CStartOptions::ABOUT},     {"--quit", CStartOptions::QUIT},
-    {"--help", CStartOptions::HELP},       {"-h", CStartOptions::HELP},
-    {"--version", CStartOptions::VERSION},
+    {"--about", CStartOptions::ABOUT, "ask the running copy to show its About box"},
+    {"--quit", CStartOptions::QUIT, "ask the running copy to end, saving its settings"},
+    {"--help", CStartOptions::HELP, "show this text"},
+    {"-h", CStartOptions::HELP, nullptr},
+    {"--version", CStartOptions::VERSION, "show the version"},
 };
 
-const char kUsage[] =
-    "usage: mirvane [--about | --quit | --help | --version]\n"
-    "\n"
-    "Without an option, starts the calculator. When it runs already, the running copy\n"
-    "opens its calculator window or brings it to the front, and this one ends with 255.\n"
-    "\n"
-    "  --about    ask the running copy to show its About box\n"
-    "  --quit     ask the running copy to end, saving its settings\n"
-    "  --help     show this text\n"
-    "  --version  show the version\n"
-    "\n"
-    "--about and --quit end with 0 when the running copy took the request and with 1\n"
-    "when no copy runs or it cannot take the request now.\n";
+struct ExitStatus {
+    CStartOptions::ExitCode nCode;
+    const char* pszMeaning;
+};
+
+const ExitStatus kExitStatuses[] = {
+    {CStartOptions::EXIT_DONE, "done; --quit and --about: the running copy took the request"},
+    {CStartOptions::EXIT_NOT_RUNNING, "--quit or --about, and no copy runs"},
+    {CStartOptions::EXIT_USAGE, "a usage error"},
+    {CStartOptions::EXIT_LOCK, "the single-copy lock cannot be used"},
+    {CStartOptions::EXIT_CHANNEL, "the request channel's socket path is taken by something else"},
+    {CStartOptions::EXIT_SETTINGS_LOCK, "the settings file's guard lock cannot be used"},
+    {CStartOptions::EXIT_LIBRARY, "the window library cannot be loaded"},
+    {CStartOptions::EXIT_DISPLAY, "no display can be opened"},
+    {CStartOptions::EXIT_ANOTHER_COPY, "another copy runs; its calculator was brought up"},
+};
+
+std::string MakeUsage()
+{
+    std::string str = "usage: mirvane [--about | --quit | --help | --version]\n"
+                      "\n"
+                      "Without an option, starts the calculator. When it runs already, the running\n"
+                      "copy opens its calculator window or brings it to the front.\n"
+                      "One option at most; no other arguments.\n"
+                      "\n";
+    for (const OptionName& option : kOptions) {
+        if (option.pszHelp == nullptr)
+            continue;
+        std::string strName = option.pszName;
+        str += "  " + strName + std::string(11 - strName.size(), ' ') + option.pszHelp + "\n";
+    }
+    str += "\nExit status:\n";
+    for (const ExitStatus& status : kExitStatuses) {
+        std::string strCode = std::to_string(status.nCode);
+        str += "  " + strCode + std::string(5 - strCode.size(), ' ') + status.pszMeaning + "\n";
+    }
+    return str;
+}
 
 } // namespace
 
@@ -53,9 +81,10 @@ bool CStartOptions::Parse(int argc, const char* const argv[])
     return false;
 }
 
-const char* CStartOptions::Usage()
+const std::string& CStartOptions::Usage()
 {
-    return kUsage;
+    static const std::string strUsage = MakeUsage();
+    return strUsage;
 }
 
 std::string CStartOptions::VersionLine()

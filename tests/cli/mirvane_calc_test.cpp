@@ -163,11 +163,17 @@ TEST(MirvaneCalc, UsageErrors)
         {"--define", "fn1=1", "--define", "fn2=2", "--define", "fn3=3", "--define", "fn4=4",
          "--define", "fn5=5", "--define", "fn6=6", "1"},
     };
+    const std::string strHint = "Try 'mirvane-calc --help' for more information.\n";
     for (const std::vector<std::string>& astrArgs : aArgs) {
         CalcRun run = RunCalc(astrArgs);
         EXPECT_EQ(run.nStatus, 2) << astrArgs[0] << " " << astrArgs.back();
         EXPECT_EQ(run.strOut, "") << astrArgs[0];
         EXPECT_EQ(run.strErr.rfind("mirvane-calc: ", 0), 0u) << astrArgs[0];
+        // The reason on one line, then the hint (GNU practice); a file that cannot be read
+        // is no misuse of the options, and says only why.
+        std::string::size_type nEnd = run.strErr.find('\n');
+        std::string strRest = nEnd == std::string::npos ? "" : run.strErr.substr(nEnd + 1);
+        EXPECT_EQ(strRest, astrArgs[0] == "--settings" ? "" : strHint) << run.strErr;
     }
 }
 
