@@ -20,6 +20,18 @@ for page in "$src"/install/man/*.1; do
     grep -q -- "$option" <<<"$text" || fail "$(basename "$page") does not describe $option"
   done
   grep -q 'MIRVANE.INI' <<<"$text" || fail "$(basename "$page") does not name the settings file"
+  # Header and footer name the project and its version, as mandoc and man (groff) set them.
+  for renderer in mandoc man; do
+    if [ "$renderer" = mandoc ]; then
+      shown=$(mandoc -T ascii "$page" | sed -e 's/.\x08//g')
+    else
+      command -v groff >/dev/null || continue
+      shown=$(MANWIDTH=80 man -l "$page" 2>/dev/null | sed -e 's/.\x08//g')
+    fi
+    grep -q 'BSD' <<<"$shown" && fail "$(basename "$page") under $renderer names BSD: $(grep BSD <<<"$shown" | head -n2)"
+    tail -n1 <<<"$shown" | grep -q "^Mirvane $version " ||
+      fail "$(basename "$page") under $renderer ends: $(tail -n1 <<<"$shown")"
+  done
 done
 text=$(mandoc -T ascii "$src/install/man/mirvane.1" | sed -e 's/.\x08//g')
 for option in --quit --about; do
