@@ -318,6 +318,7 @@ check_window_kinds() {
     return
   fi
   expect_fixed "$calc" calculator
+  expect_entry_class "$calc"
   local entry keys caption dialog
   for entry in "${calculator_dialogs[@]}"; do
     keys=${entry%%|*} caption=${entry#*|}
@@ -334,6 +335,38 @@ check_window_kinds() {
     timeout "$step_timeout" xdotool key Escape
     wait_until "[ -z \"\$(windows_titled '$caption')\" ]" || fail "Esc did not close $caption"
   done
+}
+
+# A dock ties the window to the desktop entry by its WM_CLASS (the class, the second word).
+expect_entry_class() {
+  local wanted seen
+  wanted=$(sed -n '/^\[Desktop Entry\]/,/^\[/s/^StartupWMClass=//p' "$entry")
+  seen=$(xprop -id "$1" WM_CLASS 2>/dev/null | sed -n 's/^[^=]*= "[^"]*", "\([^"]*\)"$/\1/p')
+  [ -n "$wanted" ] || fail "the desktop entry has no StartupWMClass"
+  [ "$seen" = "$wanted" ] || fail "the calculator's WM_CLASS is '$seen', the entry's StartupWMClass '$wanted'"
+}
+
+# A launcher that starts the entry (StartupNotify=true) waits for the startup to be completed:
+# the program says so on the root window when its window shows, and passes the id on to no
+# program it starts (the help viewer here).
+check_startup_notification() {
+  grep -qx 'StartupNotify=true' "$entry" || fail "the desktop entry has no StartupNotify=true"
+  need xev
+  xev -root -event property >"$work/xev.log" 2>&1 &
+  desk_pids+=("$!")
+  mkdir -p "$work/viewer"
+  printf '#!/bin/sh\nenv >"%s"\n' "$work/viewer.env" >"$work/viewer/xdg-open"
+  chmod +x "$work/viewer/xdg-open"
+  seed_settings
+  PATH="$work/viewer:$PATH" DESKTOP_STARTUP_ID="mirvane-test-$$_TIME0" launch
+  wait_for_calculator
+  wait_until "grep -q '(_NET_STARTUP_INFO_BEGIN)' '$work/xev.log'" ||
+    fail "no startup message on the root window"
+  keys_to_calculator alt+h
+  wait_until "[ -s '$work/viewer.env' ]" || fail "Alt+H started no help viewer"
+  grep -E '^(DESKTOP_STARTUP_ID|XDG_ACTIVATION_TOKEN)=' "$work/viewer.env" &&
+    fail "the help viewer was given the program's startup id"
+  return 0
 }
 
 # What the window manager allows, and what the program asks for in its Motif hints: openbox
