@@ -39,12 +39,13 @@ const ExitStatus kExitStatuses[] = {
 
 std::string MakeUsage()
 {
-    std::string str = "usage: mirvane [--about | --quit | --help | --version]\n"
-                      "\n"
-                      "Without an option, starts the calculator. When it runs already, the running\n"
-                      "copy opens its calculator window or brings it to the front.\n"
-                      "One option at most; no other arguments.\n"
-                      "\n";
+    std::string str =
+        "usage: mirvane [--about | --quit | --help | --version]\n"
+        "\n"
+        "Without an option, starts the calculator. When it runs already, the running\n"
+        "copy opens its calculator window or brings it to the front.\n"
+        "One option at most; no other arguments.\n"
+        "\n";
     for (const OptionName& option : kOptions) {
         if (option.pszHelp == nullptr)
             continue;

@@ -2,7 +2,7 @@
 # The program before the toolkit: a refused second copy, --quit, --help and a usage error
 # end without mapping a Qt library; the window library is found only beside the program
 # (../lib/mirvane/), whatever LD_LIBRARY_PATH or the current folder say, and a program
-# without it says so and ends with 1.
+# without it says so and ends with 1. Without a Japanese font the program says so and runs.
 # Usage: launcher_test.sh PATH_TO_MIRVANE
 set -uo pipefail
 
@@ -58,6 +58,36 @@ wait "$first"
 code=$?
 first=
 [ "$code" -eq 0 ] || fail "the first copy ended with $code"
+
+# Without a Japanese font the program says so once and runs all the same: a copy that sees
+# only a Latin font takes a --quit; one that sees the machine's fonts says nothing.
+mkdir -p "$work/latin" "$work/fc-cache"
+latin=$(fc-list --format '%{file}\n' ':lang=en' 2>/dev/null | while read -r f; do
+  fc-query -f '%{lang}' "$f" 2>/dev/null | grep -qw ja || { echo "$f"; break; }
+done)
+[ -n "$latin" ] && cp "$latin" "$work/latin/"
+printf '<?xml version="1.0"?>\n<fontconfig><dir>%s</dir><cachedir>%s</cachedir></fontconfig>\n' \
+  "$work/latin" "$work/fc-cache" >"$work/latin.conf"
+for fonts in latin machine; do
+  if [ "$fonts" = latin ]; then
+    FONTCONFIG_FILE="$work/latin.conf" "$program" 2>"$work/fonts.err" &
+  else
+    "$program" 2>"$work/fonts.err" &
+  fi
+  first=$!
+  for _ in $(seq 100); do
+    [ -S "$work/run/MirvaneFrameClass.socket" ] && break
+    sleep 0.1
+  done
+  "$program" --quit || fail "$fonts fonts: the program took no --quit"
+  wait "$first"
+  code=$?
+  first=
+  [ "$code" -eq 0 ] || fail "$fonts fonts: the program ended with $code"
+  said=$(grep -c 'no Japanese font' "$work/fonts.err")
+  [ "$fonts" = latin ] && expected=1 || expected=0
+  [ "$said" -eq "$expected" ] || fail "$fonts fonts: said $said times: $(cat "$work/fonts.err")"
+done
 
 # A copy of the program without its library: neither the environment nor the current folder
 # lends it one.

@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <QUrl>
@@ -11,6 +12,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
@@ -84,6 +86,18 @@ void OpenWithDesktop(const CString& strPath)
     bool bDesktopViewer = g_strViewerCommand == kDesktopViewer;
     if (!bDesktopViewer || !QDesktopServices::openUrl(url))
         SayHelpFailed();
+}
+
+// Without a font for Japanese every caption is a row of empty boxes: the program still runs,
+// and says once why it cannot be read. Qt has read the fonts by the first text anyway.
+void WarnWithoutJapaneseFont(const char* pszExeName)
+{
+    if (!QFontDatabase::families(QFontDatabase::Japanese).isEmpty())
+        return;
+    std::fprintf(stderr,
+                 "%s: no Japanese font is installed; the captions show as empty boxes "
+                 "(install one, such as fonts-noto-cjk)\n",
+                 pszExeName);
 }
 
 void OnSignal(int nSignal)
@@ -305,6 +319,7 @@ int AfxWinMain(int argc, char** argv)
     // The program ends with its main window, not when its last visible window closes.
     QApplication::setQuitOnLastWindowClosed(false);
     pApp->InitApplication();
+    WarnWithoutJapaneseFont(pApp->m_pszExeName);
     if (!pApp->InitInstance())
         return -1;
     return pApp->Run();
