@@ -13,6 +13,8 @@ test_pkgs=("${run_pkgs[@]}" libgtest-dev libbenchmark-dev libmuparser-dev clang 
 # The Debian package (scripts/package.sh); the tests build it and check it and its documents.
 package_pkgs=("${run_pkgs[@]}" dpkg-dev file)
 test_pkgs+=(dpkg-dev file lintian mandoc appstream qt6-base-private-dev)
+# The help page laid out as a browser lays it out (tests/docs/help_layout.sh).
+test_pkgs+=(chromium)
 
 case "${1:-run}" in
   run) wanted=("${run_pkgs[@]}") ;;
