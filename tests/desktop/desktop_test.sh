@@ -331,6 +331,8 @@ check_window_kinds() {
       fail "$caption is typed $(atoms "$dialog" _NET_WM_WINDOW_TYPE | tr '\n' ' ')"
     xprop -id "$dialog" WM_TRANSIENT_FOR | grep -q "$(printf '0x%x' "$calc")" ||
       fail "$caption is not transient for the calculator: $(xprop -id "$dialog" WM_TRANSIENT_FOR)"
+    has_atom "$dialog" _NET_WM_STATE _NET_WM_STATE_MODAL ||
+      fail "$caption is not modal: $(atoms "$dialog" _NET_WM_STATE | tr '\n' ' ')"
     activate "$dialog"
     timeout "$step_timeout" xdotool key Escape
     wait_until "[ -z \"\$(windows_titled '$caption')\" ]" || fail "Esc did not close $caption"

@@ -388,6 +388,11 @@ BOOL CDialog::CreateFromTemplate(CWnd* pOwner, bool bModal)
         builder.AddControl(item);
     pWindow->move(DialogCorner(*pTemplate, units, size, pOwner));
     if (pOwnerWidget != nullptr && pOwnerWidget->window()->windowHandle() != nullptr) {
+        // Over its owner, as a modal child (_NET_WM_STATE_MODAL, xdg_toplevel.set_parent and,
+        // where the compositor has it, xdg_dialog_v1.set_modal): where windows cannot be
+        // placed, that is all the compositor has to go by.
+        if (bModal)
+            pWindow->setWindowModality(Qt::WindowModal);
         pWindow->winId();
         pWindow->windowHandle()->setTransientParent(pOwnerWidget->window()->windowHandle());
     }
