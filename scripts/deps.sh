@@ -4,7 +4,7 @@
 # As root it installs them; otherwise it prints the command to run and fails.
 set -euo pipefail
 
-run_pkgs=(cmake g++ make qt6-base-dev qt6-wayland libgl-dev fonts-noto-cjk)
+run_pkgs=(cmake g++ make qt6-base-dev qt6-wayland libgl-dev libxcb1-dev fonts-noto-cjk)
 # libclang-rt-dev is the sanitizer and fuzzer runtime of the clang that the clang package installs.
 test_pkgs=("${run_pkgs[@]}" libgtest-dev libbenchmark-dev libmuparser-dev clang libclang-rt-dev
            clang-format xvfb xauth xdotool xclip desktop-file-utils hicolor-icon-theme locales libx11-dev

@@ -350,7 +350,7 @@ expect_entry_class() {
 
 # A launcher that starts the entry (StartupNotify=true) waits for the startup to be completed:
 # the program says so on the root window when its window shows, and passes the id on to no
-# program it starts (the help viewer here).
+# program it starts (the help viewer here); for a second start, the running copy says so.
 check_startup_notification() {
   grep -qx 'StartupNotify=true' "$entry" || fail "the desktop entry has no StartupNotify=true"
   need xev
@@ -368,6 +368,13 @@ check_startup_notification() {
   wait_until "[ -s '$work/viewer.env' ]" || fail "Alt+H started no help viewer"
   grep -E '^(DESKTOP_STARTUP_ID|XDG_ACTIVATION_TOKEN)=' "$work/viewer.env" &&
     fail "the help viewer was given the program's startup id"
+  # A second start ends at once: the running copy completes its startup for it.
+  local before
+  before=$(grep -c '(_NET_STARTUP_INFO_BEGIN)' "$work/xev.log")
+  DESKTOP_STARTUP_ID="mirvane-second-$$_TIME0" run_copy
+  [ "$copy_status" -eq 255 ] || fail "the second start ended with $copy_status, not 255"
+  wait_until "[ \$(grep -c '(_NET_STARTUP_INFO_BEGIN)' '$work/xev.log') -gt $before ]" ||
+    fail "nobody completed the second start's startup"
   return 0
 }
 

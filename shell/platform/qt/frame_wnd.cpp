@@ -7,6 +7,7 @@
 
 #include "shell/platform/qt/caption_text.h"
 #include "shell/platform/qt/handles.h"
+#include "shell/platform/qt/startup_notice.h"
 #include "shell/platform/qt/tray_frame_widget.h"
 #include "shell/platform/request_channel.h"
 #include "shell/platform/resource_lookup.h"
@@ -112,8 +113,11 @@ BOOL CFrameWnd::Create(const char* lpszClassName, const char* lpszWindowName)
         QPointer<TrayFrameWidget> pGuard = pWindow;
         m_pShell->channel.Listen(pszClass, [pGuard](const CRequestChannel::Request& request) {
             auto* pFrame = dynamic_cast<CFrameWnd*>(WndOfWidget(pGuard.data()));
-            return pFrame != nullptr &&
-                   pFrame->TakeRequest(request.nCommand, request.strActivationToken);
+            bool bTaken = pFrame != nullptr &&
+                          pFrame->TakeRequest(request.nCommand, request.strActivationToken);
+            // The other copy has ended its part; its launcher waits no longer, taken or not.
+            platform_internal::CompleteStartup(request.strStartupId);
+            return bTaken;
         });
     }
     return TRUE;
