@@ -9,6 +9,8 @@
 #   sni       Xvfb and openbox with sni_host, a StatusNotifierItem host on the session bus
 #   wayland-sni  weston with sni_host, as a Wayland session with a tray (KDE, GNOME with
 #             AppIndicator) has
+#   wayland-keys  weston in a window of its own on Xvfb (its x11 backend), so that xdotool's
+#             keys reach the program through weston's keyboard
 
 title='ミルヴァン３号'
 step_timeout=${MIRVANE_DESKTOP_STEP_TIMEOUT:-30} # seconds per step, at most
@@ -91,6 +93,20 @@ start_wayland() {
   unset DISPLAY
 }
 
+# weston on an X server of its own: what xdotool types there, weston passes on to the
+# program as a Wayland keyboard.
+start_wayland_keys() {
+  need weston xdotool
+  start_xvfb
+  local socket=wl-mirvane-keys
+  weston --backend=x11-backend.so --use-pixman --socket="$socket" --idle-time=0 \
+    --width=1024 --height=768 >"$work/weston.log" 2>&1 &
+  desk_pids+=("$!")
+  wait_until "[ -S '$XDG_RUNTIME_DIR/$socket' ]" || fail "weston did not start"
+  export WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland
+  timeout "$step_timeout" xdotool mousemove 512 400 >/dev/null 2>&1
+}
+
 start_xvfb() {
   need Xvfb xprop xdotool xwininfo
   Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1024x768x24 3>"$work/display" >/dev/null 2>&1 &
@@ -151,12 +167,13 @@ start_desktop() {
   x11-tray) start_xvfb && start_openbox && start_trayer ;;
   sni) start_xvfb && start_openbox && start_sni_host ;;
   wayland-sni) start_wayland && start_sni_host ;;
+  wayland-keys) start_wayland_keys ;;
   *) fail "no desktop named $1" ;;
   esac
   desktop=$1
 }
 
-is_wayland() { [ "${desktop%-sni}" = wayland ]; }
+is_wayland() { [ "${desktop#wayland}" != "$desktop" ]; }
 has_sni() { [ "${desktop#*sni}" != "$desktop" ]; }
 
 # --- the program --------------------------------------------------------------------------
@@ -313,7 +330,7 @@ shot() {
   [ -n "${MIRVANE_DESKTOP_SHOTS:-}" ] || return 0
   mkdir -p "$MIRVANE_DESKTOP_SHOTS"
   local file="$MIRVANE_DESKTOP_SHOTS/$desktop-$check-$1.png"
-  if is_wayland; then
+  if is_wayland && [ -z "${DISPLAY:-}" ]; then
     (cd "$MIRVANE_DESKTOP_SHOTS" && timeout 10 weston-screenshooter >/dev/null 2>&1 &&
       mv -f "$(ls -t wayland-screenshot-*.png 2>/dev/null | head -n1)" "$file") 2>/dev/null
   else

@@ -424,6 +424,33 @@ check_wayland_kinds() {
     fail "About is not a child of the calculator"
 }
 
+# The program's windows have the keyboard: weston's last word on it was an enter.
+has_keyboard() {
+  grep -E 'wl_keyboard@[0-9]+\.(enter|leave)\(' "$app_log" | tail -n1 | grep -q '\.enter('
+}
+
+# Every dialog of the calculator is its modal child (xdg_toplevel.set_parent), which is what a
+# compositor places it over the calculator by; where it places it is the compositor's choice
+# (weston's is anywhere on the screen). Keys reach the calculator through weston.
+check_dialog_parents() {
+  start_plain
+  local calc entry keys caption dialog
+  calc=$(calculator)
+  for entry in "${calculator_dialogs[@]}"; do
+    keys=${entry%%|*} caption=${entry#*|}
+    # Keys typed while no window has the keyboard (between a dialog and its owner) are lost.
+    wait_until has_keyboard || fail "the calculator did not get the keyboard back"
+    timeout "$step_timeout" xdotool key "$keys" || fail "pressing $keys"
+    wait_until "[ -n \"\$(windows_titled '$caption')\" ]" || fail "$keys opened no $caption"
+    dialog=$(windows_titled "$caption")
+    shot "dialog-$keys"
+    grep -q -- "-> xdg_toplevel@$dialog.set_parent(xdg_toplevel@$calc)" "$app_log" ||
+      fail "$caption is not a child of the calculator"
+    timeout "$step_timeout" xdotool key Escape
+    wait_until "[ -z \"\$(windows_titled '$caption')\" ]" || fail "Esc did not close $caption"
+  done
+}
+
 # A tray that goes away leaves a program that a second start still reaches; a tray that comes
 # (back) gets the icon, whose click opens the calculator.
 check_tray_follows() {
