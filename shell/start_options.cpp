@@ -28,8 +28,9 @@ const char kUsage[] =
     "  --help     show this text\n"
     "  --version  show the version\n"
     "\n"
-    "--about and --quit end with 0 when the running copy took the request and with 1\n"
-    "when no copy runs or it cannot take the request now.\n";
+    "While a dialog of the running copy is open, --about brings that dialog to the front\n"
+    "and --quit cancels it and ends the program, saving its settings.\n"
+    "\n";
 
 } // namespace
 

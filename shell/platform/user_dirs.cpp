@@ -105,3 +105,37 @@ std::string GetRuntimeDirectory(std::string* pstrError)
         *pstrError = strWhy;
     return std::string();
 }
+
+std::string GetSettingsFilePath()
+{
+    std::string strDir = GetSettingsDirectory();
+    char buffer[4096];
+    ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (strDir.empty() || n <= 0)
+        return std::string();
+    std::string strTitle(buffer, static_cast<size_t>(n));
+    strTitle = strTitle.substr(strTitle.rfind('/') + 1);
+    std::string::size_type nDot = strTitle.rfind('.');
+    if (nDot != std::string::npos && nDot > 0)
+        strTitle.erase(nDot);
+    for (char& ch : strTitle) {
+        if (ch >= 'a' && ch <= 'z')
+            ch = static_cast<char>(ch - 'a' + 'A');
+    }
+    return strDir + "/" + strTitle + ".INI";
+}
+
+std::string ResolveSettingsFile(const std::string& strPath)
+{
+    if (char* pszReal = realpath(strPath.c_str(), nullptr)) {
+        std::string strReal = pszReal;
+        std::free(pszReal);
+        return strReal;
+    }
+    return strPath;
+}
+
+bool IsPrivateFolder(const std::string& strDir)
+{
+    return WhyNotPrivate(strDir).empty();
+}
