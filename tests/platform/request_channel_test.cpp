@@ -4,6 +4,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QSocketNotifier>
+#include <QTimer>
 #include <QtTest>
 
 #include <fcntl.h>
@@ -100,6 +103,24 @@ bool CanOpen(int nFiles)
     return bAll;
 }
 
+// Runs the event loop itself, as the program does, until a byte arrives on fd: a listener
+// that spins shows in the processor time.
+bool WaitForByte(int fd, char& chByte, int nTimeoutMs)
+{
+    QEventLoop loop;
+    QSocketNotifier notifier(fd, QSocketNotifier::Read);
+    bool bGot = false;
+    QObject::connect(&notifier, &QSocketNotifier::activated, &loop, [&]() {
+        if (read(fd, &chByte, 1) == 1) {
+            bGot = true;
+            loop.quit();
+        }
+    });
+    QTimer::singleShot(nTimeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return bGot;
+}
+
 } // namespace
 
 class RequestChannelTest : public QObject {
@@ -144,12 +165,11 @@ private slots:
         close(fds[1]);
         QVERIFY(pid > 0);
         char chByte = 0;
-        auto readByte = [&]() { return read(fds[0], &chByte, 1) == 1; };
-        bool bFlooded = QTest::qWaitFor(readByte, 60000) && chByte == 'F';
+        bool bFlooded = WaitForByte(fds[0], chByte, 60000) && chByte == 'F';
         double dCpu = CpuSeconds() - dCpuBefore;
         double dWall = static_cast<double>(wall.elapsed()) / 1000;
         bool bRoomLeft = CanOpen(kSaveDescriptors); // with the idle connections held
-        bool bDone = bFlooded && write(fds[0], "G", 1) == 1 && QTest::qWaitFor(readByte, 60000);
+        bool bDone = bFlooded && write(fds[0], "G", 1) == 1 && WaitForByte(fds[0], chByte, 60000);
         close(fds[0]);
         setrlimit(RLIMIT_NOFILE, &saved);
         if (!bDone)
