@@ -92,7 +92,7 @@ void WriteHolderFolder(int fd)
         (void)!pwrite(fd, strLine.data(), strLine.size(), 0);
 }
 
-std::string ReadHolderFolder(const std::string& strGuard)
+std::string ReadHolderFolderOnce(const std::string& strGuard)
 {
     int fd = open(strGuard.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
@@ -105,6 +105,18 @@ std::string ReadHolderFolder(const std::string& strGuard)
     strDir = nEnd == std::string::npos ? std::string() : strDir.substr(0, nEnd);
     // Only a folder of the user's own is asked.
     return !strDir.empty() && strDir[0] == '/' && IsPrivateFolder(strDir) ? strDir : std::string();
+}
+
+// A holder that has only just taken the guard writes its folder a moment later.
+std::string ReadHolderFolder(const std::string& strGuard)
+{
+    std::string strDir;
+    for (int nTry = 0; nTry < 20 && strDir.empty(); ++nTry) {
+        if (nTry > 0)
+            usleep(50000);
+        strDir = ReadHolderFolderOnce(strGuard);
+    }
+    return strDir;
 }
 
 // The guard covers the settings file itself: copies with different runtime folders, or with
