@@ -14,7 +14,8 @@ std::string GetRuntimeDirectory(std::string* pstrError = nullptr);
 // The settings file of the running program: the file title of its executable without the
 // extension, upper-cased, + ".INI", in the settings folder; "" without a settings folder.
 std::string GetSettingsFilePath();
-// The file the settings file stands for: the target of a link, the path itself otherwise.
+// The file the settings file stands for: the target of its links when each is the user's (or
+// root's) in a folder no other user can write, the path itself otherwise.
 std::string ResolveSettingsFile(const std::string& strPath);
 // TRUE when strDir is a folder of the user's own with mode 0700, reached through no link.
 bool IsPrivateFolder(const std::string& strDir);

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "shell/platform/user_dirs.h"
 #include "shell/platform/window_class.h"
@@ -303,6 +304,35 @@ TEST_F(WindowClassTest, SettingsFileSharedThroughALinkMeansOneCopy)
     EXPECT_FALSE(FindWindow(kClass));
     EXPECT_EQ(GetClassGuardPath(), strFile + ".guard");
     EXPECT_EQ(linked.Run(), 0);
+}
+
+// A link that someone else could have planted picks no place for the guard: it stays beside
+// the link, in the settings folder.
+TEST_F(WindowClassTest, GuardFollowsOnlyLinksNobodyElseCouldPlant)
+{
+    struct Case {
+        mode_t nFolderMode;
+        uid_t nLinkOwner; // 0: this user
+        bool bFollowed;
+    };
+    std::vector<Case> cases = {{0700, 0, true}, {01777, 0, false}, {0777, 0, false}};
+    if (geteuid() == 0)
+        cases.push_back({0755, 65534, false});
+    std::string strVictim = m_strTop + "/victim";
+    ASSERT_EQ(mkdir(strVictim.c_str(), 0700), 0);
+    ASSERT_EQ(std::system(("touch '" + strVictim + "/file'").c_str()), 0);
+    for (const Case& c : cases) {
+        ASSERT_EQ(std::system(("rm -rf '" + m_strConfig + "'").c_str()), 0);
+        ASSERT_EQ(mkdir(m_strConfig.c_str(), 0700), 0);
+        ASSERT_EQ(chmod(m_strConfig.c_str(), c.nFolderMode), 0);
+        std::string strFile = GetSettingsFilePath();
+        ASSERT_EQ(symlink((strVictim + "/file").c_str(), strFile.c_str()), 0);
+        if (c.nLinkOwner != 0) {
+            ASSERT_EQ(lchown(strFile.c_str(), c.nLinkOwner, c.nLinkOwner), 0);
+        }
+        std::string strExpected = (c.bFollowed ? strVictim + "/file" : strFile) + ".guard";
+        EXPECT_EQ(GetClassGuardPath(), strExpected) << std::oct << c.nFolderMode;
+    }
 }
 
 // Root with a user's environment makes nothing in that user's folders, which would keep the
