@@ -1,6 +1,7 @@
 // mirvane-calc: the calculator's evaluator and result texts at the terminal.
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -89,6 +90,8 @@ int WriteFailed()
 
 int main(int argc, char* argv[])
 {
+    // A reader that went away is a write that failed (status 1), not a death by signal.
+    std::signal(SIGPIPE, SIG_IGN);
     CCommandLine cmd;
     if (!cmd.Parse(argc, argv)) {
         std::cerr << "mirvane-calc: " << cmd.GetError() << '\n' << CCommandLine::UsageHint();

@@ -20,23 +20,6 @@ const OptionName kOptions[] = {
     {"--version", CStartOptions::VERSION, "show the version"},
 };
 
-struct ExitStatus {
-    CStartOptions::ExitCode nCode;
-    const char* pszMeaning;
-};
-
-const ExitStatus kExitStatuses[] = {
-    {CStartOptions::EXIT_DONE, "done; --quit and --about: the running copy took the request"},
-    {CStartOptions::EXIT_NOT_RUNNING, "--quit or --about, and no copy runs"},
-    {CStartOptions::EXIT_USAGE, "a usage error"},
-    {CStartOptions::EXIT_LOCK, "the single-copy lock cannot be used"},
-    {CStartOptions::EXIT_CHANNEL, "the request channel's socket path is taken by something else"},
-    {CStartOptions::EXIT_SETTINGS_LOCK, "the settings file's guard lock cannot be used"},
-    {CStartOptions::EXIT_LIBRARY, "the window library cannot be loaded"},
-    {CStartOptions::EXIT_DISPLAY, "no display can be opened"},
-    {CStartOptions::EXIT_ANOTHER_COPY, "another copy runs; its calculator was brought up"},
-};
-
 std::string MakeUsage()
 {
     std::string str =
@@ -52,11 +35,10 @@ std::string MakeUsage()
         std::string strName = option.pszName;
         str += "  " + strName + std::string(11 - strName.size(), ' ') + option.pszHelp + "\n";
     }
-    str += "\nExit status:\n";
-    for (const ExitStatus& status : kExitStatuses) {
-        std::string strCode = std::to_string(status.nCode);
-        str += "  " + strCode + std::string(5 - strCode.size(), ' ') + status.pszMeaning + "\n";
-    }
+    str += "\n"
+           "While a dialog of the running copy is open, --about brings that dialog to the front\n"
+           "and --quit cancels it and ends the program, saving its settings.\n"
+           "\n";
     return str;
 }
 

@@ -18,8 +18,9 @@ public:
 
 // An edit field's (or any control's) text.
 void DDX_Text(CDataExchange* pDX, int nIDC, CString& value);
-// A combo box: saving takes the edit field's text; loading selects the first list entry that
-// begins with the text, without regard to case, or sets the edit field's text when none does.
+// A combo box: saving takes the edit field's text; loading leaves the edit field alone when it
+// shows the text already, else selects the list entry that equals the text exactly, or sets
+// the edit field's text when none does. The text is never replaced by a longer entry.
 void DDX_CBString(CDataExchange* pDX, int nIDC, CString& value);
 // The index, from 0, of the chosen button of the radio group that begins at nIDC; -1 for
 // none. Loading -1 clears the group.

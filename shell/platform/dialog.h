@@ -34,6 +34,11 @@ public:
     virtual int DoModal();
     // Ends a modal dialog with nResult; a modeless one is destroyed.
     void EndDialog(int nResult);
+    // The innermost modal dialog that runs now, or nullptr.
+    static CDialog* GetRunningModal();
+    // Ends every modal dialog that runs with IDCANCEL, the innermost first; each DoModal
+    // returns once the loops inside it have ended.
+    static void CancelRunningModals();
 
     // TRUE: controls to members; FALSE: members to controls (DoDataExchange).
     BOOL UpdateData(BOOL bSaveAndValidate = TRUE);

@@ -8,7 +8,9 @@
 // while it is disabled is dropped.
 //
 // Other copies of the program reach the frame through the request channel of its class:
-// a request is one of the commands of the system menu, posted like a menu choice.
+// a request is one of the commands of the system menu, posted like a menu choice. While a
+// modal dialog runs, Close cancels the modal dialogs and then closes; any other command
+// brings the innermost modal dialog to the front.
 //
 // The system menu starts with restore, move, size, minimise, maximise, a separator and
 // close. Move cannot work on a tray icon or an iconic window here, so it is kept only as a
@@ -50,6 +52,7 @@ private:
     void UpdateMenuEnabled();
     bool OffersCommand(UINT nID) const;
     bool TakeRequest(UINT nID, const CString& strActivationToken);
+    void CloseOnceModalsEnd();
 
     CMenu m_systemMenu;
     struct Shell;

@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -11,7 +12,7 @@
 #include <cstring>
 #include <thread>
 
-#include "shell/platform/user_dirs.h"
+#include "shell/platform/window_class.h"
 
 namespace {
 
@@ -108,7 +109,22 @@ bool CRequestChannel::SameUser(int fd)
 
 std::string CRequestChannel::GetSocketPath(const char* lpszClassName)
 {
-    return GetRuntimeDirectory() + "/" + lpszClassName + ".socket";
+    return GetClassChannelFolder(lpszClassName) + "/" + lpszClassName + ".socket";
+}
+
+bool CRequestChannel::CheckSocketPath(const char* lpszClassName, std::string& strWhy)
+{
+    std::string strPath = GetSocketPath(lpszClassName);
+    struct stat st;
+    if (lstat(strPath.c_str(), &st) != 0)
+        return true;
+    if (!S_ISSOCK(st.st_mode))
+        strWhy = strPath + (S_ISLNK(st.st_mode)   ? " is a symbolic link"
+                            : S_ISDIR(st.st_mode) ? " is a folder"
+                                                  : " is no socket");
+    else if (st.st_uid != geteuid())
+        strWhy = strPath + " belongs to another user";
+    return strWhy.empty();
 }
 
 CRequestChannel::Request CRequestChannel::FromEnvironment(UINT nCommand)

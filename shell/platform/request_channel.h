@@ -46,6 +46,9 @@ public:
     BOOL Listen(const char* lpszClassName, Handler onRequest);
 
     static std::string GetSocketPath(const char* lpszClassName);
+    // FALSE, with the reason, when something that is not a socket of this user's stands at
+    // the socket path: the holder would have no channel, and a second copy no way to reach it.
+    static bool CheckSocketPath(const char* lpszClassName, std::string& strWhy);
 
 private:
     // What both sides of the line agree on.

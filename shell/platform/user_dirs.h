@@ -11,3 +11,11 @@ std::string GetSettingsDirectory();
 // else <settings folder>/mirvane-runtime, made when it is absent (never inside a settings
 // folder of another user). "" when neither will do, with the reason in *pstrError.
 std::string GetRuntimeDirectory(std::string* pstrError = nullptr);
+// The settings file of the running program: the file title of its executable without the
+// extension, upper-cased, + ".INI", in the settings folder; "" without a settings folder.
+std::string GetSettingsFilePath();
+// The file the settings file stands for: the target of its links when each is the user's (or
+// root's) in a folder no other user can write, the path itself otherwise.
+std::string ResolveSettingsFile(const std::string& strPath);
+// TRUE when strDir is a folder of the user's own with mode 0700, reached through no link.
+bool IsPrivateFolder(const std::string& strDir);

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <map>
 
@@ -16,8 +15,11 @@ namespace {
 
 struct ClassRecord {
     int fdLock = -1;  // holds the lock while open
-    int fdGuard = -1; // the lock beside the settings, when it is another file
+    int fdGuard = -1; // the guard beside the settings file
     int nIconID = 0;
+    ClassRefusal refusal = ClassRefusal::None;
+    std::string strWhy;
+    std::string strHolderFolder; // read from the guard that refused us
 };
 
 std::map<std::string, ClassRecord>& Classes()
@@ -30,11 +32,7 @@ constexpr int kHeldElsewhere = -1;
 constexpr int kUnusable = -2;
 constexpr int kNoGuard = -3;
 
-void Report(const std::string& strWhy)
-{
-    std::fprintf(stderr, "%s: cannot guard against a second copy: %s\n",
-                 program_invocation_short_name, strWhy.c_str());
-}
+const char kGuardSuffix[] = ".guard";
 
 std::string Reason(const std::string& strPath, int nErrno)
 {
@@ -45,8 +43,8 @@ std::string Reason(const std::string& strPath, int nErrno)
     return strPath + ": " + std::strerror(nErrno);
 }
 
-// The open lock file, never followed through a link and only when it is a file of the user's;
-// kUnusable (with the reason in strWhy) otherwise.
+// The open lock file, never followed through a link and only when it is a file of the user's
+// with no other name; kUnusable (with the reason in strWhy) otherwise.
 int OpenLockFile(const std::string& strPath, std::string& strWhy, int& nErrno)
 {
     int fd = open(strPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
@@ -60,6 +58,13 @@ int OpenLockFile(const std::string& strPath, std::string& strWhy, int& nErrno)
         close(fd);
         nErrno = 0;
         strWhy = strPath + " is not a file of this user";
+        return kUnusable;
+    }
+    // A hard link would make it one file with a lock of somebody's choosing.
+    if (st.st_nlink != 1) {
+        close(fd);
+        nErrno = 0;
+        strWhy = strPath + " has another name (a hard link)";
         return kUnusable;
     }
     return fd;
@@ -79,37 +84,67 @@ int LockFile(int fd)
     return fd;
 }
 
-bool SameFile(int fdA, int fdB)
+// The holder's runtime folder, written into the guard for a copy that it refuses.
+void WriteHolderFolder(int fd)
 {
-    struct stat a, b;
-    return fstat(fdA, &a) == 0 && fstat(fdB, &b) == 0 && a.st_dev == b.st_dev &&
-           a.st_ino == b.st_ino;
+    std::string strLine = GetRuntimeDirectory() + "\n";
+    if (ftruncate(fd, 0) == 0)
+        (void)!pwrite(fd, strLine.data(), strLine.size(), 0);
 }
 
-// The second lock covers the settings file: copies with different runtime folders still share
-// it. A settings folder that cannot be written, or that is another user's, needs no guard,
-// since no copy of this user's can save there.
-int TakeGuard(const std::string& strName, int fdLock, std::string& strWhy)
+std::string ReadHolderFolderOnce(const std::string& strGuard)
 {
-    std::string strDir = GetSettingsDirectory();
-    if (strDir.empty())
+    int fd = open(strGuard.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::string();
+    char buffer[4096];
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    close(fd);
+    std::string strDir(buffer, n > 0 ? static_cast<size_t>(n) : 0);
+    std::string::size_type nEnd = strDir.find('\n');
+    strDir = nEnd == std::string::npos ? std::string() : strDir.substr(0, nEnd);
+    // Only a folder of the user's own is asked.
+    return !strDir.empty() && strDir[0] == '/' && IsPrivateFolder(strDir) ? strDir : std::string();
+}
+
+// A holder that has only just taken the guard writes its folder a moment later.
+std::string ReadHolderFolder(const std::string& strGuard)
+{
+    std::string strDir;
+    for (int nTry = 0; nTry < 20 && strDir.empty(); ++nTry) {
+        if (nTry > 0)
+            usleep(50000);
+        strDir = ReadHolderFolderOnce(strGuard);
+    }
+    return strDir;
+}
+
+// The guard covers the settings file itself: copies with different runtime folders, or with
+// different settings folders whose files are one through a link, still meet there. A folder
+// where the guard cannot be made at all (read-only, another user's) needs none, since no copy
+// of this user's can save there either.
+int TakeGuard(std::string& strWhy)
+{
+    std::string strGuard = GetClassGuardPath();
+    if (strGuard.empty())
         return kNoGuard;
-    mkdir(strDir.c_str(), 0700);
+    std::string strDir = strGuard.substr(0, strGuard.rfind('/'));
     struct stat st;
+    if (lstat(strDir.c_str(), &st) != 0 && errno == ENOENT)
+        mkdir(strDir.c_str(), 0700);
     if (lstat(strDir.c_str(), &st) != 0 || st.st_uid != geteuid())
         return kNoGuard; // another user's: nothing of ours goes there, no settings either
     int nErrno = 0;
-    int fd = OpenLockFile(strDir + "/" + strName + ".lock", strWhy, nErrno);
+    int fd = OpenLockFile(strGuard, strWhy, nErrno);
     if (fd == kUnusable &&
         (nErrno == EACCES || nErrno == EROFS || nErrno == ENOENT || nErrno == EPERM))
         return kNoGuard;
     if (fd < 0)
         return fd;
-    if (SameFile(fd, fdLock)) {
-        close(fd);
-        return kNoGuard;
-    }
-    return LockFile(fd);
+    fd = LockFile(fd);
+    if (fd >= 0)
+        WriteHolderFolder(fd);
+    return fd;
 }
 
 bool Holds(const std::string& strName)
@@ -118,32 +153,45 @@ bool Holds(const std::string& strName)
     return it != Classes().end() && it->second.fdLock >= 0;
 }
 
-// The lock's descriptor (held by us now), kHeldElsewhere or kUnusable (reported).
+// The lock's descriptor (held by us now), or kHeldElsewhere or kUnusable, with the reason
+// recorded.
 int Take(const std::string& strName)
 {
     if (Holds(strName))
         return Classes()[strName].fdLock;
-    std::string strWhy;
-    std::string strDir = GetRuntimeDirectory(&strWhy);
+    ClassRecord& record = Classes()[strName];
+    record.strWhy.clear();
+    record.strHolderFolder.clear();
+    std::string strDir = GetRuntimeDirectory(&record.strWhy);
     int nErrno = 0;
-    int fdLock = strDir.empty() ? kUnusable
-                                : OpenLockFile(GetClassLockPath(strName.c_str()), strWhy, nErrno);
+    int fdLock = strDir.empty()
+                     ? kUnusable
+                     : OpenLockFile(GetClassLockPath(strName.c_str()), record.strWhy, nErrno);
     if (fdLock >= 0)
         fdLock = LockFile(fdLock);
-    int fdGuard = kNoGuard;
-    if (fdLock >= 0) {
-        fdGuard = TakeGuard(strName, fdLock, strWhy);
-        if (fdGuard == kHeldElsewhere || fdGuard == kUnusable) {
-            close(fdLock);
-            fdLock = fdGuard;
+    if (fdLock < 0) {
+        record.refusal =
+            fdLock == kHeldElsewhere ? ClassRefusal::Running : ClassRefusal::LockUnusable;
+        if (record.refusal == ClassRefusal::LockUnusable && record.strWhy.empty())
+            record.strWhy = GetClassLockPath(strName.c_str()) + ": cannot be locked";
+        return fdLock;
+    }
+    int fdGuard = TakeGuard(record.strWhy);
+    if (fdGuard == kHeldElsewhere || fdGuard == kUnusable) {
+        close(fdLock);
+        record.refusal =
+            fdGuard == kHeldElsewhere ? ClassRefusal::SharedFile : ClassRefusal::GuardUnusable;
+        if (fdGuard == kHeldElsewhere) {
+            record.strWhy = GetClassGuardPath();
+            record.strHolderFolder = ReadHolderFolder(record.strWhy);
+        } else if (record.strWhy.empty()) {
+            record.strWhy = GetClassGuardPath() + ": cannot be locked";
         }
+        return fdGuard;
     }
-    if (fdLock == kUnusable)
-        Report(strWhy.empty() ? "the lock cannot be taken" : strWhy);
-    if (fdLock >= 0) {
-        Classes()[strName].fdLock = fdLock;
-        Classes()[strName].fdGuard = fdGuard;
-    }
+    record.refusal = ClassRefusal::None;
+    record.fdLock = fdLock;
+    record.fdGuard = fdGuard;
     return fdLock;
 }
 
@@ -153,6 +201,30 @@ std::string GetClassLockPath(const char* lpszClassName)
 {
     std::string strDir = GetRuntimeDirectory();
     return strDir.empty() ? std::string() : strDir + "/" + lpszClassName + ".lock";
+}
+
+std::string GetClassGuardPath()
+{
+    std::string strFile = GetSettingsFilePath();
+    return strFile.empty() ? std::string() : ResolveSettingsFile(strFile) + kGuardSuffix;
+}
+
+ClassRefusal GetClassRefusal(const char* lpszClassName, std::string* pstrWhy)
+{
+    auto it = Classes().find(lpszClassName);
+    if (it == Classes().end())
+        return ClassRefusal::None;
+    if (pstrWhy != nullptr)
+        *pstrWhy = it->second.strWhy;
+    return it->second.refusal;
+}
+
+std::string GetClassChannelFolder(const char* lpszClassName)
+{
+    auto it = Classes().find(lpszClassName);
+    if (it != Classes().end() && !it->second.strHolderFolder.empty())
+        return it->second.strHolderFolder;
+    return GetRuntimeDirectory();
 }
 
 bool FindWindow(const char* lpszClassName, const char* /*lpszWindowName*/)

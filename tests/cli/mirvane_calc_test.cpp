@@ -215,14 +215,15 @@ TEST(MirvaneCalc, ResultsThatCannotBeWrittenAreNoSuccess)
     run = RunShell("yes 1+1 | timeout 10 \"$CALC\" >/dev/full");
     EXPECT_EQ(run.nStatus, 1) << run.strErr;
 
-    // A reader that goes away early: ended quietly or with a message, never with 0; also where
-    // SIGPIPE is ignored, as some launchers leave it.
+    // A reader that goes away early: status 1 with the message, whether SIGPIPE is left as it
+    // is or ignored, as some launchers leave it.
     for (const char* pszTrap : {"", "trap '' PIPE; "}) {
         run = RunShell(std::string("bash -c '") + pszTrap +
                        "yes 1+1 | head -c 100000 | \"$0\" | head -n 1 >/dev/null; "
                        "exit ${PIPESTATUS[2]}' \"$CALC\"");
-        EXPECT_NE(run.nStatus, 0) << pszTrap;
-        EXPECT_NE(run.nStatus, -1) << pszTrap;
+        EXPECT_EQ(run.nStatus, 1) << pszTrap;
+        EXPECT_EQ(run.strErr.rfind("mirvane-calc: cannot write the results", 0), 0u)
+            << pszTrap << run.strErr;
     }
 }
 

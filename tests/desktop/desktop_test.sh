@@ -239,6 +239,21 @@ check_about_request() {
     fail "a second --about: $(count_titled "$about_title") About windows"
 }
 
+# A request from outside while a dialog is open is not dropped: --about brings the dialog up
+# again and is taken, --quit cancels it, saves and ends the program.
+check_quit_through_dialog() {
+  start_plain
+  run_copy --about
+  [ "$copy_status" -eq 0 ] || fail "--about ended with $copy_status, not 0"
+  wait_until '[ "$(count_titled "$about_title")" -eq 1 ]' || fail "--about showed no About"
+  run_copy --about
+  [ "$copy_status" -eq 0 ] || fail "--about with About open ended with $copy_status, not 0"
+  holds_for '[ "$(count_titled "$about_title")" -eq 1 ] && running' 1 ||
+    fail "a second --about: $(count_titled "$about_title") About windows"
+  shot quit-through-dialog
+  quit_and_check_saved
+}
+
 # What a dock or menu starts from the desktop entry: the entry itself brings the calculator up,
 # its actions ask for About and Close, as the icon's menu does.
 entry="$(dirname "$0")/../../resources/invalid.mirvane.Mirvane.desktop"
@@ -721,8 +736,9 @@ check_sni_menu() {
 }
 
 # While a modal dialog runs, the icon's menu is disabled and what arrives anyway (a click on
-# About or Close, an activation, a request from another copy) neither crashes nor ends the
-# program nor opens anything; once the dialog is closed, everything works again.
+# About or Close, an activation, a second start, --about, which is taken and brings the
+# dialog up) neither crashes nor ends the program nor opens anything; once the dialog is
+# closed, everything works again.
 # Usage: check_modal CAPTION HOW (HOW: menu, or the calculator's keys)
 check_modal() {
   local caption=$1 how=$2
@@ -745,13 +761,14 @@ check_modal() {
   "$sni_host" click 'このミルヴァンについて'
   "$sni_host" activate
   run_copy --about
+  [ "$copy_status" -eq 0 ] || fail "--about during $caption ended with $copy_status, not 0"
   run_copy
   "$sni_host" click '閉じる'
-  run_copy --quit
   holds_for "running && [ \"\$(toplevel_count)\" -eq $before ]" 2 ||
     fail "during $caption: the program $(running && echo "shows $(toplevels | tr '\t\n' ' ;')" || echo ended)"
+  # Brought to the front by --about: Wayland offers no way but to show it anew without a token.
+  is_wayland && [ "$(count_titled "$caption")" -eq 1 ] && return 0 # no keys there to close it
   [ "$(windows_titled "$caption")" = "$dialog" ] || fail "$caption was replaced"
-  is_wayland && return 0 # no keys there to close the dialog with
   activate "$dialog"
   timeout "$step_timeout" xdotool key Escape
   wait_until "[ \"\$(count_titled '$caption')\" -eq 0 ]" || fail "Esc did not close $caption"

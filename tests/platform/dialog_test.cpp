@@ -232,27 +232,31 @@ private slots:
         QCOMPARE(Combo()->GetLBText(0), CString("second"));
     }
 
-    void ddxCBStringSelectsTheFirstEntryBeginningWithTheText_data()
+    // Loading never puts a longer entry in place of the text: the text is what was typed.
+    void ddxCBStringShowsTheTextExactly_data()
     {
         QTest::addColumn<QString>("member");
         QTest::addColumn<int>("selected");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("prefix of an entry") << "1+2" << 0 << "1+23";
-        QTest::newRow("case ignored") << "PI" << 2 << "pi*2";
+        QTest::newRow("an entry's own text") << "1+2" << 1 << "1+2";
+        QTest::newRow("prefix of an entry") << "1+" << -1 << "1+";
+        QTest::newRow("another case") << "PI*2" << -1 << "PI*2";
         QTest::newRow("no entry") << "zzz" << -1 << "zzz";
+        QTest::newRow("empty") << "" << -1 << "";
     }
-    void ddxCBStringSelectsTheFirstEntryBeginningWithTheText()
+    void ddxCBStringShowsTheTextExactly()
     {
         QFETCH(QString, member);
         QFETCH(int, selected);
         QFETCH(QString, shown);
         for (const char* psz : {"1+23", "1+2", "pi*2"})
             Combo()->AddString(psz);
+        Combo()->SetWindowText("typed");
         m_pDlg->m_strCombo = member.toStdString();
         m_pDlg->UpdateData(FALSE);
         QCOMPARE(Combo()->GetCurSel(), selected);
         QCOMPARE(qobject_cast<QComboBox*>(Widget(30))->currentText(), shown);
-        m_pDlg->m_strCombo.clear();
+        m_pDlg->m_strCombo = "other";
         m_pDlg->UpdateData(TRUE);
         QCOMPARE(QString::fromStdString(m_pDlg->m_strCombo), shown);
     }

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "shell/platform/user_dirs.h"
 #include "shell/platform/window_class.h"
@@ -224,49 +225,114 @@ TEST_F(WindowClassTest, RuntimeFolderOthersCanReachIsNotUsed)
     }
 }
 
-// What stands at a lock path and is no file of the user's refuses the start: no silent
-// second copy, and nothing made where a link points.
+// What stands at a lock path and is no file of the user's refuses the start, with the path
+// in the reason: no silent second copy, and nothing made where a link points.
 TEST_F(WindowClassTest, LockPathThatIsNoFileOfTheUsersIsAnError)
 {
     const std::string strVictim = m_strTop + "/victim";
     ASSERT_EQ(mkdir(strVictim.c_str(), 0700), 0);
     struct Case {
         const char* pszWhat;
-        bool bInSettingsFolder;
+        bool bGuard;
     };
     const Case cases[] = {
-        {"link", false}, {"folder", false}, {"fifo", false}, {"link", true}, {"folder", true},
+        {"link", false}, {"folder", false}, {"fifo", false},     {"hard link", false},
+        {"link", true},  {"folder", true},  {"hard link", true},
     };
     ASSERT_EQ(mkdir(m_strConfig.c_str(), 0700), 0);
     for (const Case& c : cases) {
-        std::string strPath =
-            (c.bInSettingsFolder ? m_strConfig : m_strDir) + "/" + kClass + ".lock";
+        std::string strPath = c.bGuard ? GetClassGuardPath() : m_strDir + "/" + kClass + ".lock";
         std::string strWhat = c.pszWhat;
         if (strWhat == "link")
             ASSERT_EQ(symlink((strVictim + "/made").c_str(), strPath.c_str()), 0);
         else if (strWhat == "folder")
             ASSERT_EQ(mkdir(strPath.c_str(), 0700), 0);
+        else if (strWhat == "hard link")
+            ASSERT_EQ(std::system(("touch '" + strVictim + "/file' && ln '" + strVictim +
+                                   "/file' '" + strPath + "'")
+                                      .c_str()),
+                      0);
         else
             ASSERT_EQ(mkfifo(strPath.c_str(), 0600), 0);
-        testing::internal::CaptureStderr();
         EXPECT_TRUE(FindWindow(kClass)) << strPath << " " << strWhat;
         EXPECT_FALSE(RegisterClass(kClass)) << strPath << " " << strWhat;
-        std::string strErr = testing::internal::GetCapturedStderr();
-        EXPECT_NE(strErr.find(strPath), std::string::npos) << strErr;
-        EXPECT_EQ(std::count(strErr.begin(), strErr.end(), '\n'), 2) << strErr;
+        std::string strWhy;
+        EXPECT_EQ(GetClassRefusal(kClass, &strWhy),
+                  c.bGuard ? ClassRefusal::GuardUnusable : ClassRefusal::LockUnusable)
+            << strPath << " " << strWhat;
+        EXPECT_NE(strWhy.find(strPath), std::string::npos) << strWhy;
         struct stat st;
         EXPECT_NE(lstat((strVictim + "/made").c_str(), &st), 0);
         EXPECT_FALSE(UnregisterClass(kClass));
-        ASSERT_EQ(std::system(("rm -rf '" + strPath + "'").c_str()), 0);
+        ASSERT_EQ(std::system(("rm -rf '" + strPath + "' '" + strVictim + "/file'").c_str()), 0);
     }
     // A runtime folder that cannot be had at all.
     unsetenv("XDG_RUNTIME_DIR");
     std::string strPrivate = m_strConfig + "/mirvane-runtime";
     ASSERT_EQ(symlink(strVictim.c_str(), strPrivate.c_str()), 0);
-    testing::internal::CaptureStderr();
     EXPECT_TRUE(FindWindow(kClass));
-    EXPECT_NE(testing::internal::GetCapturedStderr().find(strPrivate), std::string::npos);
+    std::string strWhy;
+    EXPECT_EQ(GetClassRefusal(kClass, &strWhy), ClassRefusal::LockUnusable);
+    EXPECT_NE(strWhy.find(strPrivate), std::string::npos) << strWhy;
     EXPECT_EQ(GetClassLockPath(kClass), "");
+}
+
+// The guard stands beside the file the settings file resolves to: two settings folders whose
+// files are one through a link mean one copy, and the refused one learns where the running
+// one listens.
+TEST_F(WindowClassTest, SettingsFileSharedThroughALinkMeansOneCopy)
+{
+    std::string strOtherConfig = m_strTop + "/other-config";
+    std::string strOtherRuntime = m_strTop + "/other-runtime";
+    ASSERT_EQ(mkdir(m_strConfig.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(strOtherConfig.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(strOtherRuntime.c_str(), 0700), 0);
+    std::string strFile = GetSettingsFilePath();
+    ASSERT_EQ(std::system(("touch '" + strFile + "'").c_str()), 0);
+    std::string strLink = strOtherConfig + strFile.substr(strFile.rfind('/'));
+    ASSERT_EQ(symlink(strFile.c_str(), strLink.c_str()), 0);
+    OtherProgram linked([&] {
+        setenv("XDG_CONFIG_HOME", strOtherConfig.c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", strOtherRuntime.c_str(), 1);
+        if (!FindWindow(kClass))
+            return 1;
+        std::string strWhy;
+        if (GetClassRefusal(kClass, &strWhy) != ClassRefusal::SharedFile)
+            return 2;
+        return GetClassChannelFolder(kClass) == m_strDir ? 0 : 3;
+    });
+    EXPECT_FALSE(FindWindow(kClass));
+    EXPECT_EQ(GetClassGuardPath(), strFile + ".guard");
+    EXPECT_EQ(linked.Run(), 0);
+}
+
+// A link that someone else could have planted picks no place for the guard: it stays beside
+// the link, in the settings folder.
+TEST_F(WindowClassTest, GuardFollowsOnlyLinksNobodyElseCouldPlant)
+{
+    struct Case {
+        mode_t nFolderMode;
+        uid_t nLinkOwner; // 0: this user
+        bool bFollowed;
+    };
+    std::vector<Case> cases = {{0700, 0, true}, {01777, 0, false}, {0777, 0, false}};
+    if (geteuid() == 0)
+        cases.push_back({0755, 65534, false});
+    std::string strVictim = m_strTop + "/victim";
+    ASSERT_EQ(mkdir(strVictim.c_str(), 0700), 0);
+    ASSERT_EQ(std::system(("touch '" + strVictim + "/file'").c_str()), 0);
+    for (const Case& c : cases) {
+        ASSERT_EQ(std::system(("rm -rf '" + m_strConfig + "'").c_str()), 0);
+        ASSERT_EQ(mkdir(m_strConfig.c_str(), 0700), 0);
+        ASSERT_EQ(chmod(m_strConfig.c_str(), c.nFolderMode), 0);
+        std::string strFile = GetSettingsFilePath();
+        ASSERT_EQ(symlink((strVictim + "/file").c_str(), strFile.c_str()), 0);
+        if (c.nLinkOwner != 0) {
+            ASSERT_EQ(lchown(strFile.c_str(), c.nLinkOwner, c.nLinkOwner), 0);
+        }
+        std::string strExpected = (c.bFollowed ? strVictim + "/file" : strFile) + ".guard";
+        EXPECT_EQ(GetClassGuardPath(), strExpected) << std::oct << c.nFolderMode;
+    }
 }
 
 // Root with a user's environment makes nothing in that user's folders, which would keep the
@@ -280,10 +346,10 @@ TEST_F(WindowClassTest, NothingIsMadeInAnotherUsersSettingsFolder)
     EXPECT_FALSE(FindWindow(kClass)); // the runtime folder is root's own
     EXPECT_TRUE(UnregisterClass(kClass));
     unsetenv("XDG_RUNTIME_DIR");
-    testing::internal::CaptureStderr();
     EXPECT_TRUE(FindWindow(kClass)); // no private folder can be had
-    std::string strErr = testing::internal::GetCapturedStderr();
-    EXPECT_NE(strErr.find(m_strConfig + " belongs to another user"), std::string::npos) << strErr;
+    std::string strWhy;
+    EXPECT_EQ(GetClassRefusal(kClass, &strWhy), ClassRefusal::LockUnusable);
+    EXPECT_NE(strWhy.find(m_strConfig + " belongs to another user"), std::string::npos) << strWhy;
     EXPECT_EQ(std::system(("test -z \"$(ls -A '" + m_strConfig + "')\"").c_str()), 0);
 }
 

@@ -160,6 +160,42 @@ private slots:
         QCOMPARE(History(), expected);
     }
 
+    // A base or angle click writes the members back to the controls: what was typed and not
+    // yet calculated stays exactly as typed, even where a history entry begins with it.
+    void clicksKeepTheTypedText_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QList<int>>("clicks");
+        QTest::addColumn<QString>("result"); // after Enter
+        QList<int> baseClicks{IDC_BASE_HEX, IDC_BASE_DEC};
+        QList<int> angleClicks{IDC_ANGLE_RAD, IDC_ANGLE_DEG};
+        QTest::newRow("prefix of an entry, bases") << "1" << baseClicks << "1";
+        QTest::newRow("prefix of an entry, angles") << "1" << angleClicks << "1";
+        QTest::newRow("other case of an entry") << "A" << baseClicks << "0";
+        QTest::newRow("an entry's own text") << "1+23" << baseClicks << "24";
+        QTest::newRow("nothing typed") << "" << baseClicks << kEmptyPrompt;
+    }
+
+    void clicksKeepTheTypedText()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QList<int>, clicks);
+        QFETCH(QString, result);
+        QVERIFY(StartProgram());
+        Calculate("a=0");
+        Calculate("1+23");
+        QLineEdit* pEdit = ExpressionEdit();
+        QTest::keyClick(pEdit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(pEdit, Qt::Key_Delete);
+        Type(pEdit, typed);
+        for (int nID : clicks) {
+            Click(nID);
+            QCOMPARE(ExpressionEdit()->text(), typed);
+        }
+        QTest::keyClick(ExpressionEdit(), Qt::Key_Return);
+        QCOMPARE(ResultText(), result);
+    }
+
     void limitsTypingTo255Characters()
     {
         QVERIFY(StartProgram());

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The program before the toolkit: a refused second copy, --quit, --help and a usage error
 # end without mapping a Qt library; the window library is found only beside the program
-# (../lib/mirvane/), whatever LD_LIBRARY_PATH or the current folder say, and a program
-# without it says so and ends with 1. Without a Japanese font the program says so and runs.
+# (../lib/mirvane/), whatever LD_LIBRARY_PATH or the current folder say; every start-up
+# failure says why in one line and ends with its own status; a copy on a settings file that
+# a running copy uses through a link is refused and reaches that copy.
+# Without a Japanese font the program says so and runs.
 # Usage: launcher_test.sh PATH_TO_MIRVANE
 set -uo pipefail
 
@@ -89,17 +91,102 @@ for fonts in latin machine; do
   [ "$said" -eq "$expected" ] || fail "$fonts fonts: said $said times: $(cat "$work/fonts.err")"
 done
 
-# A copy of the program without its library: neither the environment nor the current folder
-# lends it one.
-mkdir -p "$work/alone/bin"
+# --- start-up failures: each with its own status and one line on standard error -------------
+
+# Another user, made for the test, to own what a stranger plants (as root only).
+other_user=mirvane-test-other
+if [ "$(id -u)" -eq 0 ] && ! id "$other_user" >/dev/null 2>&1; then
+  useradd --system --no-create-home --shell /usr/sbin/nologin "$other_user" 2>/dev/null
+fi
+as_other() { id "$other_user" >/dev/null 2>&1 && chown "$other_user" "$@"; }
+
+# A program beside its own library folder, to be spoiled.
+mkdir -p "$work/alone/bin" "$work/alone/lib/mirvane"
 cp "$program" "$work/alone/bin/mirvane"
 real_library=$(dirname "$program")/../lib/mirvane
 cp "$real_library/libmirvane_gui.so" "$work/"
-(cd "$work" && LD_LIBRARY_PATH=$real_library "$work/alone/bin/mirvane" >"$work/out" 2>"$work/err")
+alone_library=$work/alone/lib/mirvane/libmirvane_gui.so
+
+# Fresh folders for one case; $fresh is the runtime folder, $fresh_config the settings one.
+fresh() {
+  rm -rf "$work/case" "$alone_library"
+  cp "$work/libmirvane_gui.so" "$alone_library"
+  mkdir -p -m 700 "$work/case/run" "$work/case/config"
+  fresh=$work/case/run fresh_config=$work/case/config
+}
+
+# setup | expected status | what the one line of standard error must hold ("" for none)
+# | skipped unless root
+cases=(
+  "ln -s $work/victim \$fresh/MirvaneFrameClass.lock|3|single-copy lock cannot be used: .*MirvaneFrameClass.lock is a symbolic link|"
+  "mkdir \$fresh/MirvaneFrameClass.lock|3|single-copy lock cannot be used: .*is a folder|"
+  "touch \$fresh/MirvaneFrameClass.lock; as_other \$fresh/MirvaneFrameClass.lock|3|single-copy lock cannot be used: .*not a file of this user|root"
+  "touch \$fresh/MirvaneFrameClass.socket|4|socket path is taken by something else: .*MirvaneFrameClass.socket is no socket|"
+  "mkdir \$fresh/MirvaneFrameClass.socket|4|socket path is taken by something else: .*is a folder|"
+  "ln -s $work/victim \$fresh_config/MIRVANE.INI.guard|5|guard lock cannot be used: .*MIRVANE.INI.guard is a symbolic link|"
+  "touch $work/victim-file; ln $work/victim-file \$fresh_config/MIRVANE.INI.guard|5|guard lock cannot be used: .*hard link|"
+  "touch \$fresh_config/MIRVANE.INI.guard; as_other \$fresh_config/MIRVANE.INI.guard|5|guard lock cannot be used: .*not a file of this user|root"
+  "rm \$alone_library; export LD_LIBRARY_PATH=$real_library; cd $work|6|cannot load the calculator's window library: .*libmirvane_gui.so: No such file|"
+  "truncate -s 100000 \$alone_library|6|cannot load the calculator's window library: .*truncated|"
+  "truncate -s \$((\$(stat -c %s \$alone_library) / 2)) \$alone_library|6|cannot load the calculator's window library: .*truncated|"
+  "head -c 40 /dev/zero >\$alone_library|6|cannot load the calculator's window library: .*not a shared library|"
+  "export QT_QPA_PLATFORM=xcb DISPLAY=:97|7|no display can be opened: the X server of DISPLAY=:97 does not answer|"
+  "export QT_QPA_PLATFORM=xcb; unset DISPLAY|7|no display can be opened: DISPLAY is not set|"
+  "export QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=nowhere|7|no display can be opened: the compositor of WAYLAND_DISPLAY=nowhere does not answer|"
+  "unset QT_QPA_PLATFORM DISPLAY WAYLAND_DISPLAY XDG_SESSION_TYPE|7|no display can be opened: DISPLAY is not set|"
+  "export XDG_SESSION_TYPE=wayland; unset QT_QPA_PLATFORM DISPLAY WAYLAND_DISPLAY|7|no display can be opened: the compositor of WAYLAND_DISPLAY=wayland-0 does not answer; DISPLAY is not set|"
+)
+for entry in "${cases[@]}"; do
+  IFS='|' read -r setup expected pattern needs <<<"$entry"
+  if [ "$needs" = root ] && ! id "$other_user" >/dev/null 2>&1; then
+    echo "SKIP (needs root to make another user): $setup"
+    continue
+  fi
+  fresh
+  (
+    export XDG_RUNTIME_DIR=$fresh XDG_CONFIG_HOME=$fresh_config
+    eval "$setup"
+    exec timeout 20 "$work/alone/bin/mirvane"
+  ) >"$work/out" 2>"$work/err"
+  code=$?
+  [ "$code" -eq "$expected" ] || fail "$setup: ended with $code, not $expected: $(cat "$work/err")"
+  [ "$(grep -c . "$work/err")" -eq 1 ] && grep -q "^mirvane: .*$pattern" "$work/err" ||
+    fail "$setup: said '$(cat "$work/err")'"
+  [ -e "$work/victim" ] && fail "$setup: made $work/victim through a link"
+done
+
+# Two settings folders whose MIRVANE.INI is one file through a link, two runtime folders: the
+# second copy names the file, ends with 255 and reaches the first, which --quit from the
+# second's side then ends.
+fresh
+mkdir -p -m 700 "$work/case/run2" "$work/case/config2"
+printf '[Input History]\nHistory0=1+2\n' >"$fresh_config/MIRVANE.INI"
+ln -s "$fresh_config/MIRVANE.INI" "$work/case/config2/MIRVANE.INI"
+XDG_RUNTIME_DIR=$fresh XDG_CONFIG_HOME=$fresh_config "$program" &
+first=$!
+for _ in $(seq 100); do
+  [ -S "$fresh/MirvaneFrameClass.socket" ] && break
+  sleep 0.1
+done
+XDG_RUNTIME_DIR=$work/case/run2 XDG_CONFIG_HOME=$work/case/config2 timeout 20 "$program" \
+  >"$work/out" 2>"$work/err"
 code=$?
-[ "$code" -eq 1 ] || fail "without its library the program ended with $code"
-grep -q "^mirvane: cannot load the calculator's window library: .*alone/bin/../lib/mirvane/libmirvane_gui.so" \
-  "$work/err" || fail "without its library the program said: $(cat "$work/err")"
+[ "$code" -eq 255 ] || fail "a copy on the linked settings file ended with $code, not 255"
+grep -qx "mirvane: another copy runs on the same settings file: $fresh_config/MIRVANE.INI (it was asked to bring its calculator up)" \
+  "$work/err" || fail "a copy on the linked settings file said: '$(cat "$work/err")'"
+XDG_RUNTIME_DIR=$work/case/run2 XDG_CONFIG_HOME=$work/case/config2 timeout 20 "$program" --quit \
+  >"$work/out" 2>"$work/err"
+code=$?
+[ "$code" -eq 0 ] || fail "--quit on the linked settings file ended with $code: $(cat "$work/err")"
+for _ in $(seq 100); do
+  kill -0 "$first" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$first" 2>/dev/null && fail "the first copy did not end on --quit from the linked side"
+wait "$first"
+first=
+grep -q '^\[Variable\]' "$fresh_config/MIRVANE.INI" && grep -q '^History0=1+2' "$fresh_config/MIRVANE.INI" ||
+  fail "the first copy did not save: $(cat "$fresh_config/MIRVANE.INI")"
 
 [ "$failures" -eq 0 ] && echo "launcher: all cases passed"
 exit "$failures"

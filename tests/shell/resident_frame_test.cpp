@@ -284,9 +284,10 @@ private slots:
     }
 
     // Every modal dialog, from the calculator or from the menu: each menu entry is off while
-    // it runs; a Close chosen just before it started, or asked for by another copy while it
-    // runs, is dropped; nothing crashes and the program goes on.
-    void menuIsOffWhileAModalDialogRuns_data()
+    // it runs, and a Close chosen just before it started is dropped; another copy's --about
+    // and restore bring the dialog to the front and are taken; nothing crashes and the
+    // program goes on.
+    void modalDialogs_data()
     {
         QTest::addColumn<int>("button"); // 0: the menu's About entry
         QTest::newRow("about from the menu") << 0;
@@ -296,20 +297,10 @@ private slots:
         QTest::newRow("options") << int(IDC_OPTIONS);
     }
 
-    void menuIsOffWhileAModalDialogRuns()
+    // Opens the dialog of the row, with a Close chosen just before it.
+    static void OpenModal(int button)
     {
-        QFETCH(int, button);
-        QVERIFY(StartProgram());
-        bool bAllOff = false;
-        int nQuitExit = -1;
-        WhenModalOpens([&](QWidget* /*pModal*/) {
-            bAllOff = EveryEntryDisabled() && !GetMenuWidget(Frame())->isEnabled();
-            nQuitExit = RunProgram({"--quit"}).nExitCode;
-            QTest::qWait(20); // a dropped command would run here
-            QVERIFY(App().m_pMainWnd != nullptr);
-        });
-        // Close is chosen right after the dialog's command: posted, it is delivered once the
-        // dialog runs.
+        // Posted, the Close is delivered once the dialog runs.
         if (button == 0) {
             MenuAction(CResidentFrame::IDM_ABOUT)->trigger();
             MenuAction(SC_CLOSE)->trigger();
@@ -318,14 +309,52 @@ private slots:
             MenuAction(SC_CLOSE)->trigger();
             Click(button);
         }
+    }
+
+    void menuIsOffWhileAModalDialogRuns_data() { modalDialogs_data(); }
+    void menuIsOffWhileAModalDialogRuns()
+    {
+        QFETCH(int, button);
+        QVERIFY(StartProgram());
+        bool bAllOff = false;
+        int nAboutExit = -1;
+        int nRestoreExit = -1;
+        int nModals = -1;
+        WhenModalOpens([&](QWidget* pModal) {
+            bAllOff = EveryEntryDisabled() && !GetMenuWidget(Frame())->isEnabled();
+            nAboutExit = RunProgram({"--about"}).nExitCode;
+            nRestoreExit = RunProgram({}).nExitCode;
+            QTest::qWait(20); // a second dialog or a dropped command would come here
+            nModals = OtherDialogWindow() == pModal ? 1 : 0;
+            QVERIFY(App().m_pMainWnd != nullptr);
+        });
+        OpenModal(button);
         QVERIFY(bAllOff);
-        QCOMPARE(nQuitExit, 1);
+        QCOMPARE(nAboutExit, 0);
+        QCOMPARE(nRestoreExit, 255);
+        QCOMPARE(nModals, 1);
         QTest::qWait(20);
         QVERIFY(App().m_pMainWnd != nullptr);
         QVERIFY(CalculatorWindow() != nullptr);
         QVERIFY(!EveryEntryDisabled());
         Choose(SC_CLOSE); // and the entry works again
         QVERIFY(App().m_pMainWnd == nullptr);
+    }
+
+    // Another copy's --quit while a modal dialog runs: the dialog is cancelled, the calculator
+    // window goes and saves, the program ends, and the asking copy hears it was taken.
+    void quitEndsTheProgramThroughAModalDialog_data() { modalDialogs_data(); }
+    void quitEndsTheProgramThroughAModalDialog()
+    {
+        QFETCH(int, button);
+        QVERIFY(StartProgram());
+        Calculate("6*7");
+        int nQuitExit = -1;
+        WhenModalOpens([&](QWidget*) { nQuitExit = RunProgram({"--quit"}).nExitCode; });
+        OpenModal(button);
+        QCOMPARE(nQuitExit, 0);
+        QTRY_VERIFY(App().m_pMainWnd == nullptr);
+        QCOMPARE(ReadSetting("Input History", "History0"), QString("6*7"));
     }
 
     void aboutOpensWithTheCalculatorOpenOrClosed_data()

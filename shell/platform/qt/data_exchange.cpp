@@ -25,8 +25,17 @@ void DDX_CBString(CDataExchange* pDX, int nIDC, CString& value)
         value = pCombo->GetWindowText();
         return;
     }
-    if (pCombo->SelectString(-1, value) == CB_ERR)
-        pCombo->SetWindowText(value);
+    // The text stays exactly as it is: an entry that merely begins with it must not replace
+    // what the user typed and has not calculated yet.
+    if (pCombo->GetWindowText() == value)
+        return;
+    for (int i = 0; i < pCombo->GetCount(); ++i) {
+        if (pCombo->GetLBText(i) == value) {
+            pCombo->SetCurSel(i);
+            return;
+        }
+    }
+    pCombo->SetWindowText(value);
 }
 
 void DDX_Radio(CDataExchange* pDX, int nIDC, int& value)

@@ -1,5 +1,8 @@
 #include "shell/platform/dialog.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEventLoop>
@@ -40,6 +43,12 @@ struct CDialog::ModalState {
     int nResult = IDCANCEL; // also when the window goes without EndDialog
     bool bEnded = false;
 };
+
+namespace {
+
+std::vector<CDialog*> g_runningModals; // outermost first
+
+} // namespace
 
 // Makes the Qt controls of a template inside a dialog's window.
 class CDialogBuilder {
@@ -429,6 +438,7 @@ int CDialog::DoModal()
 
     ModalState state;
     m_pModal = &state;
+    g_runningModals.push_back(this);
     // The owner is disabled before the dialog initialises, as its handlers may rely on it.
     bool bDisabledOwner = pOwnerWidget && pOwnerWidget->isEnabled();
     if (bDisabledOwner)
@@ -436,6 +446,7 @@ int CDialog::DoModal()
     if (CreateFromTemplate(pOwner, true) && m_hWnd && !state.bEnded)
         state.loop.exec(QEventLoop::DialogExec);
     m_pModal = nullptr;
+    g_runningModals.erase(std::find(g_runningModals.begin(), g_runningModals.end(), this));
 
     // The owner may have gone while the dialog ran; touch it only if it is still there.
     bool bOwnerAlive = pOwnerWidget && WndOfWidget(pOwnerWidget) == pOwner;
@@ -460,6 +471,20 @@ void CDialog::EndDialog(int nResult)
     if (m_hWnd)
         WidgetOf(m_hWnd)->hide();
     m_pModal->loop.exit();
+}
+
+CDialog* CDialog::GetRunningModal()
+{
+    return g_runningModals.empty() ? nullptr : g_runningModals.back();
+}
+
+void CDialog::CancelRunningModals()
+{
+    std::vector<CDialog*> running = g_runningModals;
+    for (auto it = running.rbegin(); it != running.rend(); ++it) {
+        if ((*it)->m_pModal != nullptr && !(*it)->m_pModal->bEnded)
+            (*it)->EndDialog(IDCANCEL);
+    }
 }
 
 void CDialog::OnWindowGone()

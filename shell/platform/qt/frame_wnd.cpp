@@ -4,8 +4,11 @@
 #include <QIcon>
 #include <QMenu>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
+#include "shell/platform/dialog.h"
 #include "shell/platform/qt/caption_text.h"
+#include "shell/platform/qt/desktop_state.h"
 #include "shell/platform/qt/handles.h"
 #include "shell/platform/qt/startup_notice.h"
 #include "shell/platform/qt/tray_frame_widget.h"
@@ -132,17 +135,53 @@ bool CFrameWnd::OffersCommand(UINT nID) const
     return false;
 }
 
-// Another copy may ask only for what the menu offers, and only when the menu could be used.
+// Another copy may ask only for what the menu offers. While a modal dialog runs, the menu
+// cannot be used, but the user who asked from outside still gets an answer: Close cancels
+// the dialogs and then closes, anything else brings the dialog that runs to the front.
 bool CFrameWnd::TakeRequest(UINT nID, const CString& strActivationToken)
 {
     TrayFrameWidget* pWindow = TrayFrameWidget::Of(this);
-    if (pWindow == nullptr || !IsWindowEnabled() || !OffersCommand(nID))
+    if (pWindow == nullptr || !OffersCommand(nID))
+        return false;
+    CDialog* pModal = CDialog::GetRunningModal();
+    if (!IsWindowEnabled() && pModal == nullptr)
         return false;
     // Qt hands the token to the compositor with the next activation, which the command makes.
     if (!strActivationToken.empty())
         qputenv("XDG_ACTIVATION_TOKEN", QByteArray::fromStdString(strActivationToken));
-    pWindow->PostCommand(nID, true);
+    if (pModal == nullptr) {
+        pWindow->PostCommand(nID, true);
+    } else if (nID == SC_CLOSE) {
+        CDialog::CancelRunningModals();
+        CloseOnceModalsEnd();
+    } else {
+        platform_internal::SetActivationFromOutside(true);
+        pModal->SetActiveWindow();
+        platform_internal::SetActivationFromOutside(false);
+    }
     return true;
+}
+
+// The dialogs' handlers finish first (they re-enable the frame on their way out); the close
+// comes once the last modal loop has returned.
+void CFrameWnd::CloseOnceModalsEnd()
+{
+    TrayFrameWidget* pWindow = TrayFrameWidget::Of(this);
+    if (pWindow == nullptr)
+        return;
+    QPointer<TrayFrameWidget> pGuard = pWindow;
+    QTimer::singleShot(0, pWindow, [pGuard]() {
+        if (!pGuard)
+            return;
+        auto* pFrame = dynamic_cast<CFrameWnd*>(WndOfWidget(pGuard.data()));
+        if (pFrame == nullptr)
+            return;
+        if (CDialog::GetRunningModal() != nullptr || !pFrame->IsWindowEnabled()) {
+            pFrame->CloseOnceModalsEnd();
+            return;
+        }
+        pGuard->PostCommand(SC_CLOSE, true);
+    });
 }
 
 CMenu* CFrameWnd::GetSystemMenu(BOOL bRevert)

@@ -10,14 +10,20 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <memory>
 #include <sstream>
 
 namespace {
 
 constexpr size_t kMaxRequest = 1200; // a request line, tokens included
+// Connections served at once: a request takes one line each way, so a few are plenty, and a
+// client that holds many idle ones only pushes out its own oldest.
+constexpr size_t kMaxConnections = 8;
 
 } // namespace
 
@@ -25,6 +31,7 @@ constexpr size_t kMaxRequest = 1200; // a request line, tokens included
 struct CRequestChannelConnection {
     int fd = -1;
     std::string strBuffer;
+    QSocketNotifier* pNotifier = nullptr;
     ~CRequestChannelConnection()
     {
         if (fd >= 0)
@@ -33,17 +40,24 @@ struct CRequestChannelConnection {
 };
 
 struct CRequestChannel::Listener {
+    using Connection = std::shared_ptr<CRequestChannelConnection>;
+
     int fd = -1;
+    int fdSpare = -1; // given up for a moment to accept and close when the table is full
     std::string strPath;
     dev_t nDevice = 0;
     ino_t nInode = 0;
     Handler onRequest;
-    QObject owner; // parent of the notifiers and timers
+    std::deque<Connection> connections; // oldest first
+    QObject owner;                      // parent of the notifiers and timers
 
     ~Listener()
     {
         // The notifiers go first: they hold the connections, which close their sockets.
         qDeleteAll(owner.children());
+        connections.clear();
+        if (fdSpare >= 0)
+            close(fdSpare);
         if (fd < 0)
             return;
         close(fd);
@@ -77,12 +91,63 @@ struct CRequestChannel::Listener {
         return true;
     }
 
+    static void OpenSpare(int& fdSpare)
+    {
+        if (fdSpare < 0)
+            fdSpare = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    }
+
+    void Finish(const Connection& pConnection)
+    {
+        if (pConnection->pNotifier != nullptr) {
+            pConnection->pNotifier->setEnabled(false);
+            pConnection->pNotifier->deleteLater();
+            pConnection->pNotifier = nullptr;
+        }
+        if (pConnection->fd >= 0)
+            close(pConnection->fd);
+        pConnection->fd = -1;
+        auto it = std::find(connections.begin(), connections.end(), pConnection);
+        if (it != connections.end())
+            connections.erase(it);
+    }
+
+    void DropOldest()
+    {
+        if (!connections.empty())
+            Finish(Connection(connections.front()));
+    }
+
+    // A full descriptor table leaves the connection pending, and the listening socket would
+    // wake the loop again at once: the oldest idle connection makes room, or, with none held,
+    // the spare descriptor does, and the newcomer is accepted and closed.
+    bool MakeRoom()
+    {
+        if (!connections.empty()) {
+            DropOldest();
+            return true;
+        }
+        if (fdSpare < 0)
+            return false;
+        close(fdSpare);
+        fdSpare = -1;
+        int fdClient = accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fdClient >= 0)
+            close(fdClient);
+        OpenSpare(fdSpare);
+        return fdClient >= 0;
+    }
+
     void Accept()
     {
         for (;;) {
+            if (connections.size() >= kMaxConnections)
+                DropOldest();
             int fdClient = accept4(fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
             if (fdClient < 0) {
                 if (errno == EINTR)
+                    continue;
+                if ((errno == EMFILE || errno == ENFILE) && MakeRoom())
                     continue;
                 return;
             }
@@ -94,51 +159,54 @@ struct CRequestChannel::Listener {
         }
     }
 
+    // Reads what has come; true once the connection is done with.
+    bool Read(const Connection& pConnection)
+    {
+        char buffer[256];
+        ssize_t n = read(pConnection->fd, buffer, sizeof buffer);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN))
+            return false;
+        if (n <= 0)
+            return true;
+        pConnection->strBuffer.append(buffer, static_cast<size_t>(n));
+        std::string::size_type nEnd = pConnection->strBuffer.find('\n');
+        if (nEnd == std::string::npos)
+            return pConnection->strBuffer.size() > kMaxRequest;
+        Request request;
+        bool bTaken = ParseRequest(pConnection->strBuffer.substr(0, nEnd), request) && onRequest &&
+                      onRequest(request);
+        const char* pszAnswer = bTaken ? TAKEN : IGNORED;
+        ssize_t nWritten = send(pConnection->fd, pszAnswer, std::strlen(pszAnswer), MSG_NOSIGNAL);
+        (void)nWritten; // a sender that went away needs no answer
+        return true;
+    }
+
     void Serve(int fdClient)
     {
-        auto* pNotifier = new QSocketNotifier(fdClient, QSocketNotifier::Read, &owner);
-        auto* pTimer = new QTimer(pNotifier);
         auto pConnection = std::make_shared<CRequestChannelConnection>();
         pConnection->fd = fdClient;
-        auto finish = [pNotifier, pConnection]() {
-            pNotifier->setEnabled(false);
-            if (pConnection->fd >= 0)
-                close(pConnection->fd);
-            pConnection->fd = -1;
-            pNotifier->deleteLater();
+        // A request usually stands there already; only a slow sender gets a notifier.
+        if (Read(pConnection))
+            return;
+        auto* pNotifier = new QSocketNotifier(fdClient, QSocketNotifier::Read, &owner);
+        pConnection->pNotifier = pNotifier;
+        connections.push_back(pConnection);
+        std::weak_ptr<CRequestChannelConnection> pWeak = pConnection;
+        auto finish = [this, pWeak]() {
+            if (Connection pHeld = pWeak.lock())
+                Finish(pHeld);
         };
         // A sender that says nothing is let go.
+        auto* pTimer = new QTimer(pNotifier);
         pTimer->setSingleShot(true);
         QObject::connect(pTimer, &QTimer::timeout, pNotifier, finish);
         pTimer->start(ANSWER_TIMEOUT_MS);
-        QObject::connect(
-            pNotifier, &QSocketNotifier::activated, pNotifier, [this, pConnection, finish]() {
-                if (pConnection->fd < 0)
-                    return;
-                char buffer[256];
-                ssize_t n = read(pConnection->fd, buffer, sizeof buffer);
-                if (n < 0 && (errno == EINTR || errno == EAGAIN))
-                    return;
-                if (n <= 0) {
-                    finish();
-                    return;
-                }
-                pConnection->strBuffer.append(buffer, static_cast<size_t>(n));
-                std::string::size_type nEnd = pConnection->strBuffer.find('\n');
-                if (nEnd == std::string::npos) {
-                    if (pConnection->strBuffer.size() > kMaxRequest)
-                        finish();
-                    return;
-                }
-                Request request;
-                bool bTaken = ParseRequest(pConnection->strBuffer.substr(0, nEnd), request) &&
-                              onRequest && onRequest(request);
-                const char* pszAnswer = bTaken ? TAKEN : IGNORED;
-                ssize_t nWritten =
-                    send(pConnection->fd, pszAnswer, std::strlen(pszAnswer), MSG_NOSIGNAL);
-                (void)nWritten; // a sender that went away needs no answer
-                finish();
-            });
+        QObject::connect(pNotifier, &QSocketNotifier::activated, pNotifier,
+                         [this, pWeak, finish]() {
+                             Connection pHeld = pWeak.lock();
+                             if (pHeld && pHeld->fd >= 0 && Read(pHeld))
+                                 finish();
+                         });
     }
 };
 
@@ -171,6 +239,7 @@ BOOL CRequestChannel::Listen(const char* lpszClassName, Handler onRequest)
         return FALSE;
     }
     pListener->fd = fd;
+    Listener::OpenSpare(pListener->fdSpare);
     chmod(pListener->strPath.c_str(), 0600);
     if (lstat(pListener->strPath.c_str(), &st) == 0) {
         pListener->nDevice = st.st_dev;

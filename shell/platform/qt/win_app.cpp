@@ -178,10 +178,7 @@ void CWinApp::InitApplication()
         m_pszAppName = m_strAppName.c_str();
     }
     // Without a home folder there is no settings file: the defaults apply, nothing is saved.
-    std::string strSettingsDir = GetSettingsDirectory();
-    if (!strSettingsDir.empty())
-        m_strProfileName =
-            strSettingsDir + "/" + ToStdString(exe.completeBaseName().toUpper()) + ".INI";
+    m_strProfileName = GetSettingsFilePath();
     QDir dir = exe.absoluteDir();
     QString strBeside = dir.filePath(QStringLiteral("help/index.html"));
     QString strInstalled =
