@@ -1,8 +1,8 @@
 // The calculator in the user's language, run once per locale (see CMakeLists.txt): Japanese,
 // its own, under ja_JP and C; English under en_US and under de_DE, which has no translation.
-// Captions, names, Qt's own context menu and the evaluator's messages, read through the
-// widgets; and the settings file a session leaves, copied out for the comparison across the
-// runs.
+// Captions, names, the icon's menu, Qt's own context menu and the evaluator's messages, read
+// through the widgets; and the settings file a session leaves, copied out for the comparison across
+// the runs.
 #include <QAccessible>
 #include <QMenu>
 #include <QtGui/private/qguiapplication_p.h>
@@ -11,6 +11,7 @@
 
 #include <clocale>
 
+#include "tests/platform/frame_access.h"
 #include "tests/shell/shell_test_support.h"
 
 using namespace shell_test;
@@ -108,6 +109,20 @@ private slots:
         }
         QCOMPARE(groups, (g_bEnglish ? QStringList{"Display base", "Angle unit"}
                                      : QStringList{"表示形式", "角度の単位"}));
+    }
+
+    void iconMenu()
+    {
+        QVERIFY(StartProgram());
+        QStringList entries;
+        for (QAction* pAction : GetMenuWidget(Frame())->actions()) {
+            if (!pAction->isSeparator())
+                entries << pAction->text();
+        }
+        QCOMPARE(entries,
+                 (g_bEnglish ? QStringList{"Open Mirvane (&R)", "&About Mirvane...", "&Close"}
+                             : QStringList{"ミルヴァンを使う(&R)", "このミルヴァンについて...(&A)",
+                                           "閉じる(&C)"}));
     }
 
     // Qt's own texts speak the program's language: one language in one window.
