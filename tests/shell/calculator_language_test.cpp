@@ -4,6 +4,7 @@
 // through the widgets; and the settings file a session leaves, copied out for the comparison across
 // the runs.
 #include <QAccessible>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/qpa/qplatformaccessibility.h>
@@ -125,13 +126,20 @@ private slots:
                                            "閉じる(&C)"}));
     }
 
-    // Qt's own texts speak the program's language: one language in one window.
+    // Qt's own texts speak the program's language: one language in one window. The menu is
+    // asked for as the user does (the menu key), since Qt's translation comes with it.
     void contextMenuOfTheExpression()
     {
         QVERIFY(StartProgram());
-        std::unique_ptr<QMenu> pMenu(ExpressionEdit()->createStandardContextMenu());
+        QLineEdit* pEdit = ExpressionEdit();
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, pEdit->rect().center(),
+                                pEdit->mapToGlobal(pEdit->rect().center()));
+        QApplication::sendEvent(pEdit, &event);
+        auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(pMenu != nullptr);
         QVERIFY(!pMenu->actions().isEmpty());
         QString strFirst = pMenu->actions().first()->text().section(QLatin1Char('\t'), 0, 0);
+        pMenu->close();
         QCOMPARE(strFirst, Shown("元に戻す(&U)", "&Undo"));
     }
 

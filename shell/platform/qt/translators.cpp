@@ -1,6 +1,7 @@
 #include "shell/platform/qt/translators.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -23,6 +24,28 @@ bool Install(const QString& strFile, const QString& strFolder = QString())
     return QCoreApplication::installTranslator(pTranslator);
 }
 
+// Qt's own texts first show in a context menu. Their translation is loaded then, not at start,
+// where Qt's translator and its 130 kB file would be paged in for a menu most sessions never
+// open; the first context menu event comes before the menu is made.
+class QtTranslationLoader : public QObject {
+public:
+    QtTranslationLoader() : QObject(QCoreApplication::instance())
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* /*pWatched*/, QEvent* pEvent) override
+    {
+        if (pEvent->type() != QEvent::ContextMenu)
+            return false;
+        QCoreApplication::instance()->removeEventFilter(this);
+        // Without Qt's translations installed its texts stay English; nothing else is lost.
+        Install(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+        deleteLater();
+        return false;
+    }
+};
+
 } // namespace
 
 void InstallTranslators()
@@ -35,8 +58,7 @@ void InstallTranslators()
         Install(QString::fromLatin1(kProgramTranslation));
         return;
     }
-    // Without Qt's translations installed its texts stay English; nothing else is lost.
-    Install(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    new QtTranslationLoader;
 }
 
 CString TranslateText(const CString& strText)
