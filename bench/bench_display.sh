@@ -1,6 +1,7 @@
 # Shared by the benchmarks that need an X server: sourced, not run.
 # Starts Xvfb on a free display, waits until it accepts connections and exports DISPLAY and a
-# private XDG_CONFIG_HOME and XDG_RUNTIME_DIR under $tmp (which the caller creates and removes).
+# private XDG_CONFIG_HOME and XDG_RUNTIME_DIR under $tmp (which the caller creates and removes),
+# and runs the programs in Japanese.
 
 start_display() {
   : >"$tmp/display"
@@ -20,6 +21,8 @@ start_display() {
     sleep 0.01
   done
   export DISPLAY=":$n" XDG_CONFIG_HOME="$tmp/config" XDG_RUNTIME_DIR="$tmp/run"
+  # The program's own language, whose window title the benchmarks wait for.
+  export LC_ALL=C.UTF-8 LANGUAGE=
   mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
   chmod 700 "$XDG_RUNTIME_DIR"
 }

@@ -5,6 +5,9 @@
 set -euo pipefail
 
 run_pkgs=(cmake g++ make qt6-base-dev qt6-wayland libgl-dev libxcb1-dev fonts-noto-cjk)
+# The English translation is built with lrelease (Qt6LinguistTools); Qt's own texts in Japanese
+# come from its translations.
+run_pkgs+=(qt6-tools-dev qt6-l10n-tools qt6-translations-l10n)
 # libclang-rt-dev is the sanitizer and fuzzer runtime of the clang that the clang package installs.
 test_pkgs=("${run_pkgs[@]}" libgtest-dev libbenchmark-dev libmuparser-dev clang libclang-rt-dev
            clang-format xvfb xauth xdotool xclip desktop-file-utils hicolor-icon-theme locales libx11-dev

@@ -14,6 +14,7 @@
 #include "shell/platform/combo_box.h"
 #include "shell/platform/resource_lookup.h"
 #include "shell/platform/system_metrics.h"
+#include "shell/platform/user_language.h"
 #include "shell/platform/win_app.h"
 
 namespace {
@@ -59,6 +60,18 @@ void EnableMainWindow(BOOL bEnable)
 CProfileStore SettingsStore()
 {
     return CProfileStore(AfxGetApp()->m_pszProfileName);
+}
+
+// The evaluator speaks Japanese; the result field, the user's language. A math error is its
+// kind, the infix, the routine's name and the suffix, of which only the infix is Japanese.
+CString InUserLanguage(const CString& strError)
+{
+    const CString strInfix = EvaluatorMessage::kMathErrorInfix;
+    size_t nInfix = strError.find(strInfix);
+    if (nInfix == CString::npos)
+        return TranslateText(strError);
+    return strError.substr(0, nInfix) + TranslateText(strInfix) +
+           strError.substr(nInfix + strInfix.size());
 }
 
 } // namespace
@@ -245,7 +258,7 @@ void CCalculatorDialog::OnCalculate()
     UpdateData(TRUE);
     m_bEngineering = 0;
     if (m_strExpression.empty()) {
-        m_strResult = EvaluatorMessage::kEnterExpression;
+        m_strResult = TranslateText(EvaluatorMessage::kEnterExpression);
         UpdateData(FALSE);
         GotoExpression();
         return;
@@ -258,7 +271,7 @@ void CCalculatorDialog::OnCalculate()
         ShowNewestEntry();
         return;
     }
-    m_strResult = m_context.GetError();
+    m_strResult = InUserLanguage(m_context.GetError());
     UpdateData(FALSE);
     GotoExpression();
     int nCaret = CharacterPosition(m_strExpression, m_context.GetErrorPos());

@@ -7,6 +7,7 @@
 #include "resources/resource_ids.h"
 #include "shell/calculator_dialog.h"
 #include "shell/platform/edit.h"
+#include "shell/platform/user_language.h"
 
 namespace {
 
@@ -25,9 +26,9 @@ void CCalculatorDialog::FormatResult()
     double dValue = m_context.GetValue();
     if (IsDecimalBase(m_nBase) && m_bEngineering)
         m_strResult = CNumberText::FormatEngineering(m_dEngMantissa, m_nEngExponent);
-    else
-        m_strResult =
-            CNumberText::FormatForBase(dValue, IsDecimalBase(m_nBase) ? kBaseDecimal : m_nBase);
+    else // a number, or the over-range message in the user's language
+        m_strResult = TranslateText(
+            CNumberText::FormatForBase(dValue, IsDecimalBase(m_nBase) ? kBaseDecimal : m_nBase));
     UpdateData(FALSE);
     GotoExpression();
     COptionDialog options;

@@ -47,7 +47,8 @@ public:
     // field or a combo box.
     void GotoDlgCtrl(CWnd* pWndCtrl);
 
-    // Names the radio group that begins at control nIDFirst, for assistive technology.
+    // Names the radio group that begins at control nIDFirst, for assistive technology, in the
+    // user's language.
     void SetGroupName(int nIDFirst, const CString& strName);
 
     // Dialog units to pixels with this dialog's font.

@@ -41,7 +41,8 @@ public:
     virtual int ExitInstance(); // the default returns the code the message loop ended with
     virtual int Run();
 
-    // Derives the file names from the running executable; AfxWinMain calls it.
+    // Installs the translators of the user's language (shell/platform/user_language.h) and
+    // derives the file names from the running executable; AfxWinMain calls it.
     void InitApplication();
     // The application id: the desktop entry's name without ".desktop", by which docks and
     // Wayland compositors know the program's windows. Call it before the first window.
@@ -70,7 +71,7 @@ public:
 
     CWnd* m_pMainWnd = nullptr;
     HINSTANCE m_hInstance = nullptr;
-    const char* m_pszAppName = "";      // the application title
+    const char* m_pszAppName = "";      // the application title, in the user's language
     const char* m_pszExeName = "";      // the executable's file title
     const char* m_pszHelpFilePath = ""; // the help document (may be pointed elsewhere)
     const char* m_pszProfileName = "";  // the settings file's full path

@@ -50,7 +50,8 @@ public:
 
     // The name assistive technology gives the window or control. A button is named by its
     // caption, an edit field, combo box or list box by the label before it in the template;
-    // this names the others, or renames.
+    // this names the others, or renames. The name is a text of the program's: it is given in
+    // the user's language.
     void SetAccessibleName(const CString& strName);
 
     // The control nID of a dialog, or nullptr. Its wrapper stays valid until the dialog's

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -37,8 +38,10 @@ std::string ReadFile(const std::string& strPath)
     return stream.str();
 }
 
-// Runs mirvane-calc with the arguments and strInput as its standard input.
-CalcRun RunCalc(const std::vector<std::string>& astrArgs, const std::string& strInput = "")
+// Runs mirvane-calc with the arguments and strInput as its standard input, with the
+// environment's variables changed as strEnvironment ("NAME=value ...") says.
+CalcRun RunCalc(const std::vector<std::string>& astrArgs, const std::string& strInput = "",
+                const std::string& strEnvironment = "")
 {
     std::string strDir = testing::TempDir();
     // ctest runs the cases as parallel processes: keep their files apart.
@@ -46,7 +49,8 @@ CalcRun RunCalc(const std::vector<std::string>& astrArgs, const std::string& str
     std::string strIn = strDir + "mirvane_calc_in_" + strTag + ".txt";
     std::string strErr = strDir + "mirvane_calc_err_" + strTag + ".txt";
     std::ofstream(strIn, std::ios::binary) << strInput;
-    std::string strCommand = Quoted(MIRVANE_CALC);
+    std::string strCommand = strEnvironment.empty() ? "" : "env " + strEnvironment + " ";
+    strCommand += Quoted(MIRVANE_CALC);
     for (const std::string& strArg : astrArgs)
         strCommand += " " + Quoted(strArg);
     strCommand += " <" + Quoted(strIn) + " 2>" + Quoted(strErr);
@@ -93,6 +97,26 @@ TEST(MirvaneCalc, ArgumentsShareOneEvaluatorState)
         {{""}, "数式を入力してください\n", 1},
         {{"--", "1/3"}, "0.333333333333333\n", 0},
     });
+}
+
+// Scripts read the messages: they stay Japanese whatever the user's language.
+TEST(MirvaneCalc, MessagesAreJapaneseUnderEveryLocale)
+{
+    // The tests build the locales they use; LOCPATH names the folder.
+    const char* pszBuilt = std::getenv("MIRVANE_TEST_LOCPATH");
+    if (pszBuilt != nullptr && *pszBuilt != '\0')
+        setenv("LOCPATH", pszBuilt, 1);
+    for (const char* pszLocale : {"en_US.UTF-8", "de_DE.UTF-8"}) {
+        if (std::setlocale(LC_ALL, pszLocale) == nullptr)
+            GTEST_SKIP() << pszLocale << " is not on this system";
+        std::setlocale(LC_ALL, "C");
+        std::string strEnvironment = std::string("LANGUAGE= LC_ALL=") + pszLocale;
+        CalcRun run = RunCalc({"4/0", "sqrt(-1)", "1+"}, "", strEnvironment);
+        EXPECT_EQ(run.strOut, "'0'で除算しようとしました\t3\nDOMAINエラーです(sqrt)\t7\n"
+                              "数式に誤りがあります\t2\n")
+            << pszLocale;
+        EXPECT_EQ(run.strErr, "") << pszLocale;
+    }
 }
 
 TEST(MirvaneCalc, BasesAndAngles)

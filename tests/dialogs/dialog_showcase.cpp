@@ -2,12 +2,16 @@
 //   dialog_showcase 102   the variables, some of them changed
 //   dialog_showcase 103   the user-defined functions, one of them longer than its field
 //   dialog_showcase 100   the About box
+//   dialog_showcase 104   the options
+//   dialog_showcase 0     a message box: the help document is missing
+// Under LC_ALL=en_US.UTF-8 (with the locale there) they show in English.
 #include <cfloat>
 #include <cstdlib>
 
 #include <QApplication>
 
 #include "dialogs/about_dialog.h"
+#include "dialogs/option_dialog.h"
 #include "dialogs/user_function_dialog.h"
 #include "dialogs/variable_dialog.h"
 #include "resources/dialog_templates.h"
@@ -51,6 +55,15 @@ int main(int argc, char** argv)
     if (nTemplate == 100) {
         CAboutDialog dlg;
         return dlg.DoModal() == IDOK ? 0 : 1;
+    }
+    if (nTemplate == 104) {
+        COptionDialog dlg;
+        return dlg.DoModal() == IDOK ? 0 : 1;
+    }
+    if (nTemplate == 0) {
+        app.m_pszHelpFilePath = "/nonexistent/help.html";
+        app.WinHelp(0, HELP_CONTENTS);
+        return 0;
     }
     if (nTemplate == 103) {
         CUserFunctionDialog dlg;

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks that a desktop finds everything
 # there: the programs, the help document where the program looks for it, the desktop
-# entry (valid) and the icon in the hicolor theme.
-# usage: install_test.sh BUILD_DIR PROBE_EXECUTABLE
+# entry (valid, in English and Japanese) and the icon in the hicolor theme.
+# usage: install_test.sh BUILD_DIR PROBE_EXECUTABLE SOURCE_DIR
 set -euo pipefail
 
 build=$1
 probe=$2
+source=$3
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 
@@ -30,10 +31,22 @@ if [ -f "$entry" ]; then
   grep -qx 'Icon=mirvane' "$entry" || fail "desktop entry does not name the mirvane icon"
   # What the icon's menu offers, for a dock's or a menu's right click.
   grep -qx 'Actions=about;quit;' "$entry" || fail "desktop entry lists no about and quit actions"
-  for action in 'about:バージョン情報:mirvane --about' 'quit:終了:mirvane --quit'; do
-    IFS=: read -r id name exec <<<"$action"
+  # English by default, Japanese under ja: the program's title as its windows show it.
+  title_ja='ミルヴァン３号'
+  title_en=$(sed -n "/<source>$title_ja<\/source>/{n;s/.*<translation>\(.*\)<\/translation>.*/\1/p}" \
+             "$source/resources/mirvane_en.ts")
+  [ -n "$title_en" ] || fail "the translation holds no English title"
+  grep -qx "Name=$title_en" "$entry" || fail "desktop entry's Name is not $title_en"
+  grep -qx "Name\[ja\]=$title_ja" "$entry" || fail "desktop entry's Name[ja] is not $title_ja"
+  for key in GenericName Comment Keywords; do
+    grep -q "^$key=[ -~]*$" "$entry" || fail "desktop entry has no English $key"
+    grep -q "^$key\[ja\]=" "$entry" || fail "desktop entry has no Japanese $key"
+  done
+  for action in 'about:About:バージョン情報:mirvane --about' 'quit:Quit:終了:mirvane --quit'; do
+    IFS=: read -r id name name_ja exec <<<"$action"
     body=$(sed -n "/^\[Desktop Action $id\]/,/^\[/p" "$entry")
     grep -qx "Name=$name" <<<"$body" || fail "action $id is not named $name"
+    grep -qx "Name\[ja\]=$name_ja" <<<"$body" || fail "action $id is not named $name_ja in Japanese"
     grep -qx "Exec=$exec" <<<"$body" || fail "action $id does not run $exec"
   done
 else

@@ -1,5 +1,6 @@
 #include "shell/platform/qt/caption_text.h"
 #include "shell/platform/qt/std_text.h"
+#include "shell/platform/user_language.h"
 
 namespace {
 
@@ -59,9 +60,14 @@ QString WithoutAccessKeyNotes(const QString& str)
     return strOut;
 }
 
-QString Convert(const CString& strCaption, bool bMnemonic)
+// Captions are the program's own texts, shown in the user's language.
+QString Translated(const CString& strCaption)
 {
-    QString strIn = QString::fromStdString(strCaption);
+    return QString::fromStdString(TranslateText(strCaption));
+}
+
+QString Convert(const QString& strIn, bool bMnemonic)
+{
     QString strOut;
     for (int i = 0; i < strIn.size(); ++i) {
         QChar ch = strIn.at(i);
@@ -88,19 +94,18 @@ QString Convert(const CString& strCaption, bool bMnemonic)
 
 QString CaptionToMnemonicText(const CString& strCaption)
 {
-    return Convert(strCaption, true);
+    return Convert(Translated(strCaption), true);
 }
 
 QString CaptionToPlainText(const CString& strCaption)
 {
-    return Convert(strCaption, false);
+    return Convert(Translated(strCaption), false);
 }
 
 QString CaptionToAccessibleName(const CString& strCaption)
 {
     // A bracket that holds a Roman mark is the access key's annotation.
-    QString strIn = WithoutAccessKeyNotes(QString::fromStdString(strCaption));
-    QString strName = Convert(ToStdString(strIn), false).simplified();
+    QString strName = Convert(WithoutAccessKeyNotes(Translated(strCaption)), false).simplified();
     while (strName.endsWith(QLatin1Char(':')) || strName.endsWith(QChar(0xFF1A)))
         strName.chop(1);
     return strName;

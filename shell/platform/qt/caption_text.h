@@ -1,7 +1,8 @@
 #pragma once
 // Captions mark their access keys: \x1E before the key of a Roman keyboard layout, \x1F
 // before the key of a kana layout. On this desktop the Roman key is the access key and the
-// kana key is dropped: "(\x1EC\x1Fｿ)" shows as "(C)" with C underlined.
+// kana key is dropped: "(\x1EC\x1Fｿ)" shows as "(C)" with C underlined. A caption is the
+// program's own text: each conversion takes it into the user's language first.
 
 #include <QString>
 

@@ -35,6 +35,7 @@
 #include "shell/platform/qt/typing_limit.h"
 #include "shell/platform/resource_lookup.h"
 #include "shell/platform/static_text.h"
+#include "shell/platform/user_language.h"
 #include "shell/platform/win_app.h"
 #include "shell/platform/window_styles.h"
 
@@ -522,7 +523,7 @@ void CDialog::GotoDlgCtrl(CWnd* pWndCtrl)
 void CDialog::SetGroupName(int nIDFirst, const CString& strName)
 {
     if (DialogWidget* pWindow = DialogWidget::Of(this))
-        pWindow->SetGroupName(nIDFirst, QString::fromStdString(strName));
+        pWindow->SetGroupName(nIDFirst, QString::fromStdString(TranslateText(strName)));
 }
 
 void CDialog::MapDialogRect(LPRECT lpRect) const

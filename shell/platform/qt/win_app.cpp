@@ -22,7 +22,9 @@
 #include "settings/profile_store.h"
 #include "shell/platform/message_box.h"
 #include "shell/platform/qt/std_text.h"
+#include "shell/platform/qt/translators.h"
 #include "shell/platform/user_dirs.h"
+#include "shell/platform/user_language.h"
 #include "shell/platform/wnd.h"
 
 extern char** environ;
@@ -171,12 +173,11 @@ HINSTANCE AfxGetInstanceHandle()
 
 void CWinApp::InitApplication()
 {
+    InstallTranslators();
     QFileInfo exe(QCoreApplication::applicationFilePath());
     m_strExeName = ToStdString(exe.completeBaseName());
-    if (m_strAppName.empty()) {
-        m_strAppName = m_strExeName;
-        m_pszAppName = m_strAppName.c_str();
-    }
+    m_strAppName = m_strAppName.empty() ? m_strExeName : TranslateText(m_strAppName);
+    m_pszAppName = m_strAppName.c_str();
     // Without a home folder there is no settings file: the defaults apply, nothing is saved.
     m_strProfileName = GetSettingsFilePath();
     QDir dir = exe.absoluteDir();

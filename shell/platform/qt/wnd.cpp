@@ -19,6 +19,7 @@
 #include "shell/platform/qt/std_text.h"
 #include "shell/platform/qt/tray_frame_widget.h"
 #include "shell/platform/qt/typing_limit.h"
+#include "shell/platform/user_language.h"
 #include "shell/platform/win_app.h"
 
 namespace {
@@ -410,7 +411,7 @@ void CWnd::SetAccessibleName(const CString& strName)
 {
     if (!m_hWnd)
         return;
-    QString strQtName = QString::fromStdString(strName);
+    QString strQtName = QString::fromStdString(TranslateText(strName));
     WidgetOf(m_hWnd)->setAccessibleName(strQtName);
     if (auto* pCombo = qobject_cast<QComboBox*>(WidgetOf(m_hWnd));
         pCombo != nullptr && pCombo->lineEdit() != nullptr)

@@ -1,0 +1,16 @@
+# The settings files that the same session left in each language (-DDIR=folder) are the same,
+# byte for byte. A run whose locale this machine lacks left none, and skipped: then this skips.
+file(GLOB copies ${DIR}/*.INI)
+list(LENGTH copies count)
+if(count LESS 4)
+  message("SKIP: only ${count} of the 4 language runs left a settings file")
+  cmake_language(EXIT 77)
+endif()
+list(GET copies 0 first)
+foreach(copy ${copies})
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${first} ${copy} RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "${copy} differs from ${first}")
+  endif()
+endforeach()
+message(STATUS "the same settings file in all ${count} languages")
