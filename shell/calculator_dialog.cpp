@@ -143,6 +143,10 @@ void CCalculatorDialog::NameControls()
     GetExpressionBox()->SetAccessibleName(kExpressionName);
     SetGroupName(IDC_BASE_BIN, kBaseGroupName);
     SetGroupName(IDC_ANGLE_DEG, kAngleGroupName);
+    // The angle group has no tab stop and its captions no access key; these reach it.
+    SetAccessKey('D', IDC_ANGLE_DEG);
+    SetAccessKey('R', IDC_ANGLE_RAD);
+    SetAccessKey('G', IDC_ANGLE_GRA);
 }
 
 // Centred on the desktop's work area unless a position is stored; a stored one is taken as
@@ -248,6 +252,7 @@ void CCalculatorDialog::OnCalculate()
         m_strResult = EvaluatorMessage::kEnterExpression;
         UpdateData(FALSE);
         GotoExpression();
+        AnnounceResult();
         return;
     }
     UpdateHistory();
@@ -261,6 +266,7 @@ void CCalculatorDialog::OnCalculate()
     m_strResult = m_context.GetError();
     UpdateData(FALSE);
     GotoExpression();
+    AnnounceResult();
     int nCaret = CharacterPosition(m_strExpression, m_context.GetErrorPos());
     pExpression->SetEditSel(nCaret, nCaret);
 }

@@ -163,6 +163,8 @@ void CWinApp::InitApplication()
         m_strAppName = m_strExeName;
         m_pszAppName = m_strAppName.c_str();
     }
+    // The title a tray host lists the icon by, and a screen reader the program.
+    QCoreApplication::setApplicationName(QString::fromStdString(m_strAppName));
     // Without a home folder there is no settings file: the defaults apply, nothing is saved.
     std::string strSettingsDir = GetSettingsDirectory();
     if (!strSettingsDir.empty())
