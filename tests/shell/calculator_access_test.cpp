@@ -2,7 +2,9 @@
 // with its role, the radio groups as groups, each result and error told as a change of the
 // result field's text; and the dialog rules in the real window (Alt with an unmarked letter,
 // a pasted block of lines, the result field's selection after copying, the variables list).
+#include <QAbstractButton>
 #include <QAccessible>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QListWidget>
@@ -26,9 +28,22 @@ const char kSyntaxError[] = "数式に誤りがあります";
 
 // The texts the result field was said to take, newest last.
 QStringList g_announced;
+// The news told to a screen reader, newest last: an announcement (Qt 6.8) or the text of the
+// notification shown (Qt 6.4).
+QStringList g_news;
 
 void RecordTextChange(QAccessibleEvent* pEvent)
 {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    if (pEvent->type() == QAccessible::Announcement)
+        g_news << static_cast<QAccessibleAnnouncementEvent*>(pEvent)->message();
+#else
+    if (pEvent->type() == QAccessible::ObjectShow) {
+        QAccessibleInterface* pShown = pEvent->accessibleInterface();
+        if (pShown != nullptr && pShown->role() == QAccessible::Notification)
+            g_news << pShown->text(QAccessible::Name);
+    }
+#endif
     QWidget* pResult = Calculator() != nullptr ? Control(IDC_RESULT) : nullptr;
     if (pResult == nullptr || pEvent->object() != pResult)
         return;
@@ -36,6 +51,12 @@ void RecordTextChange(QAccessibleEvent* pEvent)
         g_announced << static_cast<QAccessibleTextUpdateEvent*>(pEvent)->textInserted();
     else if (pEvent->type() == QAccessible::TextInserted)
         g_announced << static_cast<QAccessibleTextInsertEvent*>(pEvent)->textInserted();
+}
+
+bool FocusInExpressionBox()
+{
+    QWidget* pFocus = QApplication::focusWidget();
+    return pFocus != nullptr && (pFocus == ExpressionBox() || pFocus == ExpressionEdit());
 }
 
 QAccessibleInterface* Accessible(QObject* pObject)
@@ -64,6 +85,7 @@ private slots:
     {
         RemoveSettings();
         g_announced.clear();
+        g_news.clear();
     }
 
     void cleanup() { EndProgram(); }
@@ -212,6 +234,98 @@ private slots:
         QCOMPARE(g_announced.last(), QString("255"));
         Click(IDC_BASE_HEX); // another base is another text
         QCOMPARE(g_announced.last(), QString("FF"));
+    }
+
+    // Told once each, the same text again too, while the focus stays in the expression box.
+    void eachResultAndErrorIsToldOnceAsNews()
+    {
+        QVERIFY(StartProgram());
+        QCoreApplication::processEvents();
+        g_news.clear();
+        QStringList expected;
+        auto step = [&](const QString& strNews) {
+            expected << strNews;
+            QTRY_COMPARE(g_news, expected);
+            QVERIFY(FocusInExpressionBox());
+        };
+        Calculate("1+2");
+        step("3");
+        Calculate("2+1");
+        step("3");
+        Calculate("5+");
+        step(kSyntaxError);
+        Calculate("");
+        step("数式を入力してください");
+        Calculate("255");
+        step("255");
+        Click(IDC_BASE_HEX);
+        step("FF");
+        Click(IDC_BASE_DEC);
+        step("255");
+        Calculate("123456789");
+        step("123456789");
+        Click(IDC_ENG_PLUS);
+        step(ResultText());
+        QCOMPARE(g_news.size(), 9); // and nothing else came in the end
+        QCoreApplication::processEvents();
+        QCOMPARE(g_news, expected);
+    }
+
+    // Alt+D, Alt+R and Alt+G choose the angle unit as a click on its button does, from the
+    // expression box, where the focus stays, and tell the unit chosen.
+    void theAngleKeysChooseTheirUnit_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("sine"); // sin(90) in that unit
+        QTest::newRow("Alt+D") << int(Qt::Key_D) << IDC_ANGLE_DEG << "DEG"
+                               << "1";
+        QTest::newRow("Alt+R") << int(Qt::Key_R) << IDC_ANGLE_RAD << "RAD"
+                               << "0.893996663600558";
+        QTest::newRow("Alt+G") << int(Qt::Key_G) << IDC_ANGLE_GRA << "GRA"
+                               << "0.987688340595138";
+    }
+    void theAngleKeysChooseTheirUnit()
+    {
+        QFETCH(int, key);
+        QFETCH(int, id);
+        QFETCH(QString, name);
+        QFETCH(QString, sine);
+        QVERIFY(StartProgram());
+        Click(id == IDC_ANGLE_GRA ? IDC_ANGLE_RAD : IDC_ANGLE_GRA); // start from another unit
+        Calculate("1");
+        QCoreApplication::processEvents();
+        g_news.clear();
+        PressAccessKey(CalculatorWindow(), Qt::Key(key));
+        QVERIFY(qobject_cast<QAbstractButton*>(Control(id))->isChecked());
+        QVERIFY(FocusInExpressionBox());
+        QTRY_COMPARE(g_news, QStringList{name});
+        Calculate("sin(90)");
+        QCOMPARE(ResultText(), sine);
+    }
+
+    // The keys add no stop: Tab walks the template's tab stops as before, the angle group
+    // not among them.
+    void theTabOrderIsTheTemplates()
+    {
+        QVERIFY(StartProgram());
+        const QList<int> stops{IDC_EXPRESSION,     IDC_COPY_RESULT, IDC_CALCULATE, IDC_VARIABLES,
+                               IDC_USER_FUNCTIONS, IDC_OPTIONS,     IDC_VERSION,   IDC_HELP,
+                               IDC_CLOSE,          IDC_ENG_PLUS,    IDC_ENG_MINUS, IDC_BASE_DEC};
+        QList<int> walked;
+        for (int i = 0; i <= stops.size(); ++i) {
+            QWidget* pFocus = QApplication::focusWidget();
+            int nID = 0;
+            for (int nStop : stops) {
+                QWidget* pStop = Control(nStop);
+                if (pFocus == pStop || (pFocus != nullptr && pFocus->parentWidget() == pStop))
+                    nID = nStop;
+            }
+            walked << nID;
+            QTest::keyClick(pFocus, Qt::Key_Tab);
+        }
+        QCOMPARE(walked, stops + QList<int>{IDC_EXPRESSION});
     }
 
     void altWithAnUnmarkedLetterTypesNothing()
