@@ -10,6 +10,17 @@ namespace {
 constexpr int kNameLimit = 31;
 constexpr int kExprLimit = 255;
 
+// What assistive technology calls an expression field: its row's name label, so that the
+// five are told apart ("式" alone names all of them).
+const char kExprNameFormat[] = "%sの式";
+
+CString ExprName(const CString& strFunctionName)
+{
+    CString strName = kExprNameFormat;
+    strName.replace(strName.find("%s"), 2, strFunctionName);
+    return strName;
+}
+
 } // namespace
 
 CUserFunctionDialog::CUserFunctionDialog(CWnd* pParent)
@@ -47,6 +58,10 @@ BOOL CUserFunctionDialog::OnInitDialog()
         GetDlgItem<CEdit>(IDC_FUNCTION_NAME1 + i)->LimitText(kNameLimit);
     for (int i = 0; i < CEvaluator::FUNCTION_COUNT; ++i)
         GetDlgItem<CEdit>(IDC_FUNCTION_EXPR1 + i)->LimitText(kExprLimit);
+    for (int i = 0; i < CEvaluator::FUNCTION_COUNT; ++i) {
+        CWnd* pExpr = GetDlgItem(IDC_FUNCTION_EXPR1 + i);
+        pExpr->SetAccessibleName(ExprName(GetDlgItem(IDC_FUNCTION_NAME1 + i)->GetAccessibleName()));
+    }
     GotoDlgCtrl(GetDlgItem(IDC_FUNCTION_NAME1));
     return FALSE;
 }

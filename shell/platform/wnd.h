@@ -52,6 +52,7 @@ public:
     // caption, an edit field, combo box or list box by the label before it in the template;
     // this names the others, or renames.
     void SetAccessibleName(const CString& strName);
+    CString GetAccessibleName() const;
     // Tells assistive technology the text once, as news from this window, without moving the
     // focus: a screen reader speaks it even though the window or control is not focused.
     void Announce(const CString& strText);

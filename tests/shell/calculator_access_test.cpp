@@ -201,21 +201,42 @@ private slots:
             QVERIFY(pDialog->Create(id));
             pWindow = WidgetOf(pDialog->GetSafeHwnd());
         }
+        // The table a screen reader walks: role and name of every node, printed in the log.
         QList<QAccessibleInterface*> pending{Accessible(pWindow)};
-        int nSeen = 0;
+        QStringList table;
+        QMap<QString, int> controlNames; // what the user reaches, by name
         while (!pending.isEmpty()) {
             QAccessibleInterface* pNode = pending.takeFirst();
-            ++nSeen;
-            QString strWhat = QString("%1: role %2").arg(nSeen).arg(int(pNode->role()));
-            QVERIFY2(!pNode->text(QAccessible::Name).isEmpty(), qPrintable(strWhat));
+            QString strName = pNode->text(QAccessible::Name);
+            QString strRow = QString("%1\t%2").arg(int(pNode->role()), 4, 16).arg(strName);
+            table << strRow;
+            QVERIFY2(!strName.isEmpty(), qPrintable(strRow));
             QVERIFY2(pNode->role() != QAccessible::Client && pNode->role() != QAccessible::NoRole,
-                     qPrintable(strWhat));
+                     qPrintable(strRow));
+            if (pNode->role() != QAccessible::StaticText && pNode->role() != QAccessible::Graphic &&
+                pNode->role() != QAccessible::Dialog)
+                ++controlNames[strName];
             if (pNode->role() == QAccessible::Dialog || pNode->role() == QAccessible::Grouping) {
                 for (int i = 0; i < pNode->childCount(); ++i)
                     pending << pNode->child(i);
             }
         }
-        QVERIFY(nSeen > 3);
+        qInfo().noquote() << "\n" + table.join('\n');
+        QVERIFY(table.size() > 3);
+        // Each control tells which it is: no two share a name.
+        for (auto it = controlNames.cbegin(); it != controlNames.cend(); ++it)
+            QVERIFY2(it.value() == 1, qPrintable(it.key()));
+        if (id == IDD_USER_FUNCTION) {
+            CWnd* pFunctions = pDialog.get();
+            auto name = [&](int nID) {
+                return Accessible(WidgetOf(pFunctions->GetDlgItem(nID)->GetSafeHwnd()))
+                    ->text(QAccessible::Name);
+            };
+            QCOMPARE(name(IDC_FUNCTION_NAME1 + 2), QString("関数名３"));
+            QCOMPARE(name(IDC_FUNCTION_EXPR1 + 2), QString("関数名３の式"));
+        }
+        if (id == IDD_ABOUT) // its lines are read as they stand
+            QVERIFY(table.filter("ミルヴァン３号B for Windows 3.1").size() == 1);
     }
 
     void resultsAndErrorsAreToldAsTextChanges()

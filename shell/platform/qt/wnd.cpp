@@ -418,6 +418,11 @@ void CWnd::SetAccessibleName(const CString& strName)
         pCombo->lineEdit()->setAccessibleName(strQtName);
 }
 
+CString CWnd::GetAccessibleName() const
+{
+    return m_hWnd ? ToStdString(WidgetOf(m_hWnd)->accessibleName()) : CString();
+}
+
 void CWnd::Announce(const CString& strText)
 {
     if (QWidget* pWidget = m_hWnd ? WidgetOf(m_hWnd) : nullptr)
