@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QtGui/private/qguiapplication_p.h>
@@ -324,6 +325,13 @@ private slots:
         QTRY_COMPARE(g_news, QStringList{name});
         Calculate("sin(90)");
         QCOMPARE(ResultText(), sine);
+        // The help's keys table tells the key, on a line with the unit.
+        QFile help(QString::fromUtf8(App().m_pszHelpFilePath));
+        if (help.open(QIODevice::ReadOnly)) {
+            QString strKey = QString("<kbd>%1</kbd>").arg(QChar(key));
+            QStringList told = QString::fromUtf8(help.readAll()).split('\n').filter(name);
+            QVERIFY2(!told.filter(strKey).filter("<kbd>Alt</kbd>").isEmpty(), qPrintable(strKey));
+        }
     }
 
     // The keys add no stop: Tab walks the template's tab stops as before, the angle group
