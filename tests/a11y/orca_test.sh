@@ -8,7 +8,7 @@ set -uo pipefail
 
 program=$1
 here=$(cd "$(dirname "$0")" && pwd)
-step_timeout=20
+step_timeout=60 # a loaded machine slows Orca down; each step ends as soon as it is heard
 work=$(mktemp -d)
 pids=()
 
@@ -78,5 +78,9 @@ for text in 42 数式に誤りがあります 255 FF RAD; do
   n=$(said "$text")
   [ "$n" -eq 1 ] || fail "\"$text\" was spoken $n times"
 done
+# The focus stayed in the expression box: Orca presented the box when the window opened
+# and when the mouse click on HEX gave the focus back, never after Enter or Alt+R.
+n=$(spoken | grep -c 'editable combo box')
+[ "$n" -eq 2 ] || fail "the expression box was presented $n times, not 2"
 [ -z "${KEEP_WORK:-}" ] || spoken
 echo PASS
