@@ -4,6 +4,7 @@
 # Usage: orca_test.sh MIRVANE
 # Orca's speech is read from its debug log ("SPEECH OUTPUT: '...'"), which it writes whatever
 # the speech synthesiser does; speech-dispatcher runs with its dummy output module.
+# KEEP_WORK=1 keeps the work folder and prints what was spoken.
 set -uo pipefail
 
 program=$1
