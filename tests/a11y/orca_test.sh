@@ -3,7 +3,8 @@
 # it, while the focus stays in the expression box.
 # Usage: orca_test.sh MIRVANE
 # Orca's speech is read from its debug log ("SPEECH OUTPUT: '...'"), which it writes whatever
-# the speech synthesiser does; speech-dispatcher runs with its dummy output module.
+# the synthesiser does: speech-dispatcher is given only its dummy output module, so nothing is
+# ever heard (without a sound device it does not start at all, and Orca logs all the same).
 # KEEP_WORK=1 keeps the work folder and prints what was spoken.
 set -uo pipefail
 
