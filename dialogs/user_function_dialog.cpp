@@ -3,12 +3,24 @@
 #include "resources/resource_ids.h"
 #include "shell/platform/edit.h"
 #include "shell/platform/resource_lookup.h"
+#include "shell/platform/user_language.h"
 
 namespace {
 
 // The limits bind typing only: a longer stored text is shown whole and kept.
 constexpr int kNameLimit = 31;
 constexpr int kExprLimit = 255;
+
+// What assistive technology calls an expression field: its row's name label, so that the
+// five are told apart ("式" alone names all of them).
+const char kExprNameFormat[] = "%sの式";
+
+CString ExprName(const CString& strFunctionName)
+{
+    CString strName = TranslateText(kExprNameFormat);
+    strName.replace(strName.find("%s"), 2, strFunctionName);
+    return strName;
+}
 
 } // namespace
 
@@ -47,6 +59,10 @@ BOOL CUserFunctionDialog::OnInitDialog()
         GetDlgItem<CEdit>(IDC_FUNCTION_NAME1 + i)->LimitText(kNameLimit);
     for (int i = 0; i < CEvaluator::FUNCTION_COUNT; ++i)
         GetDlgItem<CEdit>(IDC_FUNCTION_EXPR1 + i)->LimitText(kExprLimit);
+    for (int i = 0; i < CEvaluator::FUNCTION_COUNT; ++i) {
+        CWnd* pExpr = GetDlgItem(IDC_FUNCTION_EXPR1 + i);
+        pExpr->SetAccessibleName(ExprName(GetDlgItem(IDC_FUNCTION_NAME1 + i)->GetAccessibleName()));
+    }
     GotoDlgCtrl(GetDlgItem(IDC_FUNCTION_NAME1));
     return FALSE;
 }

@@ -72,6 +72,10 @@
         <translation>User Functions</translation>
     </message>
     <message>
+        <source>%sの式</source>
+        <translation>%s expression</translation>
+    </message>
+    <message>
         <source>関数名１:</source>
         <translation>Name 1:</translation>
     </message>

@@ -156,6 +156,10 @@ void CCalculatorDialog::NameControls()
     GetExpressionBox()->SetAccessibleName(kExpressionName);
     SetGroupName(IDC_BASE_BIN, kBaseGroupName);
     SetGroupName(IDC_ANGLE_DEG, kAngleGroupName);
+    // The angle group has no tab stop and its captions no access key; these reach it.
+    SetAccessKey('D', IDC_ANGLE_DEG);
+    SetAccessKey('R', IDC_ANGLE_RAD);
+    SetAccessKey('G', IDC_ANGLE_GRA);
 }
 
 // Centred on the desktop's work area unless a position is stored; a stored one is taken as
@@ -261,6 +265,7 @@ void CCalculatorDialog::OnCalculate()
         m_strResult = TranslateText(EvaluatorMessage::kEnterExpression);
         UpdateData(FALSE);
         GotoExpression();
+        AnnounceResult();
         return;
     }
     UpdateHistory();
@@ -274,6 +279,7 @@ void CCalculatorDialog::OnCalculate()
     m_strResult = InUserLanguage(m_context.GetError());
     UpdateData(FALSE);
     GotoExpression();
+    AnnounceResult();
     int nCaret = CharacterPosition(m_strExpression, m_context.GetErrorPos());
     pExpression->SetEditSel(nCaret, nCaret);
 }

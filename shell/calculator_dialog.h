@@ -55,6 +55,7 @@ protected:
     void OnCopyResult();
     void OnEngPlus();
     void OnEngMinus();
+    void AnnounceResult();
 
 private:
     CComboBox* GetExpressionBox() const;

@@ -31,9 +31,17 @@ void CCalculatorDialog::FormatResult()
             CNumberText::FormatForBase(dValue, IsDecimalBase(m_nBase) ? kBaseDecimal : m_nBase));
     UpdateData(FALSE);
     GotoExpression();
+    AnnounceResult();
     COptionDialog options;
     if (options.m_bAutoCopy)
         OnCopyResult();
+}
+
+// A screen reader speaks the result field only while it has the focus, which it never has.
+void CCalculatorDialog::AnnounceResult()
+{
+    if (CWnd* pResult = GetDlgItem(IDC_RESULT))
+        pResult->Announce(m_strResult);
 }
 
 void CCalculatorDialog::OnBaseChanged()

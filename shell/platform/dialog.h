@@ -51,6 +51,11 @@ public:
     // user's language.
     void SetGroupName(int nIDFirst, const CString& strName);
 
+    // Alt+chLetter (A-Z) clicks button nID from anywhere in the window, though its caption
+    // marks no letter. The focus stays where it is, and assistive technology is told the
+    // button's name, since nothing else on the screen answers the key.
+    void SetAccessKey(char chLetter, int nID);
+
     // Dialog units to pixels with this dialog's font.
     void MapDialogRect(LPRECT lpRect) const;
 

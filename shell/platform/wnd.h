@@ -53,6 +53,10 @@ public:
     // this names the others, or renames. The name is a text of the program's: it is given in
     // the user's language.
     void SetAccessibleName(const CString& strName);
+    CString GetAccessibleName() const;
+    // Tells assistive technology the text once, as news from this window, without moving the
+    // focus: a screen reader speaks it even though the window or control is not focused.
+    void Announce(const CString& strText);
 
     // The control nID of a dialog, or nullptr. Its wrapper stays valid until the dialog's
     // window is created again; once the window is gone its operations do nothing.

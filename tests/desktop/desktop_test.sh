@@ -707,6 +707,11 @@ check_sni_menu() {
   *) fail "the icon's menu reads as: $(printf '%s\n' "$menu" | tr '\t\n' '|;')" ;;
   esac
   menu_all 1 || fail "entries of the icon's menu are disabled: $(tr '\t\n' '|;' <"$work/menu")"
+  # A host lists the icon by its title and shows the tooltip over it: the program's name.
+  local names
+  names=$("$sni_host" names) || fail "the icon's names cannot be read"
+  [ "$(printf '%s' "$names" | cut -f2-)" = $'ミルヴァン３号\tミルヴァン３号' ] ||
+    fail "the icon's id, title and tooltip read as: $(printf '%s' "$names" | tr '\t' '|')"
   "$sni_host" activate
   wait_for_calculator "Activate did not open the calculator"
   if is_wayland; then # no keys there to close it with: the entry finds it open

@@ -4,6 +4,7 @@
 //   sni_host menu           the first item's menu: id, enabled (1/0), type, label; tab-separated
 //   sni_host click TEXT     sends "clicked" to the menu entry whose label contains TEXT
 //   sni_host activate       calls Activate on the first item, as a left click does
+//   sni_host names          the first item's Id, Title and tooltip title; tab-separated
 // Exit status: 0 done, 1 a bus error, 2 usage, 3 no item registered, 4 no such entry.
 
 #include <cstdio>
@@ -171,6 +172,46 @@ int Click(const QDBusConnection& bus, const Item& item, const QString& strText)
     return Fail(4, "no menu entry contains " + strText);
 }
 
+QVariant ItemProperty(const QDBusConnection& bus, const Item& item, const char* pszName)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(item.strService, item.strPath,
+                                                       "org.freedesktop.DBus.Properties", "Get");
+    call << QString(kItemInterface) << QString(pszName);
+    QDBusMessage reply = bus.call(call, QDBus::Block, kReplyWaitMs);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return QVariant();
+    return reply.arguments().first().value<QDBusVariant>().variant();
+}
+
+// ToolTip is (icon name, icon pixmaps (iiay), title, text).
+QString ToolTipTitle(const QVariant& value)
+{
+    const QDBusArgument arg = value.value<QDBusArgument>();
+    QString strIcon, strTitle, strText;
+    arg.beginStructure();
+    arg >> strIcon;
+    arg.beginArray();
+    while (!arg.atEnd()) {
+        int nWidth = 0, nHeight = 0;
+        QByteArray bytes;
+        arg.beginStructure();
+        arg >> nWidth >> nHeight >> bytes;
+        arg.endStructure();
+    }
+    arg.endArray();
+    arg >> strTitle >> strText;
+    arg.endStructure();
+    return strTitle;
+}
+
+int PrintNames(const QDBusConnection& bus, const Item& item)
+{
+    QTextStream(stdout) << ItemProperty(bus, item, "Id").toString() << '\t'
+                        << ItemProperty(bus, item, "Title").toString() << '\t'
+                        << ToolTipTitle(ItemProperty(bus, item, "ToolTip")) << '\n';
+    return 0;
+}
+
 int Activate(const QDBusConnection& bus, const Item& item)
 {
     QDBusMessage call =
@@ -200,15 +241,17 @@ int main(int argc, char** argv)
         return 0;
     }
     Item item;
-    const bool bKnown = strCommand == "menu" || strCommand == "activate" ||
+    const bool bKnown = strCommand == "menu" || strCommand == "activate" || strCommand == "names" ||
                         (strCommand == "click" && args.size() == 2);
     if (!bKnown)
-        return Fail(2, "usage: sni_host serve|items|menu|click TEXT|activate");
+        return Fail(2, "usage: sni_host serve|items|menu|click TEXT|activate|names");
     if (!FirstItem(bus, item))
         return Fail(3, "no item is registered");
     if (strCommand == "menu")
         return PrintMenu(bus, item);
     if (strCommand == "click")
         return Click(bus, item, args.at(1));
+    if (strCommand == "names")
+        return PrintNames(bus, item);
     return Activate(bus, item);
 }

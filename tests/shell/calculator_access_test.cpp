@@ -2,8 +2,11 @@
 // with its role, the radio groups as groups, each result and error told as a change of the
 // result field's text; and the dialog rules in the real window (Alt with an unmarked letter,
 // a pasted block of lines, the result field's selection after copying, the variables list).
+#include <QAbstractButton>
 #include <QAccessible>
+#include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QtGui/private/qguiapplication_p.h>
@@ -26,9 +29,22 @@ const char kSyntaxError[] = "数式に誤りがあります";
 
 // The texts the result field was said to take, newest last.
 QStringList g_announced;
+// The news told to a screen reader, newest last: an announcement (Qt 6.8) or the text of the
+// notification shown (Qt 6.4).
+QStringList g_news;
 
 void RecordTextChange(QAccessibleEvent* pEvent)
 {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    if (pEvent->type() == QAccessible::Announcement)
+        g_news << static_cast<QAccessibleAnnouncementEvent*>(pEvent)->message();
+#else
+    if (pEvent->type() == QAccessible::ObjectShow) {
+        QAccessibleInterface* pShown = pEvent->accessibleInterface();
+        if (pShown != nullptr && pShown->role() == QAccessible::Notification)
+            g_news << pShown->text(QAccessible::Name);
+    }
+#endif
     QWidget* pResult = Calculator() != nullptr ? Control(IDC_RESULT) : nullptr;
     if (pResult == nullptr || pEvent->object() != pResult)
         return;
@@ -36,6 +52,12 @@ void RecordTextChange(QAccessibleEvent* pEvent)
         g_announced << static_cast<QAccessibleTextUpdateEvent*>(pEvent)->textInserted();
     else if (pEvent->type() == QAccessible::TextInserted)
         g_announced << static_cast<QAccessibleTextInsertEvent*>(pEvent)->textInserted();
+}
+
+bool FocusInExpressionBox()
+{
+    QWidget* pFocus = QApplication::focusWidget();
+    return pFocus != nullptr && (pFocus == ExpressionBox() || pFocus == ExpressionEdit());
 }
 
 QAccessibleInterface* Accessible(QObject* pObject)
@@ -64,6 +86,7 @@ private slots:
     {
         RemoveSettings();
         g_announced.clear();
+        g_news.clear();
     }
 
     void cleanup() { EndProgram(); }
@@ -179,21 +202,42 @@ private slots:
             QVERIFY(pDialog->Create(id));
             pWindow = WidgetOf(pDialog->GetSafeHwnd());
         }
+        // The table a screen reader walks: role and name of every node, printed in the log.
         QList<QAccessibleInterface*> pending{Accessible(pWindow)};
-        int nSeen = 0;
+        QStringList table;
+        QMap<QString, int> controlNames; // what the user reaches, by name
         while (!pending.isEmpty()) {
             QAccessibleInterface* pNode = pending.takeFirst();
-            ++nSeen;
-            QString strWhat = QString("%1: role %2").arg(nSeen).arg(int(pNode->role()));
-            QVERIFY2(!pNode->text(QAccessible::Name).isEmpty(), qPrintable(strWhat));
+            QString strName = pNode->text(QAccessible::Name);
+            QString strRow = QString("%1\t%2").arg(int(pNode->role()), 4, 16).arg(strName);
+            table << strRow;
+            QVERIFY2(!strName.isEmpty(), qPrintable(strRow));
             QVERIFY2(pNode->role() != QAccessible::Client && pNode->role() != QAccessible::NoRole,
-                     qPrintable(strWhat));
+                     qPrintable(strRow));
+            if (pNode->role() != QAccessible::StaticText && pNode->role() != QAccessible::Graphic &&
+                pNode->role() != QAccessible::Dialog)
+                ++controlNames[strName];
             if (pNode->role() == QAccessible::Dialog || pNode->role() == QAccessible::Grouping) {
                 for (int i = 0; i < pNode->childCount(); ++i)
                     pending << pNode->child(i);
             }
         }
-        QVERIFY(nSeen > 3);
+        qInfo().noquote() << "\n" + table.join('\n');
+        QVERIFY(table.size() > 3);
+        // Each control tells which it is: no two share a name.
+        for (auto it = controlNames.cbegin(); it != controlNames.cend(); ++it)
+            QVERIFY2(it.value() == 1, qPrintable(it.key()));
+        if (id == IDD_USER_FUNCTION) {
+            CWnd* pFunctions = pDialog.get();
+            auto name = [&](int nID) {
+                return Accessible(WidgetOf(pFunctions->GetDlgItem(nID)->GetSafeHwnd()))
+                    ->text(QAccessible::Name);
+            };
+            QCOMPARE(name(IDC_FUNCTION_NAME1 + 2), QString("関数名３"));
+            QCOMPARE(name(IDC_FUNCTION_EXPR1 + 2), QString("関数名３の式"));
+        }
+        if (id == IDD_ABOUT) // its lines are read as they stand
+            QVERIFY(table.filter("ミルヴァン３号B for Windows 3.1").size() == 1);
     }
 
     void resultsAndErrorsAreToldAsTextChanges()
@@ -212,6 +256,105 @@ private slots:
         QCOMPARE(g_announced.last(), QString("255"));
         Click(IDC_BASE_HEX); // another base is another text
         QCOMPARE(g_announced.last(), QString("FF"));
+    }
+
+    // Told once each, the same text again too, while the focus stays in the expression box.
+    void eachResultAndErrorIsToldOnceAsNews()
+    {
+        QVERIFY(StartProgram());
+        QCoreApplication::processEvents();
+        g_news.clear();
+        QStringList expected;
+        auto step = [&](const QString& strNews) {
+            expected << strNews;
+            QTRY_COMPARE(g_news, expected);
+            QVERIFY(FocusInExpressionBox());
+        };
+        Calculate("1+2");
+        step("3");
+        Calculate("2+1");
+        step("3");
+        Calculate("5+");
+        step(kSyntaxError);
+        Calculate("");
+        step("数式を入力してください");
+        Calculate("255");
+        step("255");
+        Click(IDC_BASE_HEX);
+        step("FF");
+        Click(IDC_BASE_DEC);
+        step("255");
+        Calculate("123456789");
+        step("123456789");
+        Click(IDC_ENG_PLUS);
+        step(ResultText());
+        QCOMPARE(g_news.size(), 9); // and nothing else came in the end
+        QCoreApplication::processEvents();
+        QCOMPARE(g_news, expected);
+    }
+
+    // Alt+D, Alt+R and Alt+G choose the angle unit as a click on its button does, from the
+    // expression box, where the focus stays, and tell the unit chosen.
+    void theAngleKeysChooseTheirUnit_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("sine"); // sin(90) in that unit
+        QTest::newRow("Alt+D") << int(Qt::Key_D) << IDC_ANGLE_DEG << "DEG"
+                               << "1";
+        QTest::newRow("Alt+R") << int(Qt::Key_R) << IDC_ANGLE_RAD << "RAD"
+                               << "0.893996663600558";
+        QTest::newRow("Alt+G") << int(Qt::Key_G) << IDC_ANGLE_GRA << "GRA"
+                               << "0.987688340595138";
+    }
+    void theAngleKeysChooseTheirUnit()
+    {
+        QFETCH(int, key);
+        QFETCH(int, id);
+        QFETCH(QString, name);
+        QFETCH(QString, sine);
+        QVERIFY(StartProgram());
+        Click(id == IDC_ANGLE_GRA ? IDC_ANGLE_RAD : IDC_ANGLE_GRA); // start from another unit
+        Calculate("1");
+        QCoreApplication::processEvents();
+        g_news.clear();
+        PressAccessKey(CalculatorWindow(), Qt::Key(key));
+        QVERIFY(qobject_cast<QAbstractButton*>(Control(id))->isChecked());
+        QVERIFY(FocusInExpressionBox());
+        QTRY_COMPARE(g_news, QStringList{name});
+        Calculate("sin(90)");
+        QCOMPARE(ResultText(), sine);
+        // The help's keys table tells the key, on a line with the unit.
+        QFile help(QString::fromUtf8(App().m_pszHelpFilePath));
+        if (help.open(QIODevice::ReadOnly)) {
+            QString strKey = QString("<kbd>%1</kbd>").arg(QChar(key));
+            QStringList told = QString::fromUtf8(help.readAll()).split('\n').filter(name);
+            QVERIFY2(!told.filter(strKey).filter("<kbd>Alt</kbd>").isEmpty(), qPrintable(strKey));
+        }
+    }
+
+    // The keys add no stop: Tab walks the template's tab stops as before, the angle group
+    // not among them.
+    void theTabOrderIsTheTemplates()
+    {
+        QVERIFY(StartProgram());
+        const QList<int> stops{IDC_EXPRESSION,     IDC_COPY_RESULT, IDC_CALCULATE, IDC_VARIABLES,
+                               IDC_USER_FUNCTIONS, IDC_OPTIONS,     IDC_VERSION,   IDC_HELP,
+                               IDC_CLOSE,          IDC_ENG_PLUS,    IDC_ENG_MINUS, IDC_BASE_DEC};
+        QList<int> walked;
+        for (int i = 0; i <= stops.size(); ++i) {
+            QWidget* pFocus = QApplication::focusWidget();
+            int nID = 0;
+            for (int nStop : stops) {
+                QWidget* pStop = Control(nStop);
+                if (pFocus == pStop || (pFocus != nullptr && pFocus->parentWidget() == pStop))
+                    nID = nStop;
+            }
+            walked << nID;
+            QTest::keyClick(pFocus, Qt::Key_Tab);
+        }
+        QCOMPARE(walked, stops + QList<int>{IDC_EXPRESSION});
     }
 
     void altWithAnUnmarkedLetterTypesNothing()

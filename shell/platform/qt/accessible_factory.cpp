@@ -3,10 +3,12 @@
 #include <QAccessible>
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QRadioButton>
 #include <QWindow>
 
+#include "shell/platform/qt/announcement_widget.h"
 #include "shell/platform/qt/dialog_widget.h"
 
 namespace {
@@ -49,7 +51,8 @@ private:
             QAccessibleInterface* pChild = QAccessibleWidget::child(i);
             if (QButtonGroup* pGroup = pChild != nullptr ? DialogGroup(pChild->object()) : nullptr)
                 pChild = QAccessible::queryAccessibleInterface(pGroup);
-            if (pChild != nullptr && !children.contains(pChild))
+            bool bNews = pChild != nullptr && AnnouncementWidget::Is(pChild->object());
+            if (pChild != nullptr && !bNews && !children.contains(pChild))
                 children.append(pChild);
         }
         return children;
@@ -154,8 +157,29 @@ private:
     QRadioButton* Button() const { return static_cast<QRadioButton*>(widget()); }
 };
 
+// The news of a dialog: a notification of the application's own, not one of the dialog's
+// controls, so that a screen reader tells the text without the dialog's name before it.
+class NotificationAccessible : public QAccessibleWidget {
+public:
+    explicit NotificationAccessible(QWidget* pWidget)
+        : QAccessibleWidget(pWidget, QAccessible::Notification)
+    {
+    }
+
+    QAccessibleInterface* parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(qApp);
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name ? widget()->accessibleName() : QString();
+    }
+};
+
 QAccessibleInterface* DialogFactory(const QString& /*strClass*/, QObject* pObject)
 {
+    if (AnnouncementWidget::Is(pObject))
+        return new NotificationAccessible(static_cast<QWidget*>(pObject));
     if (auto* pWindow = qobject_cast<DialogWidget*>(pObject))
         return new DialogAccessible(pWindow);
     if (auto* pGroup = qobject_cast<QButtonGroup*>(pObject);

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QWindow>
 
@@ -26,6 +27,7 @@
 #include "shell/platform/edit.h"
 #include "shell/platform/list_box.h"
 #include "shell/platform/qt/accessible_factory.h"
+#include "shell/platform/qt/announcement_widget.h"
 #include "shell/platform/qt/caption_text.h"
 #include "shell/platform/qt/dialog_widget.h"
 #include "shell/platform/qt/handles.h"
@@ -524,6 +526,29 @@ void CDialog::SetGroupName(int nIDFirst, const CString& strName)
 {
     if (DialogWidget* pWindow = DialogWidget::Of(this))
         pWindow->SetGroupName(nIDFirst, QString::fromStdString(TranslateText(strName)));
+}
+
+void CDialog::SetAccessKey(char chLetter, int nID)
+{
+    QWidget* pWindow = m_hWnd ? WidgetOf(m_hWnd) : nullptr;
+    CWnd* pControl = GetDlgItem(nID);
+    auto* pButton = pControl != nullptr
+                        ? qobject_cast<QAbstractButton*>(WidgetOf(pControl->GetSafeHwnd()))
+                        : nullptr;
+    if (pWindow == nullptr || pButton == nullptr || chLetter < 'A' || chLetter > 'Z')
+        return;
+    auto* pShortcut =
+        new QShortcut(QKeySequence(Qt::ALT | Qt::Key(Qt::Key_A + (chLetter - 'A'))), pWindow);
+    pShortcut->setContext(Qt::WindowShortcut);
+    QPointer<QAbstractButton> pGuard = pButton;
+    QObject::connect(pShortcut, &QShortcut::activated, pButton, [pGuard]() {
+        if (!pGuard || !pGuard->isEnabled() || !pGuard->isVisible())
+            return;
+        QString strName = pGuard->accessibleName();
+        pGuard->click();
+        if (pGuard)
+            AnnouncementWidget::Announce(pGuard, strName);
+    });
 }
 
 void CDialog::MapDialogRect(LPRECT lpRect) const

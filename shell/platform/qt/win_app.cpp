@@ -23,6 +23,7 @@
 #include "shell/platform/message_box.h"
 #include "shell/platform/qt/std_text.h"
 #include "shell/platform/qt/translators.h"
+#include "shell/platform/qt/x11_window_class.h"
 #include "shell/platform/user_dirs.h"
 #include "shell/platform/user_language.h"
 #include "shell/platform/wnd.h"
@@ -178,6 +179,9 @@ void CWinApp::InitApplication()
     m_strExeName = ToStdString(exe.completeBaseName());
     m_strAppName = m_strAppName.empty() ? m_strExeName : TranslateText(m_strAppName);
     m_pszAppName = m_strAppName.c_str();
+    // The title a tray host lists the icon by, and a screen reader the program.
+    QCoreApplication::setApplicationName(QString::fromStdString(m_strAppName));
+    platform_internal::KeepX11WindowClass(m_strExeName);
     // Without a home folder there is no settings file: the defaults apply, nothing is saved.
     m_strProfileName = GetSettingsFilePath();
     QDir dir = exe.absoluteDir();

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "shell/platform/qt/announcement_widget.h"
 #include "shell/platform/qt/caption_text.h"
 #include "shell/platform/qt/desktop_state.h"
 #include "shell/platform/qt/dialog_widget.h"
@@ -416,6 +417,17 @@ void CWnd::SetAccessibleName(const CString& strName)
     if (auto* pCombo = qobject_cast<QComboBox*>(WidgetOf(m_hWnd));
         pCombo != nullptr && pCombo->lineEdit() != nullptr)
         pCombo->lineEdit()->setAccessibleName(strQtName);
+}
+
+CString CWnd::GetAccessibleName() const
+{
+    return m_hWnd ? ToStdString(WidgetOf(m_hWnd)->accessibleName()) : CString();
+}
+
+void CWnd::Announce(const CString& strText)
+{
+    if (QWidget* pWidget = m_hWnd ? WidgetOf(m_hWnd) : nullptr)
+        AnnouncementWidget::Announce(pWidget, QString::fromStdString(strText));
 }
 
 int CWnd::GetWindowTextLength() const

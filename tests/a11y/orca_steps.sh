@@ -1,0 +1,55 @@
+# The steps of orca_test.sh inside its session bus: Orca, then the program, then the keys and
+# the click. Each step waits for Orca to have spoken what it answers with.
+
+step_fail() { echo "$*" >&2; exit 1; }
+
+spoken() {
+  sed -n "s/^.*SPEECH OUTPUT: '\\(.*\\)'\\( *\\[*{.*\\)\\?$/\\1/p" "$work/orca.debug" 2>/dev/null | sed 's/ *$//'
+}
+said() { spoken | grep -c -x -F -e "$1" -e "$1." -e "notification $1" -e "notification $1."; }
+# Orca writes its log through a buffer, which its next events push out: while waiting, Shift
+# (which types nothing) is pressed now and then to make some.
+wait_until() {
+  local i
+  for ((i = 1; i <= step_timeout * 10; i++)); do
+    eval "$1" && return 0
+    sleep 0.1
+    [ $((i % 10)) -ne 0 ] || xdotool key shift
+  done
+  return 1
+}
+
+# Replaces the expression with a text and presses Enter.
+type_and_enter() {
+  xdotool key ctrl+a
+  xdotool type --delay 50 "$1"
+  xdotool key Return
+}
+
+orca -u "$work/orca" --debug-file "$work/orca.debug" >/dev/null 2>&1 &
+orca_pid=$!
+wait_until "[ \$(spoken | wc -l) -gt 0 ]" || step_fail "Orca did not start speaking"
+
+"$program" >/dev/null 2>&1 &
+program_pid=$!
+# Orca has followed the focus into the expression box.
+wait_until "spoken | grep -q '^数式'" || step_fail "Orca did not reach the expression box"
+
+type_and_enter '6*7'
+wait_until "[ \$(said 42) -ge 1 ]" || step_fail "the result 42 was not spoken"
+type_and_enter '5+'
+wait_until "[ \$(said 数式に誤りがあります) -ge 1 ]" || step_fail "the error was not spoken"
+type_and_enter '15*17'
+wait_until "[ \$(said 255) -ge 1 ]" || step_fail "the result 255 was not spoken"
+hex=$(/usr/bin/python3 "$here/atspi_find.py" centre HEX) || step_fail "no HEX button on the bus"
+xdotool mousemove $hex click 1
+wait_until "[ \$(said FF) -ge 1 ]" || step_fail "the base click's FF was not spoken"
+xdotool key alt+r
+wait_until "[ \$(said RAD) -ge 1 ]" || step_fail "Alt+R's RAD was not spoken"
+# Anything told late is in the log once Orca has ended, which writes out the rest.
+sleep 1
+kill "$program_pid" 2>/dev/null
+wait "$program_pid"
+kill "$orca_pid" 2>/dev/null
+wait "$orca_pid"
+exit 0

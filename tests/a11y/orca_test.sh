@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Orca speaks each result, error and angle unit once, right after the key or click that made
+# it, while the focus stays in the expression box.
+# Usage: orca_test.sh MIRVANE
+# Orca's speech is read from its debug log ("SPEECH OUTPUT: '...'"), which it writes whatever
+# the synthesiser does: speech-dispatcher is given only its dummy output module, so nothing is
+# ever heard (without a sound device it does not start at all, and Orca logs all the same).
+# KEEP_WORK=1 keeps the work folder and prints what was spoken.
+set -uo pipefail
+
+program=$1
+here=$(cd "$(dirname "$0")" && pwd)
+step_timeout=60 # a loaded machine slows Orca down; each step ends as soon as it is heard
+work=$(mktemp -d)
+pids=()
+
+cleanup() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  wait 2>/dev/null
+  [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  [ -z "${KEEP_WORK:-}" ] || echo "work: $work" >&2
+  echo "--- spoken:" >&2
+  spoken >&2
+  exit 1
+}
+
+for tool in orca Xvfb xdotool dbus-run-session /usr/bin/python3; do
+  command -v "$tool" >/dev/null || fail "$tool is missing (bash scripts/deps.sh test)"
+done
+
+# The utterances, one a line, as Orca sent them to the synthesiser.
+spoken() {
+  sed -n "s/^.*SPEECH OUTPUT: '\\(.*\\)'\\( *\\[*{.*\\)\\?$/\\1/p" "$work/orca.debug" 2>/dev/null |
+    sed 's/ *$//'
+}
+
+# An announcement as Orca says it: alone (Qt 6.8: an announcement) or with the role of the
+# notification that carries it (Qt 6.4), with a full stop at the end.
+said() { spoken | grep -c -x -F -e "$1" -e "$1." -e "notification $1" -e "notification $1."; }
+
+wait_until() {
+  local i
+  for ((i = 0; i < step_timeout * 10; i++)); do
+    eval "$1" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+mkdir -p "$work/home/.config" "$work/run" "$work/orca"
+chmod 700 "$work/run"
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_RUNTIME_DIR=$work/run
+export XDG_DATA_HOME=$work/home/.local/share XDG_CACHE_HOME=$work/home/.cache
+export LANG=C.UTF-8 LC_ALL=C.UTF-8 # Orca's own words in English
+mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher"
+printf 'AddModule "dummy" "sd_dummy" ""\nDefaultModule dummy\n' \
+  >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf"
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+pids+=($!)
+wait_until '[ -s "$work/display" ]' || fail "Xvfb did not start"
+export DISPLAY=:$(cat "$work/display")
+
+# Everything else inside one private session bus, which the accessibility bus joins.
+export work program here step_timeout
+dbus-run-session -- bash -c '
+  source "$here/orca_steps.sh"
+' 2>"$work/session.err"
+status=$?
+[ "$status" -eq 0 ] || fail "$(tail -n 1 "$work/session.err")"
+
+# Each text once: neither lost nor told twice.
+for text in 42 数式に誤りがあります 255 FF RAD; do
+  n=$(said "$text")
+  [ "$n" -eq 1 ] || fail "\"$text\" was spoken $n times"
+done
+# The focus stayed in the expression box: Orca presented the box when the window opened
+# and when the mouse click on HEX gave the focus back, never after Enter or Alt+R.
+n=$(spoken | grep -c 'editable combo box')
+[ "$n" -eq 2 ] || fail "the expression box was presented $n times, not 2"
+[ -z "${KEEP_WORK:-}" ] || spoken
+echo PASS
