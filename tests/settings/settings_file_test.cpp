@@ -16,6 +16,14 @@
 
 namespace {
 
+// Equal, or both not a number; an infinity or a zero keeps its sign.
+bool SameValue(double dGot, double dWanted)
+{
+    if (std::isnan(dWanted))
+        return std::isnan(dGot);
+    return dGot == dWanted && std::signbit(dGot) == std::signbit(dWanted);
+}
+
 class SettingsFileTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -162,9 +170,13 @@ TEST_F(SettingsFileTest, VariableTextsReadAsTheirLeadingNumber)
         {"A='7'", 7.0},
         {"A=1E+400", DBL_MAX},
         {"A=-1E+400", -DBL_MAX},
-        {"A=INF", DBL_MAX},
-        {"A=-inf", -DBL_MAX},
-        {"A=NAN", 0.0},
+        {"A=INF", HUGE_VAL},
+        {"A=-inf", -HUGE_VAL},
+        {"A=+Infinity", HUGE_VAL},
+        {"A=NAN", std::numeric_limits<double>::quiet_NaN()},
+        {"A=-nan", std::numeric_limits<double>::quiet_NaN()},
+        {"A=nano", std::numeric_limits<double>::quiet_NaN()},
+        {"A=in", 0.0},
         {"A=.5", 0.5},
     };
     CProfileStore store(m_strPath);
@@ -174,28 +186,47 @@ TEST_F(SettingsFileTest, VariableTextsReadAsTheirLeadingNumber)
         CSettingsFile settings(store); // reads the file once, at its first load
         CEvaluator::SetVariable(0, 99.0);
         settings.LoadVariables(evaluator);
-        EXPECT_EQ(CEvaluator::GetVariable(0), c.dExpected) << (c.pszLine ? c.pszLine : "(absent)");
+        EXPECT_TRUE(SameValue(CEvaluator::GetVariable(0), c.dExpected))
+            << (c.pszLine ? c.pszLine : "(absent)") << " gave " << CEvaluator::GetVariable(0);
     }
 }
 
-TEST_F(SettingsFileTest, NonFiniteVariablesComeBackFinite)
+// What a variable holds comes back as it was, to the 15 digits the file keeps.
+TEST_F(SettingsFileTest, EveryVariableValueComesBackTheSame)
 {
     const double dInf = std::numeric_limits<double>::infinity();
-    CEvaluator::SetVariable(0, dInf);
-    CEvaluator::SetVariable(1, -dInf);
-    CEvaluator::SetVariable(2, std::numeric_limits<double>::quiet_NaN());
+    const struct {
+        double dValue;
+        const char* pszStored;
+        double dBack;
+    } cases[] = {
+        {dInf, "INF", dInf},
+        {-dInf, "-INF", -dInf},
+        {std::numeric_limits<double>::quiet_NaN(), "NAN", std::numeric_limits<double>::quiet_NaN()},
+        {-std::numeric_limits<double>::quiet_NaN(), "NAN",
+         std::numeric_limits<double>::quiet_NaN()},
+        {DBL_MAX, "1.79769313486232E+308", DBL_MAX},
+        {-DBL_MAX, "-1.79769313486232E+308", -DBL_MAX},
+        {1e300, "1E+300", 1e300},
+        {5e-324, "4.94065645841247E-324", 5e-324},
+        {-0.0, "-0", -0.0},
+        {0.1 + 0.2, "0.3", 0.3},
+    };
     CProfileStore store(m_strPath);
-    CSettingsFile settings(store);
     CEvaluator evaluator;
-    settings.SaveVariables(evaluator);
-    ASSERT_TRUE(settings.Commit());
-    EXPECT_EQ(store.GetString("Variable", "A", ""), "INF");
-    EXPECT_EQ(store.GetString("Variable", "B", ""), "-INF");
-    EXPECT_EQ(store.GetString("Variable", "C", ""), "NAN");
-    settings.LoadVariables(evaluator);
-    EXPECT_EQ(CEvaluator::GetVariable(0), DBL_MAX);
-    EXPECT_EQ(CEvaluator::GetVariable(1), -DBL_MAX);
-    EXPECT_EQ(CEvaluator::GetVariable(2), 0.0);
+    for (const auto& c : cases) {
+        CEvaluator::SetVariable(0, c.dValue);
+        {
+            CSettingsFile settings(store);
+            settings.SaveVariables(evaluator);
+            ASSERT_TRUE(settings.Commit());
+        }
+        EXPECT_EQ(store.GetString("Variable", "A", ""), c.pszStored);
+        CEvaluator::SetVariable(0, 99.0);
+        CSettingsFile(store).LoadVariables(evaluator);
+        EXPECT_TRUE(SameValue(CEvaluator::GetVariable(0), c.dBack))
+            << c.pszStored << " came back as " << CEvaluator::GetVariable(0);
+    }
 }
 
 struct HistoryCase {
