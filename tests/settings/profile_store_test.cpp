@@ -308,25 +308,36 @@ TEST_F(ProfileStoreTest, FifoInPlaceOfTheFileNeitherBlocksNorIsReplaced)
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
-TEST_F(ProfileStoreTest, Cp932FileIsReadAndWrittenBackAsUtf8)
+TEST_F(ProfileStoreTest, Cp932LinesAreReadAsSuchAndKeptAsTheyAre)
 {
     // "ミルヴァン" in code page 932, with CRLF line ends.
-    WriteBytes(m_strPath, "[User Function]\r\nName1=\x83\x7E\x83\x8B\x83\x94\x83\x40\x83\x93\r\n");
+    const std::string strName = "Name1=\x83\x7E\x83\x8B\x83\x94\x83\x40\x83\x93\r\n";
+    WriteBytes(m_strPath, "[User Function]\r\n" + strName);
     CProfileStore store(m_strPath);
     EXPECT_EQ(store.GetString("User Function", "Name1", ""), "ミルヴァン");
     EXPECT_EQ(store.GetString("User Function", "Name1", "", 3), "ミル");
     ASSERT_TRUE(store.WriteString("User Function", "Expr1", "@0"));
-    EXPECT_EQ(ReadBytes(m_strPath), "[User Function]\r\nName1=ミルヴァン\r\nExpr1=@0\r\n");
+    EXPECT_EQ(ReadBytes(m_strPath), "[User Function]\r\n" + strName + "Expr1=@0\r\n");
+    // The line written is UTF-8; the same value again changes nothing.
+    ASSERT_TRUE(store.WriteString("User Function", "Name1", "ミルヴァン"));
+    EXPECT_EQ(ReadBytes(m_strPath), "[User Function]\r\n" + strName + "Expr1=@0\r\n");
+    ASSERT_TRUE(store.WriteString("User Function", "Name1", "ミル"));
+    EXPECT_EQ(ReadBytes(m_strPath), "[User Function]\r\nName1=ミル\r\nExpr1=@0\r\n");
 }
 
 TEST_F(ProfileStoreTest, EachLineHasItsOwnEncoding)
 {
-    // UTF-8 lines stay UTF-8 beside a comment in code page 932 ("ミル").
-    WriteBytes(m_strPath, "[User Function]\n; \x83\x7E\x83\x8B\nName1=fnア\n");
+    // UTF-8 lines beside a comment in code page 932 ("ミル") and a section whose name ends in
+    // a character whose second byte is ']' ("ゾ", 0x83 0x5D).
+    const std::string strBefore = "[User Function]\n; \x83\x7E\x83\x8B\nName1=fnア\n"
+                                  "[\x83\x5D]\nK=1\n";
+    WriteBytes(m_strPath, strBefore);
     CProfileStore store(m_strPath);
     EXPECT_EQ(store.GetString("User Function", "Name1", ""), "fnア");
+    EXPECT_EQ(store.GetString("ゾ", "K", "none"), "1");
     ASSERT_TRUE(store.WriteString("User Function", "Expr1", "@0"));
-    EXPECT_EQ(ReadBytes(m_strPath), "[User Function]\n; ミル\nName1=fnア\nExpr1=@0\n");
+    EXPECT_EQ(ReadBytes(m_strPath), "[User Function]\n; \x83\x7E\x83\x8B\nName1=fnア\nExpr1=@0\n"
+                                    "[\x83\x5D]\nK=1\n");
 }
 
 TEST_F(ProfileStoreTest, BytesOfNoKnownEncodingSurviveARewrite)
