@@ -243,6 +243,40 @@ TEST_F(ProfileStoreTest, AKeptImageNeverHidesAChange)
     EXPECT_EQ(store.GetInt("S", "K", 0), 7);
 }
 
+// What a reader holds is the file as committed, whatever the session that wrote it does next.
+TEST_F(ProfileStoreTest, AReaderNeverSeesWritesThatWereNotCommitted)
+{
+    const struct {
+        const char* pszWhat;
+        const char* pszSection;
+        const char* pszKey;
+    } cases[] = {
+        {"the same key", "S", "K"},
+        {"a new key", "S", "New"},
+        {"a new section", "New", "K"},
+    };
+    for (const auto& c : cases) {
+        unlink(m_strPath.c_str());
+        CProfileStore store(m_strPath);
+        CProfileSession session(m_strPath);
+        ASSERT_TRUE(session.GetImage().WriteString("S", "K", "committed"));
+        ASSERT_TRUE(session.Commit());
+        std::shared_ptr<const CProfileImage> pReader = store.Read();
+        ASSERT_EQ(pReader->GetString("S", "K", ""), "committed");
+        ASSERT_TRUE(session.GetImage().WriteString(c.pszSection, c.pszKey, "NOT-COMMITTED"));
+        std::shared_ptr<const CProfileImage> pLater = store.Read();
+        for (const auto& pImage : {pReader, pLater}) {
+            EXPECT_EQ(pImage->GetString("S", "K", ""), "committed") << c.pszWhat;
+            EXPECT_EQ(pImage->GetString(c.pszSection, c.pszKey, "absent"),
+                      std::string(c.pszKey) == "K" && std::string(c.pszSection) == "S" ? "committed"
+                                                                                       : "absent")
+                << c.pszWhat;
+            EXPECT_EQ(pImage->GetBytes(), "[S]\nK=committed\n") << c.pszWhat;
+        }
+        EXPECT_EQ(ReadBytes(m_strPath), "[S]\nK=committed\n") << c.pszWhat;
+    }
+}
+
 TEST_F(ProfileStoreTest, RewriteKeepsModeAndLeavesNoTemporaryFile)
 {
     WriteBytes(m_strPath, "[S]\nK=1\n");
