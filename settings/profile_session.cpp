@@ -134,20 +134,16 @@ bool CProfileSession::ReadAll(int fd, std::string& strBytes)
             return false;
         }
     }
+    char buffer[65536];
     for (;;) {
-        size_t nRoom = strBytes.capacity() - strBytes.size();
-        if (nRoom < 4096)
-            nRoom = 65536;
-        size_t nOld = strBytes.size();
-        strBytes.resize(nOld + nRoom);
-        ssize_t n = read(fd, &strBytes[nOld], nRoom);
-        strBytes.resize(nOld + (n > 0 ? static_cast<size_t>(n) : 0));
+        ssize_t n = read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
             return false;
         if (n == 0)
             return true;
+        strBytes.append(buffer, static_cast<size_t>(n));
     }
 }
 

@@ -1,4 +1,5 @@
 #include "settings/settings_file.h"
+#include "tests/support/settings_pass.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -346,6 +348,33 @@ TEST_F(SettingsFileTest, WindowPositionKeepsOtherSectionsAndReadsBack)
     EXPECT_EQ(ReadFile(),
               "; mine\n[Window Position]\nY Position=40\nX Position=-30\n[Variable]\nA=1\n");
     EXPECT_EQ(settings.LoadXPosition(0), -30);
+}
+
+// A long settings file costs the calculator less than twice its size: the bytes are held once,
+// whatever the lines are, and a save writes them out without a second copy.
+TEST_F(SettingsFileTest, ALongFileCostsLessThanTwiceItsSize)
+{
+    using namespace settings_pass;
+    constexpr size_t kBytes = 32 << 20;
+    WriteLongSettings(m_strPath, LongLines::Utf8, 0);
+    const long long nBase = PeakOfChild([&] { return OpenAndClose(m_strPath); });
+    ASSERT_GT(nBase, 0);
+    for (LongLines kind : {LongLines::Utf8, LongLines::Cp932, LongLines::OneCp932Line}) {
+        for (bool bOld : {false, true}) {
+            WriteLongSettings(m_strPath, kind, kBytes);
+            if (bOld)
+                MakeOld(m_strPath);
+            struct stat st;
+            ASSERT_EQ(stat(m_strPath.c_str(), &st), 0);
+            const long long nPeak = PeakOfChild([&] { return OpenAndClose(m_strPath); });
+            ASSERT_GT(nPeak, 0) << Name(kind);
+            double dRatio = double(nPeak - nBase) / double(st.st_size);
+            std::cout << Name(kind) << (bOld ? ", kept between reads" : "") << ": " << dRatio
+                      << " times the file's size\n";
+            EXPECT_LT(dRatio, 2.0) << Name(kind) << (bOld ? ", kept between reads" : "");
+            EXPECT_NE(ReadFile().find("History0=2*3\n"), std::string::npos) << Name(kind);
+        }
+    }
 }
 
 } // namespace
