@@ -2,8 +2,9 @@
 // One edit of an initialisation file: read once, changed in memory, replaced once. Plain C++.
 //
 // Opening the session takes an exclusive lock on <file>.lock beside the file and reads the
-// file; the lock is held until the session ends, so two programs never interleave their
-// edits. Commit writes <file>.tmp in the same folder, syncs it and renames it over the file,
+// file, or takes a copy of the image kept of it while the file is still that one
+// (profile_cache.h); the lock is held until the session ends, so two programs never interleave
+// their edits. Commit writes <file>.tmp in the same folder, syncs it and renames it over the file,
 // then syncs the folder: a crash, a kill or a full disk leaves the old file or the new one,
 // whole. A temporary file left by a killed save is removed by the next one.
 //

@@ -350,10 +350,24 @@ TEST_F(SettingsFileTest, WindowPositionKeepsOtherSectionsAndReadsBack)
     EXPECT_EQ(settings.LoadXPosition(0), -30);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true; // g++
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true; // clang
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 // A long settings file costs the calculator less than twice its size: the bytes are held once,
 // whatever the lines are, and a save writes them out without a second copy.
 TEST_F(SettingsFileTest, ALongFileCostsLessThanTwiceItsSize)
 {
+    if (kAddressSanitizer)
+        GTEST_SKIP() << "AddressSanitizer's own memory would hide the program's";
     using namespace settings_pass;
     constexpr size_t kBytes = 32 << 20;
     WriteLongSettings(m_strPath, LongLines::Utf8, 0);
