@@ -39,10 +39,13 @@ void COptionDialog::DoDataExchange(CDataExchange* pDX)
 void COptionDialog::OnOK()
 {
     UpdateData(TRUE);
+    // One save for the three, so that a crash or a kill leaves all of them or none.
     CWinApp* pApp = AfxGetApp();
+    pApp->BeginProfileWrites();
     pApp->WriteProfileInt(SettingsKey::kOptionSection, SettingsKey::kResident, m_bResident);
     pApp->WriteProfileInt(SettingsKey::kOptionSection, SettingsKey::kTopMost, m_bTopMost);
     pApp->WriteProfileInt(SettingsKey::kOptionSection, SettingsKey::kAutoCopy, m_bAutoCopy);
+    pApp->EndProfileWrites();
     EndDialog(IDOK);
 }
 

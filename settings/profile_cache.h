@@ -7,7 +7,9 @@
 // The same file means the same device, inode, size, modification and change times. A file
 // read is kept only when it was last changed more than a second before the read began: a
 // rewrite in place that kept the size could otherwise fall within the file system's
-// timestamp granularity and go unseen. A file this process has just written is kept at once.
+// timestamp granularity and go unseen. A file this process has just written is kept at once,
+// as a copy of the image written: what the writer changes after that is in neither the file
+// nor the copy.
 
 #include <memory>
 #include <string>

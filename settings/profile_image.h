@@ -5,23 +5,31 @@
 // dropped, and a matching pair of quotes around a value is dropped. The first of two equal
 // keys wins. A write changes only the line of its key; a new key goes after the last key of
 // the first section of its name, a new section at the end. Each line is read as UTF-8 when it
-// is valid UTF-8, else as code page 932; bytes that are neither are kept as they are.
+// is valid UTF-8, else as code page 932; bytes that are neither are kept as they are. Every
+// line that no write changed is written out byte for byte as it was read.
+//
+// The bytes read are kept once and shared by every copy of the image; a copy carries only
+// its own changes, so a copy is cheap and a change to one never shows in another. What a
+// lookup needs of the bytes (where a section's lines are) is found on its first use and kept
+// with them: memory stays near the file's own size, whatever its lines hold.
 
-#include <list>
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 class CProfileImage {
 public:
-    CProfileImage() = default;
-    explicit CProfileImage(const std::string& strBytes);
-    CProfileImage(CProfileImage&&) = default; // a list keeps its iterators when moved
-    CProfileImage& operator=(CProfileImage&&) = default;
-    CProfileImage(const CProfileImage&) = delete;
-    CProfileImage& operator=(const CProfileImage&) = delete;
+    CProfileImage();
+    explicit CProfileImage(std::string strBytes);
 
-    // The file's text, UTF-8 wherever it could be read as text.
+    // The file's text: the lines read, with the changes made since.
     std::string GetBytes() const;
+    // The same text handed to sink piece by piece, in order; false as soon as sink is.
+    using Sink = std::function<bool(const char* pData, size_t nSize)>;
+    bool WriteTo(const Sink& sink) const;
 
     // The stored value without its quotes; false when the key is absent.
     bool Find(const std::string& strSection, const std::string& strKey,
@@ -47,22 +55,31 @@ public:
     void ClearChanged() { m_bChanged = false; }
 
 private:
-    struct Line {
-        std::string strText;   // without its line ending
-        std::string strEnding; // "\r\n", "\n"; "\r" or "" for a last line without a LF
+    struct Text; // the bytes read, shared by copies
+
+    // A line of the image: one read (by its offset in the bytes) or one added (by its index).
+    struct Place {
+        bool bAdded = false;
+        size_t n = 0;
     };
-    using LineList = std::list<Line>;
-    using LinePos = LineList::iterator;
+    struct Added {
+        std::string strText;
+        int nNext = -1; // the added line after it, in the same run
+    };
 
-    void IndexLines();
-    void EndLine(Line& line) const;
-    bool IsFirstLine(LineList::const_iterator pos) const { return pos == m_lines.begin(); }
+    bool FindPlace(const std::string& strId, const std::string& strFoldedSection,
+                   const std::string& strFoldedKey, Place& place) const;
+    std::string LineText(const Place& place) const;
+    void InsertAfter(const Place& place, const std::string& strText, Place& added);
+    void EndLastLine();
 
-    LineList m_lines;
-    std::string m_strNewEnding = "\n"; // for lines we add: the file's own ending
-    // Folded "section\nkey" to the key's first line; folded section to the line after which
-    // its next new key goes.
-    std::unordered_map<std::string, LinePos> m_keys;
-    std::unordered_map<std::string, LinePos> m_sections;
+    std::shared_ptr<const Text> m_pText;
+    std::map<size_t, std::string> m_replaced; // a read line's new text, by its offset
+    std::vector<Added> m_added;
+    std::map<size_t, int>
+        m_runs; // first of the lines added after a read line (the size: at the end)
+    std::map<std::string, int> m_addedKeys;      // "section\nkey", folded, to its added line
+    std::map<std::string, Place> m_nextKeyAfter; // folded section to where its next new key goes
+    std::string m_strLastSuffix;                 // the ending given to a last line read without one
     bool m_bChanged = false;
 };

@@ -7,21 +7,26 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <new>
 #include <utility>
+#include <vector>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr int kLockWaitMs = 5000; // a save takes milliseconds; a holder stuck longer is refused
+constexpr size_t kWriteBuffer = 65536;
 
-bool WriteFully(int fd, const std::string& strData)
+bool WriteFully(int fd, const char* pData, size_t nSize)
 {
     size_t nDone = 0;
-    while (nDone < strData.size()) {
-        ssize_t n = write(fd, strData.data() + nDone, strData.size() - nDone);
+    while (nDone < nSize) {
+        ssize_t n = write(fd, pData + nDone, nSize - nDone);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
@@ -55,6 +60,41 @@ std::string NotRegular(mode_t mode)
     return " is not a regular file";
 }
 
+std::string FolderOf(const std::string& strFile)
+{
+    size_t nSlash = strFile.rfind('/');
+    return nSlash == std::string::npos ? "." : nSlash == 0 ? "/" : strFile.substr(0, nSlash);
+}
+
+// The group is the user's own: its primary group, with no one else named in it.
+bool IsOwnGroup(gid_t gid)
+{
+    if (gid != getegid())
+        return false;
+    std::vector<char> buffer(16384);
+    struct passwd pw, *pPw = nullptr;
+    struct group gr, *pGr = nullptr;
+    if (getpwuid_r(geteuid(), &pw, buffer.data(), buffer.size() / 2, &pPw) != 0 || !pPw ||
+        getgrgid_r(gid, &gr, buffer.data() + buffer.size() / 2, buffer.size() / 2, &pGr) != 0 ||
+        !pGr)
+        return false;
+    for (char** ppszMember = pGr->gr_mem; *ppszMember != nullptr; ++ppszMember)
+        if (std::strcmp(*ppszMember, pPw->pw_name) != 0)
+            return false;
+    return true;
+}
+
+// No one but this user (and root) can add, remove or replace a name in the folder.
+bool IsOwnFolder(const std::string& strFolder)
+{
+    struct stat st;
+    if (stat(strFolder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    if (st.st_uid != geteuid() && st.st_uid != 0)
+        return false;
+    return (st.st_mode & S_IWOTH) == 0 && ((st.st_mode & S_IWGRP) == 0 || IsOwnGroup(st.st_gid));
+}
+
 void SleepMs(int nMs)
 {
     struct timespec ts = {nMs / 1000, (nMs % 1000) * 1000000L};
@@ -84,6 +124,16 @@ CProfileSession::CProfileSession(const std::string& strPath) : m_strPath(strPath
 
 bool CProfileSession::ReadAll(int fd, std::string& strBytes)
 {
+    // Room for the whole file at once: a string grown by doubling would hold up to twice it.
+    struct stat st;
+    if (fstat(fd, &st) == 0 && st.st_size > 0) {
+        try {
+            strBytes.reserve(strBytes.size() + static_cast<size_t>(st.st_size) + 1);
+        } catch (const std::exception&) {
+            errno = ENOMEM;
+            return false;
+        }
+    }
     char buffer[65536];
     for (;;) {
         ssize_t n = read(fd, buffer, sizeof buffer);
@@ -94,6 +144,43 @@ bool CProfileSession::ReadAll(int fd, std::string& strBytes)
         if (n == 0)
             return true;
         strBytes.append(buffer, static_cast<size_t>(n));
+    }
+}
+
+bool CProfileSession::ResolvePath(const std::string& strPath, std::string& strFile,
+                                  std::string& strError)
+{
+    strFile = strPath;
+    for (int nLinks = 0;; ++nLinks) {
+        struct stat st;
+        if (lstat(strFile.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            if (nLinks > 0 && errno == ENOENT && access(strFile.c_str(), F_OK) != 0) {
+                strError = strPath + " is a link to nowhere";
+                return false;
+            }
+            return true;
+        }
+        if (nLinks == 40) {
+            strError = strPath + ": " + std::strerror(ELOOP);
+            return false;
+        }
+        std::string strFolder = FolderOf(strFile);
+        if (st.st_uid != geteuid() && st.st_uid != 0) {
+            strError = strFile + " is a link of another user";
+            return false;
+        }
+        if (!IsOwnFolder(strFolder)) {
+            strError = strFile + " is a link in a folder that other users can write";
+            return false;
+        }
+        std::vector<char> target(4096);
+        ssize_t n = readlink(strFile.c_str(), target.data(), target.size());
+        if (n < 0 || static_cast<size_t>(n) >= target.size()) {
+            strError = strFile + ": " + std::strerror(n < 0 ? errno : ENAMETOOLONG);
+            return false;
+        }
+        std::string strTarget(target.data(), static_cast<size_t>(n));
+        strFile = strTarget[0] == '/' ? strTarget : strFolder + "/" + strTarget;
     }
 }
 
@@ -109,17 +196,12 @@ bool CProfileSession::Open()
 {
     if (m_strPath.empty())
         return Fail("there is no settings file (no home folder)");
-    std::string strFile = m_strPath;
+    std::string strFile;
+    if (!ResolvePath(m_strPath, strFile, m_strError))
+        return false;
     struct stat st = {};
-    if (lstat(strFile.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        char* pszReal = realpath(strFile.c_str(), nullptr);
-        if (pszReal == nullptr)
-            return Fail(m_strPath + " is a link to nowhere", errno);
-        strFile = pszReal;
-        std::free(pszReal);
-    }
     size_t nSlash = strFile.rfind('/');
-    m_strFolder = nSlash == std::string::npos ? "." : nSlash == 0 ? "/" : strFile.substr(0, nSlash);
+    m_strFolder = FolderOf(strFile);
     m_strName = nSlash == std::string::npos ? strFile : strFile.substr(nSlash + 1);
     if (m_strName.empty())
         return Fail(m_strPath + " names no file");
@@ -169,6 +251,14 @@ bool CProfileSession::ReadTarget()
     }
     std::string strBytes;
     bool bOk = fstat(fd, &m_stFile) == 0 && S_ISREG(m_stFile.st_mode);
+    // The image kept of this very file is taken, not read again: a copy shares its bytes.
+    std::shared_ptr<const CProfileImage> pKept;
+    if (bOk && (pKept = CProfileCache::Find(m_strPath, m_stFile))) {
+        close(fd);
+        m_bExists = true;
+        m_pImage = std::make_shared<CProfileImage>(*pKept);
+        return true;
+    }
     int nErrno = 0;
     if (bOk && !ReadAll(fd, strBytes)) {
         nErrno = errno;
@@ -179,7 +269,7 @@ bool CProfileSession::ReadTarget()
         return Fail(m_strFolder + "/" + m_strName + (nErrno ? "" : NotRegular(m_stFile.st_mode)),
                     nErrno);
     m_bExists = true;
-    m_pImage = std::make_shared<CProfileImage>(strBytes);
+    m_pImage = std::make_shared<CProfileImage>(std::move(strBytes));
     return true;
 }
 
@@ -195,8 +285,7 @@ bool CProfileSession::CheckReplaceable()
     return true;
 }
 
-bool CProfileSession::WriteTemporary(const std::string& strTemp, const std::string& strBytes,
-                                     int& fd)
+bool CProfileSession::WriteTemporary(const std::string& strTemp, int& fd)
 {
     // Under the lock no one else uses the name: what stands there is left from a killed save.
     unlinkat(m_fdFolder, strTemp.c_str(), 0);
@@ -212,17 +301,21 @@ bool CProfileSession::WriteTemporary(const std::string& strTemp, const std::stri
     } else if (fchmod(fd, 0600) != 0) {
         return false;
     }
-    return WriteFully(fd, strBytes) && fsync(fd) == 0;
-}
-
-// A change after a commit must not show in the image kept of the file.
-CProfileImage& CProfileSession::GetImage()
-{
-    if (m_bKept) {
-        CProfileCache::Forget(m_strPath);
-        m_bKept = false;
-    }
-    return *m_pImage;
+    // Written in pieces as the image hands them out: no second copy of a long file.
+    std::string strBuffer;
+    strBuffer.reserve(kWriteBuffer);
+    bool bOk = m_pImage->WriteTo([fd, &strBuffer](const char* p, size_t n) {
+        if (strBuffer.size() + n > kWriteBuffer) {
+            if (!WriteFully(fd, strBuffer.data(), strBuffer.size()))
+                return false;
+            strBuffer.clear();
+        }
+        if (n >= kWriteBuffer)
+            return WriteFully(fd, p, n);
+        strBuffer.append(p, n);
+        return true;
+    });
+    return bOk && WriteFully(fd, strBuffer.data(), strBuffer.size()) && fsync(fd) == 0;
 }
 
 bool CProfileSession::Commit()
@@ -239,8 +332,7 @@ bool CProfileSession::Commit()
     }
     std::string strTemp = m_strName + ".tmp";
     int fd = -1;
-    std::string strBytes = m_pImage->GetBytes();
-    bool bOk = WriteTemporary(strTemp, strBytes, fd);
+    bool bOk = WriteTemporary(strTemp, fd);
     int nErrno = errno;
     if (fd >= 0 && close(fd) != 0 && bOk) {
         nErrno = errno;
@@ -260,10 +352,10 @@ bool CProfileSession::Commit()
     LastReport().clear();
     m_pImage->ClearChanged(); // the file is the image now
     m_bExists = fstatat(m_fdFolder, m_strName.c_str(), &m_stFile, AT_SYMLINK_NOFOLLOW) == 0;
-    if (m_bExists) {
-        CProfileCache::KeepWritten(m_strPath, m_stFile, m_pImage);
-        m_bKept = true;
-    }
+    // A copy: what the session changes after this is not in the file.
+    if (m_bExists)
+        CProfileCache::KeepWritten(m_strPath, m_stFile,
+                                   std::make_shared<const CProfileImage>(*m_pImage));
     return true;
 }
 

@@ -2,12 +2,15 @@
 // One edit of an initialisation file: read once, changed in memory, replaced once. Plain C++.
 //
 // Opening the session takes an exclusive lock on <file>.lock beside the file and reads the
-// file; the lock is held until the session ends, so two programs never interleave their
-// edits. Commit writes <file>.tmp in the same folder, syncs it and renames it over the file,
+// file, or takes a copy of the image kept of it while the file is still that one
+// (profile_cache.h); the lock is held until the session ends, so two programs never interleave
+// their edits. Commit writes <file>.tmp in the same folder, syncs it and renames it over the file,
 // then syncs the folder: a crash, a kill or a full disk leaves the old file or the new one,
 // whole. A temporary file left by a killed save is removed by the next one.
 //
-// A symbolic link is written through to the file it names, which keeps its owner and mode.
+// A symbolic link is written through to the file it names, which keeps its owner and mode,
+// but only a link that this user or root made, in a folder no other user can write: anyone
+// else's link would let them choose which of the user's files a save replaces.
 // A file of another user, a read-only file, or anything but a regular file is never replaced,
 // and nothing is made in a folder of another user.
 // A commit that fails leaves the file as it was and says why on standard error (a message
@@ -31,7 +34,7 @@ public:
     bool IsOpen() const { return m_bOpen; }
     const std::string& GetError() const { return m_strError; }
     // The file as it was read (empty when it did not exist), with the session's changes.
-    CProfileImage& GetImage();
+    CProfileImage& GetImage() { return *m_pImage; }
     const CProfileImage& GetImage() const { return *m_pImage; }
 
     // Replaces the file with the image (nothing to do when nothing changed). False, with the
@@ -40,13 +43,17 @@ public:
 
     // Reads fd to its end; false with errno on a read error.
     static bool ReadAll(int fd, std::string& strBytes);
+    // The file strPath names, its links followed as above; false, with the reason in
+    // strError, for a link that is not to be followed or that leads nowhere.
+    static bool ResolvePath(const std::string& strPath, std::string& strFile,
+                            std::string& strError);
 
 private:
     bool Open();
     bool TakeLock();
     bool ReadTarget();
     bool CheckReplaceable();
-    bool WriteTemporary(const std::string& strTemp, const std::string& strBytes, int& fd);
+    bool WriteTemporary(const std::string& strTemp, int& fd);
     bool Fail(const std::string& strWhat, int nErrno = 0);
 
     std::string m_strPath;   // as given
@@ -58,6 +65,5 @@ private:
     bool m_bExists = false;
     struct stat m_stFile = {}; // of the file as read, when it exists
     std::shared_ptr<CProfileImage> m_pImage = std::make_shared<CProfileImage>();
-    bool m_bKept = false; // the image is the one kept of the file (profile_cache.h)
     std::string m_strError;
 };

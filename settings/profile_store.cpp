@@ -12,11 +12,21 @@
 
 CProfileStore::CProfileStore(std::string strPath) : m_strPath(std::move(strPath)) {}
 
+CProfileStore::~CProfileStore() = default;
+CProfileStore::CProfileStore(CProfileStore&&) noexcept = default;
+
 std::shared_ptr<const CProfileImage> CProfileStore::Read() const
 {
+    if (m_pSession)
+        return std::make_shared<const CProfileImage>(
+            static_cast<const CProfileSession&>(*m_pSession).GetImage());
     static const auto pEmpty = std::make_shared<const CProfileImage>();
-    // Non-blocking, so that a FIFO in place of the file cannot freeze the program.
-    int fd = open(m_strPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // Non-blocking, so that a FIFO in place of the file cannot freeze the program; a link is
+    // followed only where a save would follow it.
+    std::string strFile, strError;
+    if (!CProfileSession::ResolvePath(m_strPath, strFile, strError))
+        return pEmpty;
+    int fd = open(strFile.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return pEmpty;
     struct stat st;
@@ -35,7 +45,7 @@ std::shared_ptr<const CProfileImage> CProfileStore::Read() const
     close(fd);
     if (!bOk)
         return pEmpty;
-    pImage = std::make_shared<const CProfileImage>(strBytes);
+    pImage = std::make_shared<const CProfileImage>(std::move(strBytes));
     CProfileCache::KeepRead(m_strPath, st, tRead, pImage);
     return pImage;
 }
@@ -59,6 +69,9 @@ bool CProfileStore::WriteString(const std::string& strSection, const std::string
     CProfileImage probe;
     if (!probe.WriteString(strSection, strKey, strValue))
         return false;
+    if (m_pSession)
+        return m_pSession->IsOpen() &&
+               m_pSession->GetImage().WriteString(strSection, strKey, strValue);
     CProfileSession session(m_strPath);
     return session.GetImage().WriteString(strSection, strKey, strValue) && session.Commit();
 }
@@ -66,4 +79,19 @@ bool CProfileStore::WriteString(const std::string& strSection, const std::string
 bool CProfileStore::WriteInt(const std::string& strSection, const std::string& strKey, int nValue)
 {
     return WriteString(strSection, strKey, std::to_string(nValue));
+}
+
+void CProfileStore::BeginWrites()
+{
+    if (m_nWriteDepth++ == 0)
+        m_pSession = std::make_unique<CProfileSession>(m_strPath);
+}
+
+bool CProfileStore::CommitWrites()
+{
+    if (m_nWriteDepth == 0 || --m_nWriteDepth > 0)
+        return true;
+    bool bOk = m_pSession->Commit();
+    m_pSession.reset(); // releases the lock
+    return bOk;
 }

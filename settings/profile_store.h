@@ -3,8 +3,9 @@
 //
 // A read takes no lock: a file is only ever replaced whole, so a reader sees the old file or
 // the new one. It reads the file unless the image kept of it is still that file
-// (profile_cache.h). Each write is one edit session (profile_session.h)
-// of its own; a sequence of writes that belong together uses one session for all of them.
+// (profile_cache.h). Each write is one edit session (profile_session.h) of its own, unless
+// it falls between BeginWrites and CommitWrites: the writes there share one session, so they
+// reach the file all together or not at all.
 // The rules of the file's text are those of CProfileImage.
 
 #include <memory>
@@ -12,12 +13,19 @@
 
 #include "settings/profile_image.h"
 
+class CProfileSession;
+
 class CProfileStore {
 public:
     explicit CProfileStore(std::string strPath);
+    ~CProfileStore();
+    CProfileStore(CProfileStore&&) noexcept;
+    CProfileStore(const CProfileStore&) = delete;
+    CProfileStore& operator=(const CProfileStore&) = delete;
     const std::string& GetPath() const { return m_strPath; }
 
-    // The file as it is now; an absent, unreadable or irregular file reads as empty.
+    // The file as it is now, with the writes made since BeginWrites; an absent, unreadable or
+    // irregular file reads as empty.
     std::shared_ptr<const CProfileImage> Read() const;
 
     // The stored text (at most nMaxChars - 1 characters) or strDefault when the key is absent.
@@ -32,6 +40,14 @@ public:
                      const std::string& strValue);
     bool WriteInt(const std::string& strSection, const std::string& strKey, int nValue);
 
+    // Groups the writes up to CommitWrites into one locked read and one replacement of the
+    // file. Pairs nest: the outermost CommitWrites writes. CommitWrites is false, with the
+    // file as it was, when the writes could not be saved.
+    void BeginWrites();
+    bool CommitWrites();
+
 private:
     std::string m_strPath;
+    std::unique_ptr<CProfileSession> m_pSession; // between BeginWrites and CommitWrites
+    int m_nWriteDepth = 0;
 };

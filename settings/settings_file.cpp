@@ -1,8 +1,8 @@
 #include "settings/settings_file.h"
 
-#include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "evaluator/decimal_reader.h"
 #include "presentation/number_text.h"
@@ -67,15 +67,17 @@ double CSettingsFile::ReadVariable(const CString& strText)
     double dValue = CDecimalReader::Read(psz, &pszEnd);
     if (pszEnd != psz)
         return dValue;
-    // No decimal number: an infinity as FormatVariable writes it keeps its sign, but is brought
-    // back into the finite range, as a decimal text beyond the range is.
+    // No decimal number: the texts FormatVariable gives a value that is none, read back as
+    // that value (as strtod reads them, in any case and with a sign).
     while (IsSpace(*psz))
         ++psz;
     bool bNegative = *psz == '-';
     if (*psz == '-' || *psz == '+')
         ++psz;
     if (StartsWithNoCase(psz, "INF"))
-        return bNegative ? -DBL_MAX : DBL_MAX;
+        return bNegative ? -HUGE_VAL : HUGE_VAL;
+    if (StartsWithNoCase(psz, "NAN"))
+        return std::copysign(std::numeric_limits<double>::quiet_NaN(), bNegative ? -1.0 : 1.0);
     return 0.0;
 }
 

@@ -41,9 +41,10 @@ public:
     // (the file is then as it was, and standard error says why).
     bool Commit();
 
-    // A stored variable text as a value: the leading decimal number (0 when there is none).
-    // "INF" and "-INF", as non-finite values are stored, give the largest finite double with
-    // that sign; "NAN" gives 0.
+    // A stored variable text as a value: the leading decimal number (0 when there is none; a
+    // decimal number beyond the range gives the largest finite double with its sign). "INF",
+    // "-INF" and "NAN", as FormatVariable writes the values that are not finite, give those
+    // values again.
     static double ReadVariable(const CString& strText);
     // A variable value as stored: "%.15lG"; non-finite values as "INF", "-INF" or "NAN".
     static CString FormatVariable(double dValue);

@@ -55,6 +55,11 @@ public:
                              const char* lpszDefault = nullptr);
     BOOL WriteProfileInt(const char* lpszSection, const char* lpszEntry, int nValue);
     BOOL WriteProfileString(const char* lpszSection, const char* lpszEntry, const char* lpszValue);
+    // The profile writes from here to EndProfileWrites are one save of the settings file: one
+    // locked read, one replacement, so they reach it all together or not at all. FALSE when
+    // they could not be saved (the file is as it was, and standard error says why).
+    void BeginProfileWrites();
+    BOOL EndProfileWrites();
 
     // Opens the help document with the desktop's viewer (xdg-open with the document's URL);
     // HELP_QUIT does nothing. When the document is missing, the viewer cannot be started or

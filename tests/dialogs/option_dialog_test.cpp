@@ -5,12 +5,35 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <dlfcn.h>
+
+#include <cstring>
+
 #include "dialogs/option_dialog.h"
 #include "resources/resource_ids.h"
 #include "shell/platform/qt/handles.h"
 #include "tests/dialogs/dialog_test_support.h"
 
 using namespace dialog_test;
+
+namespace {
+
+int g_nSettingsReplaced = 0; // renames onto the settings file
+
+} // namespace
+
+// Every replacement of the settings file is one rename onto it: counted on the way to the C
+// library's own.
+extern "C" int renameat(int fdOld, const char* pszOld, int fdNew, const char* pszNew)
+{
+    const char* pszSettings = std::strrchr(AfxGetApp()->m_pszProfileName, '/');
+    const char* pszName = std::strrchr(pszNew, '/');
+    g_nSettingsReplaced +=
+        pszSettings && std::strcmp(pszName ? pszName + 1 : pszNew, pszSettings + 1) == 0;
+    static auto pfn =
+        reinterpret_cast<int (*)(int, const char*, int, const char*)>(dlsym(RTLD_NEXT, "renameat"));
+    return pfn(fdOld, pszOld, fdNew, pszNew);
+}
 
 namespace {
 
@@ -114,6 +137,41 @@ private slots:
         int nAutoCopy = text.indexOf("Auto Copy=0");
         QVERIFY(text.startsWith("[Option]"));
         QVERIFY(nResident > 0 && nResident < nTopMost && nTopMost < nAutoCopy);
+    }
+
+    // The three switches are one save: a kill in the middle of OK leaves all or none of them.
+    void okIsOneReplacementOfTheFile_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("no file") << QByteArray()
+                                 << QByteArray(
+                                        "[Option]\nResident=1\nTop Most Window=1\nAuto Copy=0\n");
+        QTest::newRow("stored switches")
+            << kStored
+            << QByteArray("[Option]\r\nResident=0\r\nTop Most Window=1\r\nAuto Copy=1\r\n");
+        QTest::newRow("other sections first")
+            << QByteArray("; " + QByteArray(100000, 'x') + "\n[Variable]\nA=1\n")
+            << QByteArray("; " + QByteArray(100000, 'x') +
+                          "\n[Variable]\nA=1\n[Option]\nResident=1\nTop Most Window=1\n"
+                          "Auto Copy=0\n");
+    }
+    void okIsOneReplacementOfTheFile()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArray, after);
+        if (!file.isEmpty())
+            WriteSettings(file);
+        COptionDialog dlg;
+        int nBefore = g_nSettingsReplaced;
+        int nResult = RunModal(dlg, [&] {
+            QTest::mouseClick(Box(dlg, IDC_RESIDENT), Qt::LeftButton);
+            QTest::mouseClick(Box(dlg, IDC_TOP_MOST), Qt::LeftButton);
+            QTest::mouseClick(Widget(dlg, IDOK), Qt::LeftButton);
+        });
+        QCOMPARE(nResult, IDOK);
+        QCOMPARE(g_nSettingsReplaced - nBefore, 1);
+        QCOMPARE(ReadSettings(), after);
     }
 
     void escapeAndTheCloseBoxWriteNothing_data()

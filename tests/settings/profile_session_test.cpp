@@ -13,12 +13,16 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -242,6 +246,160 @@ TEST_F(ProfileSessionTest, FilesThatAreNotOursToReplaceStayAsTheyAre)
         if (pDir)
             closedir(pDir);
         EXPECT_EQ(nEntries, 0);
+    }
+}
+
+// A user made for the test (as root), removed again at its end.
+class TestUser {
+public:
+    explicit TestUser(const char* pszName) : m_strName(pszName)
+    {
+        std::string strAdd = "useradd --system --no-create-home --shell /usr/sbin/nologin "
+                             "--user-group " +
+                             m_strName + " 2>/dev/null";
+        // Another program may hold the user database's lock for a moment.
+        for (int nTry = 0; nTry < 50 && getpwnam(pszName) == nullptr; ++nTry) {
+            if (std::system(strAdd.c_str()) != 0)
+                usleep(100000);
+        }
+        if (const passwd* pPw = getpwnam(pszName)) {
+            m_uid = pPw->pw_uid;
+            m_gid = pPw->pw_gid;
+        }
+    }
+    ~TestUser()
+    {
+        if (IsMade())
+            (void)!std::system(("userdel " + m_strName + " 2>/dev/null").c_str());
+    }
+    bool IsMade() const { return m_uid != 0; }
+    uid_t Uid() const { return m_uid; }
+    gid_t Gid() const { return m_gid; }
+
+    // Runs fn as the user in a child process: its result, and what it said on stderr.
+    bool RunAs(const std::function<bool()>& fn, std::string& strErr) const
+    {
+        int fdErr[2];
+        if (pipe(fdErr) != 0)
+            return false;
+        pid_t pid = fork();
+        if (pid == 0) {
+            dup2(fdErr[1], 2);
+            close(fdErr[0]);
+            bool bDropped = setgroups(0, nullptr) == 0 && setgid(m_gid) == 0 && setuid(m_uid) == 0;
+            _exit(bDropped ? (fn() ? 0 : 1) : 2);
+        }
+        close(fdErr[1]);
+        strErr.clear();
+        char buffer[4096];
+        for (ssize_t n; (n = read(fdErr[0], buffer, sizeof buffer)) > 0;)
+            strErr.append(buffer, static_cast<size_t>(n));
+        close(fdErr[0]);
+        int nStatus = -1;
+        waitpid(pid, &nStatus, 0);
+        EXPECT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) != 2) << "could not become the user";
+        return WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0;
+    }
+
+private:
+    std::string m_strName;
+    uid_t m_uid = 0;
+    gid_t m_gid = 0;
+};
+
+// Another user's link must not choose which of the user's files a save replaces.
+TEST_F(ProfileSessionTest, ALinkIsFollowedOnlyWhereNoOneElseCouldHavePlantedIt)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root, to make a second user for the test";
+    TestUser victim("mirvane-link-test");
+    ASSERT_TRUE(victim.IsMade()) << "useradd failed";
+    const uid_t kOther = 65534; // someone else: nobody
+    ASSERT_EQ(chmod(m_strFolder.c_str(), 0755), 0);
+    auto makeFolder = [&](const std::string& strName, mode_t mode, uid_t uid, gid_t gid) {
+        std::string strFolder = m_strFolder + "/" + strName;
+        EXPECT_EQ(mkdir(strFolder.c_str(), 0700), 0);
+        EXPECT_EQ(chown(strFolder.c_str(), uid, gid), 0);
+        EXPECT_EQ(chmod(strFolder.c_str(), mode), 0);
+        return strFolder;
+    };
+    const std::string strHome = makeFolder("home", 0700, victim.Uid(), victim.Gid());
+    const std::string strOwn = makeFolder("home/config", 0700, victim.Uid(), victim.Gid());
+    const std::string strSticky = makeFolder("x", 01777, victim.Uid(), victim.Gid());
+    const std::string strTmp = makeFolder("tmp", 01777, 0, 0);
+    const std::string strShared = makeFolder("shared", 0770, victim.Uid(), 65534);
+    const std::string strRoots = makeFolder("etc", 0755, 0, 0);
+    const std::string strTarget = strHome + "/.bashrc";
+    const std::string strBefore = "echo mine\n";
+
+    struct Case {
+        const char* pszWhat;
+        std::string strLink; // the settings file, a link to the target
+        uid_t linkOwner;
+        std::string strHop; // when not empty: a link of another user between the two
+        bool bFollowed;
+    };
+    const Case cases[] = {
+        {"another user's link in the user's sticky folder", strSticky + "/MIRVANE.INI", kOther, "",
+         false},
+        {"another user's link in the shared sticky folder", strTmp + "/MIRVANE.INI", kOther, "",
+         false},
+        {"the user's own link in a folder all can write", strSticky + "/MIRVANE.INI", victim.Uid(),
+         "", false},
+        {"the user's own link in a folder a group can write", strShared + "/MIRVANE.INI",
+         victim.Uid(), "", false},
+        {"another user's link in the user's own folder", strOwn + "/MIRVANE.INI", kOther, "",
+         false},
+        {"the user's link to another user's link", strOwn + "/MIRVANE.INI", victim.Uid(),
+         strTmp + "/hop", false},
+        {"the user's own link in the user's own folder", strOwn + "/MIRVANE.INI", victim.Uid(), "",
+         true},
+        {"root's link in root's folder", strRoots + "/MIRVANE.INI", 0, "", true},
+    };
+    for (const Case& c : cases) {
+        WriteBytes(strTarget, strBefore);
+        ASSERT_EQ(chown(strTarget.c_str(), victim.Uid(), victim.Gid()), 0);
+        std::string strLinkTo = c.strHop.empty() ? strTarget : c.strHop;
+        if (!c.strHop.empty()) {
+            ASSERT_EQ(symlink(strTarget.c_str(), c.strHop.c_str()), 0);
+            ASSERT_EQ(lchown(c.strHop.c_str(), kOther, kOther), 0);
+        }
+        ASSERT_EQ(symlink(strLinkTo.c_str(), c.strLink.c_str()), 0);
+        ASSERT_EQ(lchown(c.strLink.c_str(), c.linkOwner, c.linkOwner), 0);
+        struct stat before;
+        ASSERT_EQ(stat(strTarget.c_str(), &before), 0);
+
+        std::string strErr;
+        bool bSaved = victim.RunAs(
+            [&] {
+                // What a reader sees through the link, and what a save does.
+                bool bReadThrough = !CProfileStore(c.strLink).Read()->GetBytes().empty();
+                CProfileSession session(c.strLink);
+                session.GetImage().WriteString("Variable", "A", "1");
+                return session.Commit() && bReadThrough;
+            },
+            strErr);
+        EXPECT_EQ(bSaved, c.bFollowed) << c.pszWhat << ": " << strErr;
+        if (c.bFollowed) {
+            EXPECT_EQ(ReadBytes(strTarget), strBefore + "[Variable]\nA=1\n") << c.pszWhat;
+            EXPECT_EQ(strErr, "") << c.pszWhat;
+        } else {
+            EXPECT_EQ(ReadBytes(strTarget), strBefore) << c.pszWhat;
+            struct stat after;
+            ASSERT_EQ(stat(strTarget.c_str(), &after), 0);
+            EXPECT_EQ(after.st_ino, before.st_ino) << c.pszWhat;
+            EXPECT_NE(access((strTarget + ".lock").c_str(), F_OK), 0) << c.pszWhat;
+            EXPECT_NE(access((c.strLink + ".lock").c_str(), F_OK), 0) << c.pszWhat;
+            EXPECT_FALSE(HasTemporary(strHome)) << c.pszWhat;
+            EXPECT_EQ(std::count(strErr.begin(), strErr.end(), '\n'), 1) << strErr;
+            EXPECT_NE(strErr.find("the settings were not saved: "), std::string::npos) << strErr;
+            EXPECT_NE(strErr.find(c.strHop.empty() ? c.strLink : c.strHop), std::string::npos)
+                << strErr;
+        }
+        unlink(c.strLink.c_str());
+        if (!c.strHop.empty())
+            unlink(c.strHop.c_str());
+        unlink((strTarget + ".lock").c_str());
     }
 }
 

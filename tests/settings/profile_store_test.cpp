@@ -243,6 +243,40 @@ TEST_F(ProfileStoreTest, AKeptImageNeverHidesAChange)
     EXPECT_EQ(store.GetInt("S", "K", 0), 7);
 }
 
+// What a reader holds is the file as committed, whatever the session that wrote it does next.
+TEST_F(ProfileStoreTest, AReaderNeverSeesWritesThatWereNotCommitted)
+{
+    const struct {
+        const char* pszWhat;
+        const char* pszSection;
+        const char* pszKey;
+    } cases[] = {
+        {"the same key", "S", "K"},
+        {"a new key", "S", "New"},
+        {"a new section", "New", "K"},
+    };
+    for (const auto& c : cases) {
+        unlink(m_strPath.c_str());
+        CProfileStore store(m_strPath);
+        CProfileSession session(m_strPath);
+        ASSERT_TRUE(session.GetImage().WriteString("S", "K", "committed"));
+        ASSERT_TRUE(session.Commit());
+        std::shared_ptr<const CProfileImage> pReader = store.Read();
+        ASSERT_EQ(pReader->GetString("S", "K", ""), "committed");
+        ASSERT_TRUE(session.GetImage().WriteString(c.pszSection, c.pszKey, "NOT-COMMITTED"));
+        std::shared_ptr<const CProfileImage> pLater = store.Read();
+        for (const auto& pImage : {pReader, pLater}) {
+            EXPECT_EQ(pImage->GetString("S", "K", ""), "committed") << c.pszWhat;
+            EXPECT_EQ(pImage->GetString(c.pszSection, c.pszKey, "absent"),
+                      std::string(c.pszKey) == "K" && std::string(c.pszSection) == "S" ? "committed"
+                                                                                       : "absent")
+                << c.pszWhat;
+            EXPECT_EQ(pImage->GetBytes(), "[S]\nK=committed\n") << c.pszWhat;
+        }
+        EXPECT_EQ(ReadBytes(m_strPath), "[S]\nK=committed\n") << c.pszWhat;
+    }
+}
+
 TEST_F(ProfileStoreTest, RewriteKeepsModeAndLeavesNoTemporaryFile)
 {
     WriteBytes(m_strPath, "[S]\nK=1\n");
@@ -308,25 +342,36 @@ TEST_F(ProfileStoreTest, FifoInPlaceOfTheFileNeitherBlocksNorIsReplaced)
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
-TEST_F(ProfileStoreTest, Cp932FileIsReadAndWrittenBackAsUtf8)
+TEST_F(ProfileStoreTest, Cp932LinesAreReadAsSuchAndKeptAsTheyAre)
 {
     // "ミルヴァン" in code page 932, with CRLF line ends.
-    WriteBytes(m_strPath, "[User Function]\r\nName1=\x83\x7E\x83\x8B\x83\x94\x83\x40\x83\x93\r\n");
+    const std::string strName = "Name1=\x83\x7E\x83\x8B\x83\x94\x83\x40\x83\x93\r\n";
+    WriteBytes(m_strPath, "[User Function]\r\n" + strName);
     CProfileStore store(m_strPath);
     EXPECT_EQ(store.GetString("User Function", "Name1", ""), "ミルヴァン");
     EXPECT_EQ(store.GetString("User Function", "Name1", "", 3), "ミル");
     ASSERT_TRUE(store.WriteString("User Function", "Expr1", "@0"));
-    EXPECT_EQ(ReadBytes(m_strPath), "[User Function]\r\nName1=ミルヴァン\r\nExpr1=@0\r\n");
+    EXPECT_EQ(ReadBytes(m_strPath), "[User Function]\r\n" + strName + "Expr1=@0\r\n");
+    // The line written is UTF-8; the same value again changes nothing.
+    ASSERT_TRUE(store.WriteString("User Function", "Name1", "ミルヴァン"));
+    EXPECT_EQ(ReadBytes(m_strPath), "[User Function]\r\n" + strName + "Expr1=@0\r\n");
+    ASSERT_TRUE(store.WriteString("User Function", "Name1", "ミル"));
+    EXPECT_EQ(ReadBytes(m_strPath), "[User Function]\r\nName1=ミル\r\nExpr1=@0\r\n");
 }
 
 TEST_F(ProfileStoreTest, EachLineHasItsOwnEncoding)
 {
-    // UTF-8 lines stay UTF-8 beside a comment in code page 932 ("ミル").
-    WriteBytes(m_strPath, "[User Function]\n; \x83\x7E\x83\x8B\nName1=fnア\n");
+    // UTF-8 lines beside a comment in code page 932 ("ミル") and a section whose name ends in
+    // a character whose second byte is ']' ("ゾ", 0x83 0x5D).
+    const std::string strBefore = "[User Function]\n; \x83\x7E\x83\x8B\nName1=fnア\n"
+                                  "[\x83\x5D]\nK=1\n";
+    WriteBytes(m_strPath, strBefore);
     CProfileStore store(m_strPath);
     EXPECT_EQ(store.GetString("User Function", "Name1", ""), "fnア");
+    EXPECT_EQ(store.GetString("ゾ", "K", "none"), "1");
     ASSERT_TRUE(store.WriteString("User Function", "Expr1", "@0"));
-    EXPECT_EQ(ReadBytes(m_strPath), "[User Function]\n; ミル\nName1=fnア\nExpr1=@0\n");
+    EXPECT_EQ(ReadBytes(m_strPath), "[User Function]\n; \x83\x7E\x83\x8B\nName1=fnア\nExpr1=@0\n"
+                                    "[\x83\x5D]\nK=1\n");
 }
 
 TEST_F(ProfileStoreTest, BytesOfNoKnownEncodingSurviveARewrite)

@@ -1,4 +1,5 @@
 #include "settings/settings_file.h"
+#include "tests/support/settings_pass.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -15,6 +17,14 @@
 #include <unistd.h>
 
 namespace {
+
+// Equal, or both not a number; an infinity or a zero keeps its sign.
+bool SameValue(double dGot, double dWanted)
+{
+    if (std::isnan(dWanted))
+        return std::isnan(dGot);
+    return dGot == dWanted && std::signbit(dGot) == std::signbit(dWanted);
+}
 
 class SettingsFileTest : public ::testing::Test {
 protected:
@@ -162,9 +172,13 @@ TEST_F(SettingsFileTest, VariableTextsReadAsTheirLeadingNumber)
         {"A='7'", 7.0},
         {"A=1E+400", DBL_MAX},
         {"A=-1E+400", -DBL_MAX},
-        {"A=INF", DBL_MAX},
-        {"A=-inf", -DBL_MAX},
-        {"A=NAN", 0.0},
+        {"A=INF", HUGE_VAL},
+        {"A=-inf", -HUGE_VAL},
+        {"A=+Infinity", HUGE_VAL},
+        {"A=NAN", std::numeric_limits<double>::quiet_NaN()},
+        {"A=-nan", std::numeric_limits<double>::quiet_NaN()},
+        {"A=nano", std::numeric_limits<double>::quiet_NaN()},
+        {"A=in", 0.0},
         {"A=.5", 0.5},
     };
     CProfileStore store(m_strPath);
@@ -174,28 +188,47 @@ TEST_F(SettingsFileTest, VariableTextsReadAsTheirLeadingNumber)
         CSettingsFile settings(store); // reads the file once, at its first load
         CEvaluator::SetVariable(0, 99.0);
         settings.LoadVariables(evaluator);
-        EXPECT_EQ(CEvaluator::GetVariable(0), c.dExpected) << (c.pszLine ? c.pszLine : "(absent)");
+        EXPECT_TRUE(SameValue(CEvaluator::GetVariable(0), c.dExpected))
+            << (c.pszLine ? c.pszLine : "(absent)") << " gave " << CEvaluator::GetVariable(0);
     }
 }
 
-TEST_F(SettingsFileTest, NonFiniteVariablesComeBackFinite)
+// What a variable holds comes back as it was, to the 15 digits the file keeps.
+TEST_F(SettingsFileTest, EveryVariableValueComesBackTheSame)
 {
     const double dInf = std::numeric_limits<double>::infinity();
-    CEvaluator::SetVariable(0, dInf);
-    CEvaluator::SetVariable(1, -dInf);
-    CEvaluator::SetVariable(2, std::numeric_limits<double>::quiet_NaN());
+    const struct {
+        double dValue;
+        const char* pszStored;
+        double dBack;
+    } cases[] = {
+        {dInf, "INF", dInf},
+        {-dInf, "-INF", -dInf},
+        {std::numeric_limits<double>::quiet_NaN(), "NAN", std::numeric_limits<double>::quiet_NaN()},
+        {-std::numeric_limits<double>::quiet_NaN(), "NAN",
+         std::numeric_limits<double>::quiet_NaN()},
+        {DBL_MAX, "1.79769313486232E+308", DBL_MAX},
+        {-DBL_MAX, "-1.79769313486232E+308", -DBL_MAX},
+        {1e300, "1E+300", 1e300},
+        {5e-324, "4.94065645841247E-324", 5e-324},
+        {-0.0, "-0", -0.0},
+        {0.1 + 0.2, "0.3", 0.3},
+    };
     CProfileStore store(m_strPath);
-    CSettingsFile settings(store);
     CEvaluator evaluator;
-    settings.SaveVariables(evaluator);
-    ASSERT_TRUE(settings.Commit());
-    EXPECT_EQ(store.GetString("Variable", "A", ""), "INF");
-    EXPECT_EQ(store.GetString("Variable", "B", ""), "-INF");
-    EXPECT_EQ(store.GetString("Variable", "C", ""), "NAN");
-    settings.LoadVariables(evaluator);
-    EXPECT_EQ(CEvaluator::GetVariable(0), DBL_MAX);
-    EXPECT_EQ(CEvaluator::GetVariable(1), -DBL_MAX);
-    EXPECT_EQ(CEvaluator::GetVariable(2), 0.0);
+    for (const auto& c : cases) {
+        CEvaluator::SetVariable(0, c.dValue);
+        {
+            CSettingsFile settings(store);
+            settings.SaveVariables(evaluator);
+            ASSERT_TRUE(settings.Commit());
+        }
+        EXPECT_EQ(store.GetString("Variable", "A", ""), c.pszStored);
+        CEvaluator::SetVariable(0, 99.0);
+        CSettingsFile(store).LoadVariables(evaluator);
+        EXPECT_TRUE(SameValue(CEvaluator::GetVariable(0), c.dBack))
+            << c.pszStored << " came back as " << CEvaluator::GetVariable(0);
+    }
 }
 
 struct HistoryCase {
@@ -315,6 +348,47 @@ TEST_F(SettingsFileTest, WindowPositionKeepsOtherSectionsAndReadsBack)
     EXPECT_EQ(ReadFile(),
               "; mine\n[Window Position]\nY Position=40\nX Position=-30\n[Variable]\nA=1\n");
     EXPECT_EQ(settings.LoadXPosition(0), -30);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true; // g++
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true; // clang
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// A long settings file costs the calculator less than twice its size: the bytes are held once,
+// whatever the lines are, and a save writes them out without a second copy.
+TEST_F(SettingsFileTest, ALongFileCostsLessThanTwiceItsSize)
+{
+    if (kAddressSanitizer)
+        GTEST_SKIP() << "AddressSanitizer's own memory would hide the program's";
+    using namespace settings_pass;
+    constexpr size_t kBytes = 32 << 20;
+    WriteLongSettings(m_strPath, LongLines::Utf8, 0);
+    const long long nBase = PeakOfChild([&] { return OpenAndClose(m_strPath); });
+    ASSERT_GT(nBase, 0);
+    for (LongLines kind : {LongLines::Utf8, LongLines::Cp932, LongLines::OneCp932Line}) {
+        for (bool bOld : {false, true}) {
+            WriteLongSettings(m_strPath, kind, kBytes);
+            if (bOld)
+                MakeOld(m_strPath);
+            struct stat st;
+            ASSERT_EQ(stat(m_strPath.c_str(), &st), 0);
+            const long long nPeak = PeakOfChild([&] { return OpenAndClose(m_strPath); });
+            ASSERT_GT(nPeak, 0) << Name(kind);
+            double dRatio = double(nPeak - nBase) / double(st.st_size);
+            std::cout << Name(kind) << (bOld ? ", kept between reads" : "") << ": " << dRatio
+                      << " times the file's size\n";
+            EXPECT_LT(dRatio, 2.0) << Name(kind) << (bOld ? ", kept between reads" : "");
+            EXPECT_NE(ReadFile().find("History0=2*3\n"), std::string::npos) << Name(kind);
+        }
+    }
 }
 
 } // namespace

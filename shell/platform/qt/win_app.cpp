@@ -278,6 +278,17 @@ BOOL CWinApp::WriteProfileString(const char* lpszSection, const char* lpszEntry,
            m_pProfile->WriteString(lpszSection, lpszEntry, lpszValue != nullptr ? lpszValue : "");
 }
 
+void CWinApp::BeginProfileWrites()
+{
+    if (m_pProfile)
+        m_pProfile->BeginWrites();
+}
+
+BOOL CWinApp::EndProfileWrites()
+{
+    return m_pProfile && m_pProfile->CommitWrites();
+}
+
 void CWinApp::SetHelpViewer(HelpViewer viewer)
 {
     g_helpViewer = std::move(viewer);

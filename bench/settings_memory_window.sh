@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Peak resident memory of the calculator itself over a long settings file: started under an X
+# server, its window waited for, then ended with `mirvane --quit` (which saves the settings);
+# the peak is the kernel's, through /usr/bin/time. Once with the calculator's own sections
+# alone, then once for each kind of long file, last written an hour before the start.
+#
+#   bench/settings_memory_window.sh [BUILD_DIR] [MEGABYTES]
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=${1:-build}
+megabytes=${2:-100}
+bin="$build/bin"
+for f in mirvane settings_memory window_start; do
+  [ -x "$bin/$f" ] || { echo "missing $bin/$f (configure with -DMIRVANE_BENCH=ON)" >&2; exit 2; }
+done
+. "$here/bench_display.sh"
+tmp=$(mktemp -d)
+trap 'stop_display; rm -rf "$tmp"' EXIT
+start_display
+settings="$XDG_CONFIG_HOME/MIRVANE.INI"
+
+# Writes "<file MB> <peak MB>" to $tmp/result for one run over the file as it stands.
+run_one() {
+  touch -d '1 hour ago' "$settings"
+  local pid size
+  size=$(stat -c %s "$settings")
+  "$bin/window_start" wait "ミルヴァン３号" mirvane \
+    /usr/bin/time -f %M -o "$tmp/peak" "$bin/mirvane" >"$tmp/pid" </dev/null
+  pid=$(head -n1 "$tmp/pid")
+  "$bin/mirvane" --quit
+  while kill -0 "$pid" 2>/dev/null; do sleep 0.05; done
+  awk -v size="$size" -v kb="$(tail -n1 "$tmp/peak")" \
+    'BEGIN { printf "%.1f %.1f\n", size / 1e6, kb * 1024 / 1e6 }' >"$tmp/result"
+}
+
+"$bin/settings_memory" --write utf8 0 "$settings"
+run_one
+read -r _ base <"$tmp/result"
+printf '%-24s %10s %10s %8s\n' lines "file MB" "peak MB" ratio
+printf '%-24s %10s %10.1f\n' "own sections alone" - "$base"
+for kind in utf8 cp932 one-cp932; do
+  "$bin/settings_memory" --write "$kind" "$megabytes" "$settings"
+  run_one
+  read -r size peak <"$tmp/result"
+  awk -v k="$kind" -v s="$size" -v p="$peak" -v b="$base" \
+    'BEGIN { printf "%-24s %10.1f %10.1f %7.2fx\n", k, s, p, (p - b) / s }'
+done
