@@ -33,8 +33,16 @@ unmount_all() {
   done
   mounts=()
 }
+child=
+# A signal ends the command in the root, everything it started with it, and then this script.
+stop_child() {
+  [ -n "$child" ] && kill -TERM -- "-$child" 2>/dev/null
+  [ -n "$child" ] && wait "$child" 2>/dev/null
+  exit "$1"
+}
 trap unmount_all EXIT
-trap 'exit 130' INT TERM
+trap 'stop_child 130' INT
+trap 'stop_child 143' TERM
 
 # Whatever a killed run left mounted under a path, deepest first.
 unmount_under() {
@@ -95,7 +103,14 @@ git ls-files -z --cached --others --exclude-standard |
 git -C "$dest" init -q
 git -C "$dest" add -A
 
+# In a process group of its own, waited for in the background, so that a signal reaches the
+# traps above at once.
 printf -v command '%q ' "$@"
-env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+setsid env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
   TERM="${TERM:-dumb}" LANG=C.UTF-8 ${CI:+CI="$CI"} ${MIRVANE_JOBS:+MIRVANE_JOBS="$MIRVANE_JOBS"} \
-  chroot "$root" bash -c "cd /src/mirvane && $command"
+  chroot "$root" bash -c "cd /src/mirvane && $command" </dev/null &
+child=$!
+status=0
+wait "$child" || status=$?
+child=
+exit "$status"
