@@ -15,6 +15,7 @@ cd "$(dirname "$0")/.."
 src=$PWD
 suite=trixie
 root=${MIRVANE_DEBIAN13_ROOT:-${XDG_CACHE_HOME:-$HOME/.cache}/mirvane/debian13}
+root=$(realpath -m "$root") # as the mount table names it
 stamp=$root/.mirvane-root-complete
 [ $# -gt 0 ] || set -- bash scripts/test.sh
 
