@@ -35,7 +35,8 @@ fonts=$(field Depends | tr ',' '\n' | grep -E '^ *fonts-' | head -n1)
 [ -n "$fonts" ] || fail "Depends names no font: $(field Depends)"
 for font in $(tr '|' ' ' <<<"$fonts"); do
   [[ $font == fonts-* ]] || fail "the font alternatives hold $font"
-  apt-cache show --no-all-versions "$font" 2>/dev/null | grep -q '^Package:' ||
+  # grep -c reads the whole answer: grep -q would leave apt-cache a closed pipe.
+  [ "$(apt-cache show --no-all-versions "$font" 2>/dev/null | grep -c '^Package:')" -ge 1 ] ||
     fail "Depends names $font, which this release does not have"
 done
 dpkg-deb -e "$deb" "$work/control"
