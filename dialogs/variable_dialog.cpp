@@ -25,8 +25,10 @@ CString FormatLine(int nIndex, double dValue, bool bChanged)
 } // namespace
 
 CVariableDialog::CVariableDialog(CWnd* pParent)
-    : CDialog(IDD_VARIABLE, pParent), m_nSelected(0),
-      m_hCursor(LoadCursor(IDCUR_POINTING_HAND)), m_adValue{}
+    : CDialog(IDD_VARIABLE, pParent),
+      m_nSelected(0),
+      m_hCursor(LoadCursor(IDCUR_POINTING_HAND)),
+      m_adValue{}
 {
 }
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building (run), testing (test) or packaging (package)
-# needs, when any is missing.
+# Installs the Debian packages that building (run), testing (test), packaging (package) or
+# making the Debian 13 root (debian13) needs, when any is missing.
 # As root it installs them; otherwise it prints the command to run and fails.
 set -euo pipefail
 
@@ -20,12 +20,17 @@ package_pkgs=("${run_pkgs[@]}" dpkg-dev file)
 test_pkgs+=(dpkg-dev file lintian mandoc appstream qt6-base-private-dev)
 # The help page laid out as a browser lays it out (tests/docs/help_layout.sh).
 test_pkgs+=(chromium)
+# The format check lists the tracked files; the metainfo test composes a software catalogue.
+test_pkgs+=(git appstream-compose)
+# The Debian 13 root that .ci/run tests in (scripts/debian13.sh).
+debian13_pkgs=(mmdebstrap)
 
 case "${1:-run}" in
   run) wanted=("${run_pkgs[@]}") ;;
   test) wanted=("${test_pkgs[@]}") ;;
   package) wanted=("${package_pkgs[@]}") ;;
-  *) echo "usage: $0 run|test|package" >&2; exit 2 ;;
+  debian13) wanted=("${debian13_pkgs[@]}") ;;
+  *) echo "usage: $0 run|test|package|debian13" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
-jobs=$(nproc)
+jobs=${MIRVANE_JOBS:-$(nproc)} # fewer on a shared machine
 scripts/check-format.sh
 
 cmake -S . -B build -DMIRVANE_TESTS=ON -DMIRVANE_BENCH=ON -DMIRVANE_WERROR=ON

@@ -77,9 +77,16 @@ CString InUserLanguage(const CString& strError)
 } // namespace
 
 CCalculatorDialog::CCalculatorDialog()
-    : m_strExpression(""), m_strResult("0"), m_nBase(3), m_nAngle(0), m_rectWindow(),
-      m_hCursor(LoadCursor(IDCUR_POINTING_HAND)), m_bEngineering(0), m_nEngStep(0),
-      m_dEngMantissa(0.0), m_nEngExponent(0)
+    : m_strExpression(""),
+      m_strResult("0"),
+      m_nBase(3),
+      m_nAngle(0),
+      m_rectWindow(),
+      m_hCursor(LoadCursor(IDCUR_POINTING_HAND)),
+      m_bEngineering(0),
+      m_nEngStep(0),
+      m_dEngMantissa(0.0),
+      m_nEngExponent(0)
 {
 }
 

@@ -226,6 +226,10 @@ cpu_ms_over() {
 
 # --- what the program shows ---------------------------------------------------------------
 
+# The client's Wayland requests and events from its log, objects written iface@id: libwayland
+# 1.22 and later log them as iface#id, with the event queue's name before them.
+client_requests() { sed -E 's/([A-Za-z0-9_]+)#([0-9]+)/\1@\2/g' "$app_log"; }
+
 # The program's open toplevel windows, one a line: an id, a tab, the caption.
 # Wayland: the xdg_toplevel objects the client made and has not destroyed, from its own log.
 # X11: the windows the window manager manages (_NET_CLIENT_LIST) that belong to the program.
@@ -243,7 +247,7 @@ toplevels() {
         for (i = 1; i <= n; i++)
           if (order[i] in open && !seen[order[i]]++) print order[i] "\t" open[order[i]]
       }
-    ' "$app_log"
+    ' < <(client_requests)
     return
   fi
   local w pid
@@ -261,7 +265,7 @@ calculator_count() { count_titled "$title"; }
 toplevel_count() { toplevels | grep -c .; }
 
 # Every toplevel the program ever made, destroyed or not (Wayland only).
-toplevels_made() { grep -c 'get_toplevel(new id' "$app_log"; }
+toplevels_made() { client_requests | grep -c 'get_toplevel(new id'; }
 
 # Waits for the calculator and, under X11, for the window manager to have framed it.
 wait_for_calculator() {

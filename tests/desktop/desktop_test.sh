@@ -414,15 +414,15 @@ expect_fixed() {
 # The last size bounds a toplevel asked for: "min max".
 wayland_bounds() {
   local min max
-  min=$(grep -- "-> xdg_toplevel@$1.set_min_size(" "$app_log" | tail -n1 | sed 's/.*(\(.*\))/\1/')
-  max=$(grep -- "-> xdg_toplevel@$1.set_max_size(" "$app_log" | tail -n1 | sed 's/.*(\(.*\))/\1/')
+  min=$(client_requests | grep -- "-> xdg_toplevel@$1.set_min_size(" | tail -n1 | sed 's/.*(\(.*\))/\1/')
+  max=$(client_requests | grep -- "-> xdg_toplevel@$1.set_max_size(" | tail -n1 | sed 's/.*(\(.*\))/\1/')
   echo "$min|$max"
 }
 
 check_wayland_kinds() {
   local bounds about app_id
   # Docks find the launcher, its icon and its actions by the application id.
-  app_id=$(grep -- "-> xdg_toplevel@$1.set_app_id(" "$app_log" | tail -n1 | sed 's/.*("\(.*\)")/\1/')
+  app_id=$(client_requests | grep -- "-> xdg_toplevel@$1.set_app_id(" | tail -n1 | sed 's/.*("\(.*\)")/\1/')
   [ "$app_id.desktop" = "$(basename "$entry")" ] ||
     fail "the calculator's application id is '$app_id', not the desktop entry's name"
   bounds=$(wayland_bounds "$1")
@@ -435,7 +435,7 @@ check_wayland_kinds() {
   bounds=$(wayland_bounds "$about")
   [ "${bounds%|*}" = "${bounds#*|}" ] && [ -n "${bounds%|*}" ] ||
     fail "About is not of a fixed size: min and max are $bounds"
-  grep -q -- "-> xdg_toplevel@$about.set_parent(xdg_toplevel@$1)" "$app_log" ||
+  client_requests | grep -q -- "-> xdg_toplevel@$about.set_parent(xdg_toplevel@$1)" ||
     fail "About is not a child of the calculator"
 }
 

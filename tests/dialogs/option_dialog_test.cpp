@@ -1,7 +1,9 @@
 // The options dialog: the switches' only reader and writer, through its real check boxes.
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QtTest>
 
@@ -42,11 +44,14 @@ QString SettingsPath()
     return QString::fromUtf8(AfxGetApp()->m_pszProfileName);
 }
 
+// The test's settings folder may not exist yet: Qt 6.4 makes it at start (it is also the
+// runtime folder), later versions do not.
 void WriteSettings(const QByteArray& text)
 {
+    QVERIFY(QDir().mkpath(QFileInfo(SettingsPath()).path()));
     QFile file(SettingsPath());
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(text);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(text), qint64(text.size()));
 }
 
 QByteArray ReadSettings()

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The manual pages lint clean and render with their sections; the metainfo validates and
-# names the project's version as its release.
+# names the project's version as its release, and composes into one description per language.
 # usage: documents_test.sh SOURCE_DIR VERSION
 set -euo pipefail
 
@@ -45,6 +45,36 @@ grep -q "<release version=\"$version\"" "$metainfo" || fail "metainfo has no rel
 for lang in summary description; do
   grep -q "<$lang xml:lang=\"ja\">\|<p xml:lang=\"ja\">" "$metainfo" || fail "metainfo has no Japanese $lang"
 done
+
+# What a software centre shows: the catalogue that appstreamcli composes from the installed
+# files has an English description with no Japanese in it, and a Japanese one that holds the
+# Japanese text of every paragraph and item.
+compose=$(mktemp -d)
+trap 'rm -rf "$compose"' EXIT
+tree=$compose/tree/usr/share
+mkdir -p "$tree/metainfo" "$tree/applications" "$tree/icons/hicolor/128x128/apps"
+cp "$metainfo" "$tree/metainfo/"
+cp "$src/resources/invalid.mirvane.Mirvane.desktop" "$tree/applications/"
+cp "$src/resources/icons/mirvane-128.png" "$tree/icons/hicolor/128x128/apps/mirvane.png"
+if appstreamcli compose --no-net --origin=mirvane --result-root="$compose/out" "$compose/tree" \
+  >"$compose/log" 2>&1; then
+  catalogue=$(find "$compose/out" -name 'mirvane.xml.gz' -exec zcat {} + | tr '\n' ' ')
+  described() { sed -n "s|.*<description$1>\\(.*\\)</description>.*|\\1|p" <<<"$catalogue" | sed 's|</description>.*||'; }
+  english=$(described '')
+  japanese=$(described ' xml:lang="ja"')
+  items() { grep -o '<\(p\|li\)>[^<]*</\(p\|li\)>' <<<"$1" | sed 's/<[^>]*>//g; s/^ *//; s/ *$//'; }
+  [ -n "$english" ] || fail "composed catalogue has no English description"
+  [ -n "$japanese" ] || fail "composed catalogue has no Japanese description"
+  LC_ALL=C grep -q '[^ -~]' <<<"$english" && fail "English description holds Japanese: $english"
+  [ "$(items "$english" | grep -c .)" -eq "$(items "$japanese" | grep -c .)" ] ||
+    fail "the two descriptions differ in length: $english / $japanese"
+  while IFS= read -r item; do
+    LC_ALL=C grep -q '[^ -~]' <<<"$item" || fail "Japanese description holds English: $item"
+  done < <(items "$japanese")
+else
+  cat "$compose/log" >&2
+  fail "appstreamcli compose"
+fi
 
 [ "$failures" -eq 0 ] && echo "manual pages and metainfo valid"
 exit "$failures"

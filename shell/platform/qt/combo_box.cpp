@@ -21,7 +21,8 @@ QComboBox* Combo(const CWnd* pWnd)
 class KeepEditText {
 public:
     explicit KeepEditText(QComboBox* pCombo)
-        : m_pCombo(pCombo), m_strText(pCombo->currentText()),
+        : m_pCombo(pCombo),
+          m_strText(pCombo->currentText()),
           m_nCursor(pCombo->lineEdit() ? pCombo->lineEdit()->cursorPosition() : 0)
     {
     }
