@@ -12,7 +12,8 @@ namespace {
 class CWindowClassKeeper : public QObject {
 public:
     CWindowClassKeeper(xcb_connection_t* pConnection, const std::string& strName)
-        : QObject(QCoreApplication::instance()), m_pConnection(pConnection),
+        : QObject(QCoreApplication::instance()),
+          m_pConnection(pConnection),
           m_strValue(strName + '\0' + strName + '\0')
     {
     }
