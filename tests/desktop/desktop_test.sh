@@ -435,13 +435,14 @@ check_wayland_kinds() {
   bounds=$(wayland_bounds "$about")
   [ "${bounds%|*}" = "${bounds#*|}" ] && [ -n "${bounds%|*}" ] ||
     fail "About is not of a fixed size: min and max are $bounds"
-  client_requests | grep -q -- "-> xdg_toplevel@$about.set_parent(xdg_toplevel@$1)" ||
+  local calc=$1
+  wait_until 'client_requests | grep -- "-> xdg_toplevel@$about.set_parent(xdg_toplevel@$calc)" >/dev/null' ||
     fail "About is not a child of the calculator"
 }
 
 # The program's windows have the keyboard: weston's last word on it was an enter.
 has_keyboard() {
-  grep -E 'wl_keyboard@[0-9]+\.(enter|leave)\(' "$app_log" | tail -n1 | grep -q '\.enter('
+  client_requests | grep -E 'wl_keyboard@[0-9]+\.(enter|leave)\(' | tail -n1 | grep -q '\.enter('
 }
 
 # Every dialog of the calculator is its modal child (xdg_toplevel.set_parent), which is what a
@@ -459,7 +460,8 @@ check_dialog_parents() {
     wait_until "[ -n \"\$(windows_titled '$caption')\" ]" || fail "$keys opened no $caption"
     dialog=$(windows_titled "$caption")
     shot "dialog-$keys"
-    grep -q -- "-> xdg_toplevel@$dialog.set_parent(xdg_toplevel@$calc)" "$app_log" ||
+    # The client may name the parent a moment after the title.
+    wait_until 'client_requests | grep -- "-> xdg_toplevel@$dialog.set_parent(xdg_toplevel@$calc)" >/dev/null' ||
       fail "$caption is not a child of the calculator"
     timeout "$step_timeout" xdotool key Escape
     wait_until "[ -z \"\$(windows_titled '$caption')\" ]" || fail "Esc did not close $caption"
