@@ -26,9 +26,22 @@ type_and_enter() {
   xdotool key Return
 }
 
-orca -u "$work/orca" --debug-file "$work/orca.debug" >/dev/null 2>&1 &
-orca_pid=$!
-wait_until "[ \$(spoken | wc -l) -gt 0 ]" || step_fail "Orca did not start speaking"
+start_orca() {
+  orca -u "$work/orca" --debug-file "$work/orca.debug" >/dev/null 2>&1 &
+  orca_pid=$!
+}
+# A loaded machine now and then leaves a starting Orca silent on the accessibility bus: it is
+# started once more before the test gives up, and what it last logged is shown.
+start_orca
+if ! step_timeout=30 wait_until "[ \$(spoken | wc -l) -gt 0 ]"; then
+  echo "Orca was silent for 30 s after its start; starting it again" >&2
+  kill "$orca_pid" 2>/dev/null
+  wait "$orca_pid"
+  mv "$work/orca.debug" "$work/orca.first.debug" 2>/dev/null
+  start_orca
+  wait_until "[ \$(spoken | wc -l) -gt 0 ]" ||
+    step_fail "Orca did not start speaking; it last logged: $(tail -n 3 "$work/orca.debug" 2>/dev/null | tr '\n' ' ')"
+fi
 
 "$program" >/dev/null 2>&1 &
 program_pid=$!

@@ -74,6 +74,7 @@ dbus-run-session -- bash -c '
 ' 2>"$work/session.err"
 status=$?
 [ "$status" -eq 0 ] || fail "$(tail -n 1 "$work/session.err")"
+grep -h "starting it again" "$work/session.err" >&2 || true
 
 # Each text once: neither lost nor told twice.
 for text in 42 数式に誤りがあります 255 FF RAD; do
