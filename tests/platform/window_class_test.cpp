@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/platform/user_dirs.h"
-#include "shell/platform/window_class.h"
+#include "platform/user_dirs.h"
+#include "platform/window_class.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <QProcess>
 #include <QWindow>
 
-#include "shell/platform/qt/caption_text.h"
-#include "shell/platform/qt/handles.h"
-#include "shell/platform/window_class.h"
+#include "platform/qt/caption_text.h"
+#include "platform/qt/handles.h"
+#include "platform/window_class.h"
 #include "tests/platform/frame_access.h"
 #include "tests/shell/shell_test_support.h"
 
