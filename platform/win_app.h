@@ -93,7 +93,6 @@ private:
     std::unique_ptr<CProfileStore> m_pProfile;
     int m_nExitCode = 0;
     bool m_bRunning = false; // while Run's message loop runs
-    friend class CWnd;
 };
 
 CWinApp* AfxGetApp();

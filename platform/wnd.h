@@ -79,6 +79,10 @@ public:
 
     // The window object whose window or control this is, or nullptr.
     static CWnd* FromHandle(const HWND& hWnd);
+    // Told of every window destroyed, after its OnWindowGone and before its PostNcDestroy: the
+    // application ends its message loop there when that was its main window.
+    using DestroyedHook = void (*)(CWnd* pWnd);
+    static void SetDestroyedHook(DestroyedHook pfnHook);
 
 protected:
     // Default processing, for handlers that pass a message on.

@@ -4,19 +4,19 @@
 // Internal to the layer.
 
 #include <QPointer>
-#include <QWidget>
 
 #include <map>
 #include <vector>
 
 #include "platform/qt/dialog_units.h"
+#include "platform/qt/window_widget.h"
 
 class CButton;
 class CWnd;
 class QButtonGroup;
 class QPushButton;
 
-class DialogWidget : public QWidget {
+class DialogWidget : public WindowWidget {
     Q_OBJECT
 public:
     struct Control {
@@ -43,7 +43,7 @@ public:
     // Asks the dialog for the cursor of every control and of the client area.
     void ApplyCursors();
     // Forget the dialog object: the window is being destroyed.
-    void Detach();
+    void Detach() override;
 
     static DialogWidget* Of(const CWnd* pDialog);
 

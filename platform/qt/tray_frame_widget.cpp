@@ -87,7 +87,10 @@ void TrayFrameWidget::SetTrayMode(TrayMode mode)
 }
 
 TrayFrameWidget::TrayFrameWidget(const QString& strTitle, const QIcon& icon)
-    : QWidget(nullptr, Qt::Window), m_strTitle(strTitle), m_icon(icon), m_pMenu(new QMenu(this))
+    : WindowWidget(nullptr, Qt::Window),
+      m_strTitle(strTitle),
+      m_icon(icon),
+      m_pMenu(new QMenu(this))
 {
     setWindowTitle(strTitle);
     setWindowIcon(icon);

@@ -3,15 +3,15 @@
 // menu and, where the desktop has a tray, the tray icon that shows it. Internal to the layer.
 
 #include <QPointer>
-#include <QWidget>
 
 #include "platform/afx_types.h"
+#include "platform/qt/window_widget.h"
 
 class QMenu;
 class QSystemTrayIcon;
 class CWnd;
 
-class TrayFrameWidget : public QWidget {
+class TrayFrameWidget : public WindowWidget {
     Q_OBJECT
 public:
     TrayFrameWidget(const QString& strTitle, const QIcon& icon);
@@ -21,9 +21,9 @@ public:
 
     // SW_HIDE takes the icon away; anything else shows the frame as its icon. The tray is
     // looked for only once the windows shown by then are on the screen.
-    void ShowAs(int nCmdShow);
-    bool IsShownAsIcon() const { return m_bShownAsIcon; }
-    void Detach();
+    void ShowAs(int nCmdShow) override;
+    bool IsShownAsIcon() const override { return m_bShownAsIcon; }
+    void Detach() override;
     QMenu* Menu() const { return m_pMenu; }
     QSystemTrayIcon* Tray() const { return m_pTray; }
     // Posts WM_SYSCOMMAND nID to the frame, only while it is enabled, then and on delivery:

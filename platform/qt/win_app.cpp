@@ -154,6 +154,10 @@ CWinApp::CWinApp(const char* pszAppName)
 {
     m_pszAppName = m_strAppName.c_str();
     g_pApp = this;
+    CWnd::SetDestroyedHook([](CWnd* pWnd) {
+        if (g_pApp != nullptr && g_pApp->m_pMainWnd == pWnd)
+            g_pApp->OnMainWindowDestroyed();
+    });
 }
 
 CWinApp::~CWinApp()

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTimer>
 #include <QVariant>
 #include <QWindow>
@@ -15,19 +16,18 @@
 #include "platform/qt/announcement_widget.h"
 #include "platform/qt/caption_text.h"
 #include "platform/qt/desktop_state.h"
-#include "platform/qt/dialog_widget.h"
 #include "platform/qt/handles.h"
 #include "platform/qt/std_text.h"
-#include "platform/qt/tray_frame_widget.h"
 #include "platform/qt/typing_limit.h"
+#include "platform/qt/window_widget.h"
 #include "platform/user_language.h"
-#include "platform/win_app.h"
 
 namespace {
 
 const char kWndProperty[] = "mirvaneWnd";
 const char kCaptionProperty[] = "mirvaneCaption";
 const char kPlacedProperty[] = "mirvanePlacedAt";
+CWnd::DestroyedHook g_pfnDestroyedHook = nullptr;
 
 // A window's place is its client area's corner, as Qt reads and sets it: the frame's size
 // is the window manager's and may be learnt only later, so a position taken from the frame
@@ -132,6 +132,11 @@ CWnd* CWnd::FromHandle(const HWND& hWnd)
     return WndOfWidget(WidgetOf(hWnd));
 }
 
+void CWnd::SetDestroyedHook(DestroyedHook pfnHook)
+{
+    g_pfnDestroyedHook = pfnHook;
+}
+
 void CWnd::AttachWindow(HWND hWnd, CWnd* pOwner)
 {
     QWidget* pWidget = WidgetOf(hWnd);
@@ -201,18 +206,15 @@ BOOL CWnd::DestroyWindow()
     for (auto& child : m_children)
         child.second->m_hWnd = nullptr;
     pWidget->setProperty(kWndProperty, QVariant());
-    if (auto* pDialog = qobject_cast<DialogWidget*>(pWidget))
-        pDialog->Detach();
-    if (auto* pFrame = qobject_cast<TrayFrameWidget*>(pWidget))
-        pFrame->Detach();
+    if (auto* pWindow = qobject_cast<WindowWidget*>(pWidget))
+        pWindow->Detach();
     pWidget->hide();
     // Deleted once control is back in the event loop: this may run inside one of its signals.
     pWidget->deleteLater();
     OnWindowGone();
 
-    CWinApp* pApp = AfxGetApp();
-    if (pApp != nullptr && pApp->m_pMainWnd == this)
-        pApp->OnMainWindowDestroyed();
+    if (g_pfnDestroyedHook != nullptr)
+        g_pfnDestroyedHook(this);
     PostNcDestroy();
     return TRUE;
 }
@@ -221,32 +223,12 @@ BOOL CWnd::ShowWindow(int nCmdShow)
 {
     if (!m_hWnd)
         return FALSE;
-    BOOL bWasVisible = WidgetOf(m_hWnd)->isVisible();
-    if (auto* pFrame = qobject_cast<TrayFrameWidget*>(WidgetOf(m_hWnd))) {
-        pFrame->ShowAs(nCmdShow);
-        return bWasVisible;
-    }
-    switch (nCmdShow) {
-    case SW_HIDE:
-        WidgetOf(m_hWnd)->hide();
-        break;
-    case SW_SHOWMINNOACTIVE:
-        WidgetOf(m_hWnd)->setAttribute(Qt::WA_ShowWithoutActivating, true);
-        WidgetOf(m_hWnd)->showMinimized();
-        WidgetOf(m_hWnd)->setAttribute(Qt::WA_ShowWithoutActivating, false);
-        break;
-    case SW_SHOWMINIMIZED:
-    case SW_MINIMIZE:
-        WidgetOf(m_hWnd)->showMinimized();
-        break;
-    case SW_SHOWNORMAL:
-    case SW_RESTORE:
-        WidgetOf(m_hWnd)->showNormal();
-        break;
-    default:
-        WidgetOf(m_hWnd)->show();
-        break;
-    }
+    QWidget* pWidget = WidgetOf(m_hWnd);
+    BOOL bWasVisible = pWidget->isVisible();
+    if (auto* pWindow = qobject_cast<WindowWidget*>(pWidget))
+        pWindow->ShowAs(nCmdShow);
+    else
+        ShowWidget(pWidget, nCmdShow);
     return bWasVisible;
 }
 
@@ -277,9 +259,11 @@ BOOL CWnd::IsWindowVisible() const
 
 BOOL CWnd::IsIconic() const
 {
-    if (auto* pFrame = qobject_cast<TrayFrameWidget*>(WidgetOf(m_hWnd)))
-        return pFrame->IsShownAsIcon();
-    return m_hWnd && WidgetOf(m_hWnd)->isMinimized();
+    if (!m_hWnd)
+        return FALSE;
+    if (auto* pWindow = qobject_cast<WindowWidget*>(WidgetOf(m_hWnd)))
+        return pWindow->IsShownAsIcon();
+    return WidgetOf(m_hWnd)->isMinimized();
 }
 
 CWnd* CWnd::SetActiveWindow()
