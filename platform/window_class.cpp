@@ -147,6 +147,16 @@ int TakeGuard(std::string& strWhy)
     return fd;
 }
 
+// The kernel drops a lock with its last descriptor.
+void Release(ClassRecord& record)
+{
+    for (int* pfd : {&record.fdLock, &record.fdGuard}) {
+        if (*pfd >= 0)
+            close(*pfd);
+        *pfd = -1;
+    }
+}
+
 bool Holds(const std::string& strName)
 {
     auto it = Classes().find(strName);
@@ -227,12 +237,21 @@ std::string GetClassChannelFolder(const char* lpszClassName)
     return GetRuntimeDirectory();
 }
 
+bool LockWindowClass(const char* lpszClassName)
+{
+    return Take(lpszClassName) >= 0;
+}
+
+// Asked by trying the lock: what could be taken is let go again at once.
 bool FindWindow(const char* lpszClassName, const char* /*lpszWindowName*/)
 {
     std::string strName = lpszClassName;
     if (Holds(strName))
         return true;
-    return Take(strName) < 0;
+    if (Take(strName) < 0)
+        return true;
+    Release(Classes()[strName]);
+    return false;
 }
 
 bool RegisterClass(const char* lpszClassName, int nIconID)
@@ -248,9 +267,7 @@ bool UnregisterClass(const char* lpszClassName)
     if (it == Classes().end())
         return false;
     bool bHeld = it->second.fdLock >= 0;
-    for (int fd : {it->second.fdLock, it->second.fdGuard})
-        if (fd >= 0)
-            close(fd); // the kernel drops the lock with its last descriptor
+    Release(it->second);
     Classes().erase(it);
     return bHeld;
 }

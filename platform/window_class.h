@@ -11,13 +11,16 @@
 
 #include <string>
 
-// TRUE when the class is taken, by another process or by this one. A copy that asks and
-// hears "no" takes the class at once, so of two copies starting together exactly one hears
-// "no" and the other "yes". A lock that cannot be used also answers TRUE, and
-// GetClassRefusal says why: a copy that cannot guard against a second one does not run.
+// Takes the class's single-copy lock for this process: TRUE when this process holds it (now
+// or already). Atomic, so of two copies starting together exactly one hears TRUE. FALSE when
+// another process holds it or the lock cannot be used, and GetClassRefusal says why: a copy
+// that cannot guard against a second one does not run.
+bool LockWindowClass(const char* lpszClassName);
+// TRUE when the class is taken, by another process or by this one; takes nothing. A lock that
+// cannot be used also answers TRUE, and GetClassRefusal says why.
 bool FindWindow(const char* lpszClassName, const char* lpszWindowName = nullptr);
-// Takes the class (if FindWindow has not already) and records its icon resource. FALSE when
-// another process holds it or the lock cannot be used.
+// Takes the class (if LockWindowClass has not already) and records its icon resource. FALSE
+// when another process holds it or the lock cannot be used.
 bool RegisterClass(const char* lpszClassName, int nIconID = 0);
 // Releases the class. FALSE when this process did not hold it.
 bool UnregisterClass(const char* lpszClassName);
@@ -28,7 +31,8 @@ std::string GetClassLockPath(const char* lpszClassName);
 // Where the guard of the settings file lives; "" when there is no settings file.
 std::string GetClassGuardPath();
 
-// Why the last FindWindow or RegisterClass of a class in this process could not take it.
+// Why the last LockWindowClass, FindWindow or RegisterClass of a class in this process could
+// not take it.
 enum class ClassRefusal {
     None,          // taken, or not asked yet
     Running,       // another copy of this session holds it

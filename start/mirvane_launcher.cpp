@@ -275,7 +275,7 @@ int CMirvaneLauncher::Refused()
 std::optional<int> CMirvaneLauncher::StartOrRestore()
 {
     const char* pszClass = CResidentFrame::CLASS_NAME;
-    if (!FindWindow(pszClass, nullptr)) {
+    if (LockWindowClass(pszClass)) {
         std::string strWhy;
         if (!CRequestChannel::CheckSocketPath(pszClass, strWhy))
             return Fail(SOCKET_TAKEN, strWhy);
@@ -300,7 +300,6 @@ std::optional<int> CMirvaneLauncher::StartOrRestore()
 int CMirvaneLauncher::AskRunningCopy(UINT nCommand)
 {
     if (!FindWindow(CResidentFrame::CLASS_NAME, nullptr)) {
-        UnregisterClass(CResidentFrame::CLASS_NAME); // taken by asking; this copy does not run
         std::fprintf(stderr, "%s\n", kNotRunning);
         return GetStatus(NOT_TAKEN);
     }

@@ -167,7 +167,6 @@ private slots:
         QTRY_VERIFY(App().m_pMainWnd == nullptr); // ended, resident as it is
         QCOMPARE(ReadSetting("Variable", "Q"), QString("7"));
         QVERIFY(!FindWindow("MirvaneFrameClass")); // the frame released the class
-        UnregisterClass("MirvaneFrameClass");
 
         // Nobody to ask now: 1 and a line that says so; the class is left free.
         for (const char* pszOption : {"--quit", "--about"}) {
@@ -177,7 +176,6 @@ private slots:
             QVERIFY(run.strError.startsWith("mirvane: "));
         }
         QVERIFY(!FindWindow("MirvaneFrameClass"));
-        UnregisterClass("MirvaneFrameClass");
     }
 
     void optionsThatNeedNoDisplay_data()
