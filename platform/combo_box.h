@@ -17,7 +17,6 @@ public:
     int FindString(int nStartAfter, const CString& strPrefix) const;
     // FindString, then SetCurSel of what it found.
     int SelectString(int nStartAfter, const CString& strPrefix);
-    int GetLBTextLen(int nIndex) const; // in characters, CB_ERR beyond the list
     void GetLBText(int nIndex, CString& strText) const;
     CString GetLBText(int nIndex) const;
     int GetCurSel() const;

@@ -56,9 +56,6 @@ public:
     // button's name, since nothing else on the screen answers the key.
     void SetAccessKey(char chLetter, int nID);
 
-    // Dialog units to pixels with this dialog's font.
-    void MapDialogRect(LPRECT lpRect) const;
-
     // Runs during creation; the default loads the controls (UpdateData(FALSE)) and returns
     // TRUE, which gives the focus to the first tab stop. Return FALSE when you set it.
     virtual BOOL OnInitDialog();
@@ -86,6 +83,4 @@ private:
 
     struct ModalState;
     ModalState* m_pModal = nullptr; // while DoModal runs
-    int m_nDialogUnitX = 0;         // the dialog font's average character width
-    int m_nDialogUnitY = 0;         // and height, in pixels
 };

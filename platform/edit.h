@@ -11,7 +11,6 @@ public:
     // Limits what the user can type or paste to nChars characters (0: no limit). A longer
     // text set by the program is kept whole and reads back unchanged.
     void LimitText(int nChars = 0);
-    int GetLimitText() const;
     // Puts the selection on the clipboard as text; works on a read-only, disabled field too.
     void Copy();
 };

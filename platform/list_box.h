@@ -12,7 +12,6 @@ public:
     int DeleteString(int nIndex);
     void ResetContent();
     int GetCount() const;
-    int GetTextLen(int nIndex) const;
     void GetText(int nIndex, CString& strText) const;
     CString GetText(int nIndex) const;
     int GetCurSel() const;      // LB_ERR when nothing is selected

@@ -61,16 +61,6 @@ BOOL CMenu::AppendMenu(UINT nFlags, UINT nIDNewItem, const char* lpszNewItem)
     return TRUE;
 }
 
-UINT CMenu::EnableMenuItem(UINT nIDEnableItem, UINT nEnable)
-{
-    int nIndex = Find(nIDEnableItem, nEnable);
-    if (nIndex < 0)
-        return static_cast<UINT>(-1);
-    UINT nPrevious = m_items[nIndex].bGrayed ? MF_GRAYED : MF_ENABLED;
-    m_items[nIndex].bGrayed = (nEnable & MF_GRAYED) != 0;
-    return nPrevious;
-}
-
 UINT CMenu::GetMenuItemID(int nPos) const
 {
     if (nPos < 0 || nPos >= GetMenuItemCount())

@@ -1,11 +1,9 @@
 #pragma once
 // CWinApp: the one application object. Derive from it, construct one global object with the
 // application title, and let main return AfxWinMain(argc, argv), which
-//   1. calls PreInitInstance with the command line, before the display is opened; an exit
-//      code from it ends the program there,
-//   2. makes the Qt application and derives the file names below from the executable,
-//   3. calls InitInstance; FALSE ends the program at once with -1 (ExitInstance not called),
-//   4. runs the message loop (Run) until the main window is destroyed and returns
+//   1. makes the Qt application and derives the file names below from the executable,
+//   2. calls InitInstance; FALSE ends the program at once with -1 (ExitInstance not called),
+//   3. runs the message loop (Run) until the main window is destroyed and returns
 //      ExitInstance's result.
 //
 // File names, for an executable /opt/bin/mirvane:
@@ -20,7 +18,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 #include "platform/afx_types.h"
 
@@ -34,9 +31,6 @@ public:
     CWinApp(const CWinApp&) = delete;
     CWinApp& operator=(const CWinApp&) = delete;
 
-    // Before the display is opened, so plain C++ only: an exit code ends the program at
-    // once, nothing goes on to InitInstance. The default goes on.
-    virtual std::optional<int> PreInitInstance(int argc, char** argv);
     virtual BOOL InitInstance();
     virtual int ExitInstance(); // the default returns the code the message loop ended with
     virtual int Run();
@@ -96,5 +90,4 @@ private:
 };
 
 CWinApp* AfxGetApp();
-HINSTANCE AfxGetInstanceHandle();
 int AfxWinMain(int argc, char** argv);

@@ -28,12 +28,10 @@ public:
     // Returns TRUE when the window was disabled before.
     BOOL EnableWindow(BOOL bEnable = TRUE);
     BOOL IsWindowEnabled() const;
-    BOOL IsWindowVisible() const;
     BOOL IsIconic() const;
     // Brings the window to the front (restored if minimised) and gives it the activation;
     // returns the previous one.
     CWnd* SetActiveWindow();
-    CWnd* SetFocus();
 
     // The window's place (its client area's top-left corner, as the next MoveWindow takes it;
     // on Wayland, where the program cannot place windows, where it last asked for) and its

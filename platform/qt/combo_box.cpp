@@ -122,15 +122,6 @@ int CComboBox::SelectString(int nStartAfter, const CString& strPrefix)
     return nIndex;
 }
 
-int CComboBox::GetLBTextLen(int nIndex) const
-{
-    QComboBox* pCombo = Combo(this);
-    if (pCombo == nullptr || nIndex < 0 || nIndex >= pCombo->count())
-        return CB_ERR;
-    QString strText = pCombo->itemText(nIndex);
-    return platform_internal::Utf16ToChar(strText, strText.size());
-}
-
 void CComboBox::GetLBText(int nIndex, CString& strText) const
 {
     strText = GetLBText(nIndex);

@@ -383,8 +383,6 @@ BOOL CDialog::CreateFromTemplate(CWnd* pOwner, bool bModal)
 
     QFont font = GetDialogFont(*pTemplate);
     DialogBaseUnits units = GetDialogBaseUnits(font);
-    m_nDialogUnitX = units.cx;
-    m_nDialogUnitY = units.cy;
     pWindow->setFont(font);
     pWindow->SetBaseUnits(units);
     pWindow->setWindowTitle(
@@ -549,20 +547,6 @@ void CDialog::SetAccessKey(char chLetter, int nID)
         if (pGuard)
             AnnouncementWidget::Announce(pGuard, strName);
     });
-}
-
-void CDialog::MapDialogRect(LPRECT lpRect) const
-{
-    DialogBaseUnits units{m_nDialogUnitX, m_nDialogUnitY};
-    if (units.cx == 0) {
-        const DialogTemplate* pTemplate = FindDialogTemplate(m_nIDTemplate);
-        units = pTemplate != nullptr ? GetDialogBaseUnits(GetDialogFont(*pTemplate))
-                                     : DialogBaseUnits{4, 8};
-    }
-    lpRect->left = DialogUnitsToPixelsX(lpRect->left, units);
-    lpRect->right = DialogUnitsToPixelsX(lpRect->right, units);
-    lpRect->top = DialogUnitsToPixelsY(lpRect->top, units);
-    lpRect->bottom = DialogUnitsToPixelsY(lpRect->bottom, units);
 }
 
 BOOL CDialog::OnInitDialog()

@@ -45,12 +45,6 @@ void CEdit::LimitText(int nChars)
         TypingLimit::Apply(pEdit, nChars);
 }
 
-int CEdit::GetLimitText() const
-{
-    QLineEdit* pEdit = LineEdit(this);
-    return pEdit == nullptr ? 0 : TypingLimit::LimitOf(pEdit);
-}
-
 void CEdit::Copy()
 {
     // Straight from the text, not through the widget, which ignores a disabled field.

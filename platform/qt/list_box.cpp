@@ -72,15 +72,6 @@ int CListBox::GetCount() const
     return pList == nullptr ? LB_ERR : pList->count();
 }
 
-int CListBox::GetTextLen(int nIndex) const
-{
-    QListWidget* pList = List(this);
-    if (!InRange(pList, nIndex))
-        return LB_ERR;
-    QString strText = pList->item(nIndex)->text();
-    return platform_internal::Utf16ToChar(strText, strText.size());
-}
-
 void CListBox::GetText(int nIndex, CString& strText) const
 {
     strText = GetText(nIndex);

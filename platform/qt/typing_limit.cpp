@@ -94,9 +94,3 @@ void TypingLimit::Apply(QLineEdit* pEdit, int nMaxChars)
     }
     pEdit->setValidator(new TypingLimit(pEdit, nMaxChars));
 }
-
-int TypingLimit::LimitOf(const QLineEdit* pEdit)
-{
-    auto* pLimit = qobject_cast<const TypingLimit*>(pEdit->validator());
-    return pLimit == nullptr ? 0 : pLimit->Limit();
-}

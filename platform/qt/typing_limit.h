@@ -15,7 +15,6 @@ class TypingLimit : public QValidator {
 public:
     TypingLimit(QLineEdit* pEdit, int nMaxChars);
     void SetLimit(int nMaxChars) { m_nMaxChars = nMaxChars; }
-    int Limit() const { return m_nMaxChars; }
 
     State validate(QString& strInput, int& nPos) const override;
 
@@ -33,7 +32,6 @@ public:
 
     // Sets or replaces the limit of pEdit (0: none), keeping the one-line rule.
     static void Apply(QLineEdit* pEdit, int nMaxChars);
-    static int LimitOf(const QLineEdit* pEdit);
 
 private:
     int InsertionStart(const QString& strInput, int nPos) const;

@@ -171,11 +171,6 @@ CWinApp* AfxGetApp()
     return g_pApp;
 }
 
-HINSTANCE AfxGetInstanceHandle()
-{
-    return g_pApp;
-}
-
 void CWinApp::InitApplication()
 {
     InstallTranslators();
@@ -199,11 +194,6 @@ void CWinApp::InitApplication()
     m_pszHelpFilePath = m_strHelpFilePath.c_str();
     if (!m_strProfileName.empty())
         m_pProfile = std::make_unique<CProfileStore>(m_strProfileName);
-}
-
-std::optional<int> CWinApp::PreInitInstance(int /*argc*/, char** /*argv*/)
-{
-    return std::nullopt;
 }
 
 BOOL CWinApp::InitInstance()
@@ -330,8 +320,6 @@ int AfxWinMain(int argc, char** argv)
     CWinApp* pApp = AfxGetApp();
     if (pApp == nullptr)
         return -1;
-    if (std::optional<int> nExitCode = pApp->PreInitInstance(argc, argv))
-        return *nExitCode;
     QApplication application(argc, argv);
     // The program ends with its main window, not when its last visible window closes.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -252,11 +252,6 @@ BOOL CWnd::IsWindowEnabled() const
     return m_hWnd && WidgetOf(m_hWnd)->isEnabled();
 }
 
-BOOL CWnd::IsWindowVisible() const
-{
-    return m_hWnd && WidgetOf(m_hWnd)->isVisible();
-}
-
 BOOL CWnd::IsIconic() const
 {
     if (!m_hWnd)
@@ -283,14 +278,6 @@ CWnd* CWnd::SetActiveWindow()
         pWindow->raise();
         pWindow->activateWindow();
     }
-    return pPrevious;
-}
-
-CWnd* CWnd::SetFocus()
-{
-    CWnd* pPrevious = WndOfWidget(QApplication::focusWidget());
-    if (m_hWnd)
-        WidgetOf(m_hWnd)->setFocus(Qt::OtherFocusReason);
     return pPrevious;
 }
 
