@@ -1,7 +1,7 @@
 #include "dialogs/about_dialog.h"
 
+#include "platform/resource_lookup.h"
 #include "resources/resource_ids.h"
-#include "shell/platform/resource_lookup.h"
 
 // The icon and the text come from the template; the OK button takes the focus.
 CAboutDialog::CAboutDialog(CWnd* pParent)

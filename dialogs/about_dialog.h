@@ -1,7 +1,7 @@
 #pragma once
 // The About box: the program's icon and name.
 
-#include "shell/platform/dialog.h"
+#include "platform/dialog.h"
 
 class CAboutDialog : public CDialog {
 public:

@@ -1,9 +1,9 @@
 #include "dialogs/option_dialog.h"
 
+#include "platform/resource_lookup.h"
+#include "platform/win_app.h"
 #include "resources/resource_ids.h"
 #include "settings/settings_keys.h"
-#include "shell/platform/resource_lookup.h"
-#include "shell/platform/win_app.h"
 
 COptionDialog::COptionDialog(CWnd* pParent) : CDialog(IDD_OPTION, pParent)
 {

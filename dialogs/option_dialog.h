@@ -4,7 +4,7 @@
 // switch it needs and lets it go; no window is made. DoModal shows the three check boxes;
 // OK writes all three switches, Esc and the close box write nothing.
 
-#include "shell/platform/dialog.h"
+#include "platform/dialog.h"
 
 class COptionDialog : public CDialog {
 public:

@@ -1,9 +1,9 @@
 #include "dialogs/user_function_dialog.h"
 
+#include "platform/edit.h"
+#include "platform/resource_lookup.h"
+#include "platform/user_language.h"
 #include "resources/resource_ids.h"
-#include "shell/platform/edit.h"
-#include "shell/platform/resource_lookup.h"
-#include "shell/platform/user_language.h"
 
 namespace {
 

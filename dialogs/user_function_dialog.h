@@ -3,7 +3,7 @@
 // before DoModal and reads back only after OK.
 
 #include "evaluator/evaluator.h"
-#include "shell/platform/dialog.h"
+#include "platform/dialog.h"
 
 class CUserFunctionDialog : public CDialog {
 public:

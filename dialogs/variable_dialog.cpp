@@ -1,11 +1,11 @@
 #include "dialogs/variable_dialog.h"
 
 #include "evaluator/decimal_reader.h"
+#include "platform/edit.h"
+#include "platform/list_box.h"
+#include "platform/resource_lookup.h"
 #include "presentation/number_text.h"
 #include "resources/resource_ids.h"
-#include "shell/platform/edit.h"
-#include "shell/platform/list_box.h"
-#include "shell/platform/resource_lookup.h"
 
 namespace {
 

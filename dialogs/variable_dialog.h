@@ -3,7 +3,7 @@
 // reads back only after OK.
 
 #include "evaluator/evaluator.h"
-#include "shell/platform/dialog.h"
+#include "platform/dialog.h"
 
 class CVariableDialog : public CDialog {
 public:

@@ -1,6 +1,9 @@
 #include "evaluator/eval_context.h"
 
+#include "evaluator/messages.h"
+
 #include <algorithm>
+#include <cstring>
 
 CEvalContext::CEvalContext()
 {
@@ -33,4 +36,21 @@ void CEvalContext::Save()
     m_chSavedCurrent = g_chCurrent;
     m_nSavedErrorPos = g_nErrorPos;
     std::copy(g_adArguments, g_adArguments + ARGUMENT_COUNT, m_adSavedArguments);
+}
+
+// call = name "(" [expression {"," expression}] ")"; entered on the "f" of "fn".
+int CEvaluator::CallUserFunction()
+{
+    const int nSlot = FindUserFunction();
+    if (nSlot < 0)
+        return Fail(EvaluatorMessage::kUndefinedFunction);
+    ConsumeToken(static_cast<int>(std::strlen(g_astrFunctionName[nSlot].c_str())));
+    double adValues[ARGUMENT_COUNT] = {};
+    if (!ReadCallArguments(adValues))
+        return 0;
+    g_nWork += CALL_WORK + static_cast<long>(g_astrFunctionExpr[nSlot].size());
+    if (g_nWork > MAX_WORK)
+        return Fail(EvaluatorMessage::kEndlessLoop);
+    CEvalContext context(adValues);
+    return Evaluate(g_astrFunctionExpr[nSlot].c_str(), -1);
 }

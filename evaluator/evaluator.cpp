@@ -1,11 +1,7 @@
 #include "evaluator/evaluator.h"
 
-#include "evaluator/eval_context.h"
-#include "evaluator/expression_level.h"
-#include "evaluator/factor_level.h"
 #include "evaluator/math_error.h"
 #include "evaluator/messages.h"
-#include "evaluator/term_level.h"
 
 #include <cstring>
 #include <utility>
@@ -34,18 +30,6 @@ namespace {
 // double nearest to pi: the DEG and GRA factors must equal those of deg() and gra().
 constexpr double kAngleFactor[3] = {0.017453292519943278, 1.0, 0.01570796326794895};
 constexpr double kAngleInverse[3] = {57.29577951308238, 1.0, 63.6619772367582};
-
-// Counts one open expression for as long as it is on the stack.
-class CNestingGuard {
-public:
-    explicit CNestingGuard(int& nDepth) : m_nDepth(nDepth) { ++m_nDepth; }
-    ~CNestingGuard() { --m_nDepth; }
-    CNestingGuard(const CNestingGuard&) = delete;
-    CNestingGuard& operator=(const CNestingGuard&) = delete;
-
-private:
-    int& m_nDepth;
-};
 
 } // namespace
 
@@ -99,45 +83,6 @@ int CEvaluator::CheckRange(double x)
     if (x >= -2147483648.0 && x <= 2147483647.0)
         return 1;
     return Fail(EvaluatorMessage::kOverRange);
-}
-
-// The level objects hold no data; automatic objects keep allocation out of the scan.
-int CEvaluator::ParseExpression()
-{
-    if (g_nNestDepth >= MAX_NESTING)
-        return Fail(EvaluatorMessage::kNestedTooDeep);
-    CNestingGuard guard(g_nNestDepth);
-    CExpressionLevel level;
-    return level.Parse();
-}
-
-int CEvaluator::ParseTerm()
-{
-    CTermLevel level;
-    return level.Parse();
-}
-
-int CEvaluator::ParseFactor()
-{
-    CFactorLevel level;
-    return level.Parse();
-}
-
-// call = name "(" [expression {"," expression}] ")"; entered on the "f" of "fn".
-int CEvaluator::CallUserFunction()
-{
-    const int nSlot = FindUserFunction();
-    if (nSlot < 0)
-        return Fail(EvaluatorMessage::kUndefinedFunction);
-    ConsumeToken(static_cast<int>(std::strlen(g_astrFunctionName[nSlot].c_str())));
-    double adValues[ARGUMENT_COUNT] = {};
-    if (!ReadCallArguments(adValues))
-        return 0;
-    g_nWork += CALL_WORK + static_cast<long>(g_astrFunctionExpr[nSlot].size());
-    if (g_nWork > MAX_WORK)
-        return Fail(EvaluatorMessage::kEndlessLoop);
-    CEvalContext context(adValues);
-    return Evaluate(g_astrFunctionExpr[nSlot].c_str(), -1);
 }
 
 // The first slot whose name stands at the cursor, letter case included; -1 if none.

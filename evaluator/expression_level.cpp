@@ -6,6 +6,18 @@
 
 namespace {
 
+// Counts one open expression for as long as it is on the stack.
+class CNestingGuard {
+public:
+    explicit CNestingGuard(int& nDepth) : m_nDepth(nDepth) { ++m_nDepth; }
+    ~CNestingGuard() { --m_nDepth; }
+    CNestingGuard(const CNestingGuard&) = delete;
+    CNestingGuard& operator=(const CNestingGuard&) = delete;
+
+private:
+    int& m_nDepth;
+};
+
 // Shift counts use the low 8 bits of the right operand; 32 and more shift everything out.
 std::uint32_t ShiftLeft(std::uint32_t nLeft, std::uint32_t nCount)
 {
@@ -116,4 +128,14 @@ int CExpressionLevel::ApplyInteger(double dLeft, char chOperator)
     }
     g_dValue = AsSigned(nResult);
     return 1;
+}
+
+// The level objects hold no data; automatic objects keep allocation out of the scan.
+int CEvaluator::ParseExpression()
+{
+    if (g_nNestDepth >= MAX_NESTING)
+        return Fail(EvaluatorMessage::kNestedTooDeep);
+    CNestingGuard guard(g_nNestDepth);
+    CExpressionLevel level;
+    return level.Parse();
 }

@@ -112,3 +112,9 @@ int CFactorLevel::ParseNumber()
     NextChar();
     return 1;
 }
+
+int CEvaluator::ParseFactor()
+{
+    CFactorLevel level;
+    return level.Parse();
+}

@@ -35,3 +35,9 @@ int CTermLevel::ParseOperator()
     }
     return 1;
 }
+
+int CEvaluator::ParseTerm()
+{
+    CTermLevel level;
+    return level.Parse();
+}

@@ -1,8 +1,8 @@
 #include "resources/dialog_templates.h"
 
+#include "platform/dialog_template.h"
+#include "platform/window_styles.h"
 #include "resources/resource_ids.h"
-#include "shell/platform/dialog_template.h"
-#include "shell/platform/window_styles.h"
 
 // Captions mark their access keys with \x1E (Roman layout) and \x1F (kana layout). Each mark
 // ends its string literal, since a following hex digit would otherwise extend the escape.

@@ -1,7 +1,7 @@
 #include "resources/images.h"
 
+#include "platform/resource_lookup.h"
 #include "resources/resource_ids.h"
-#include "shell/platform/resource_lookup.h"
 
 // The XPM files are C arrays; each defines one static array in this file.
 #include "resources/cursor_200.xpm"

@@ -1,7 +1,7 @@
 #pragma once
 // Numbers of the program's dialog templates, controls, icon and cursor.
 
-#include "shell/platform/afx_types.h" // IDOK 1 and IDCANCEL 2, the standard buttons
+#include "platform/afx_types.h" // IDOK 1 and IDCANCEL 2, the standard buttons
 
 // dialog templates
 constexpr int IDD_ABOUT = 100;

@@ -9,7 +9,7 @@ run_pkgs=(cmake g++ make qt6-base-dev qt6-wayland libgl-dev libxcb1-dev fonts-no
 # come from its translations.
 run_pkgs+=(qt6-tools-dev qt6-l10n-tools qt6-translations-l10n)
 # libclang-rt-dev is the sanitizer and fuzzer runtime of the clang that the clang package installs.
-test_pkgs=("${run_pkgs[@]}" libgtest-dev libbenchmark-dev libmuparser-dev clang libclang-rt-dev
+test_pkgs=("${run_pkgs[@]}" python3 libgtest-dev libbenchmark-dev libmuparser-dev clang libclang-rt-dev
            clang-format xvfb xauth xdotool xclip desktop-file-utils hicolor-icon-theme locales libx11-dev
            weston openbox trayer dbus dbus-daemon x11-utils imagemagick)
 # The screen-reader test: Orca on the accessibility bus, read back through AT-SPI.

@@ -7,15 +7,15 @@
 #include "dialogs/user_function_dialog.h"
 #include "dialogs/variable_dialog.h"
 #include "evaluator/messages.h"
+#include "platform/combo_box.h"
+#include "platform/resource_lookup.h"
+#include "platform/system_metrics.h"
+#include "platform/user_language.h"
+#include "platform/win_app.h"
 #include "resources/resource_ids.h"
 #include "settings/profile_store.h"
 #include "settings/settings_file.h"
 #include "settings/utf8_text.h"
-#include "shell/platform/combo_box.h"
-#include "shell/platform/resource_lookup.h"
-#include "shell/platform/system_metrics.h"
-#include "shell/platform/user_language.h"
-#include "shell/platform/win_app.h"
 
 namespace {
 

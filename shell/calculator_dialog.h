@@ -4,7 +4,7 @@
 // members (expression, result, base, angle unit, engineering state) outlive it.
 
 #include "evaluator/eval_context.h"
-#include "shell/platform/dialog.h"
+#include "platform/dialog.h"
 
 class CComboBox;
 

@@ -2,12 +2,12 @@
 // evaluating again: the base and angle buttons, the copy button, ENG+ and ENG-.
 
 #include "dialogs/option_dialog.h"
+#include "platform/edit.h"
+#include "platform/user_language.h"
 #include "presentation/engineering_step.h"
 #include "presentation/number_text.h"
 #include "resources/resource_ids.h"
 #include "shell/calculator_dialog.h"
-#include "shell/platform/edit.h"
-#include "shell/platform/user_language.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "shell/mirvane_app.h"
 
+#include "platform/ctl3d.h"
 #include "resources/dialog_templates.h"
 #include "resources/images.h"
-#include "shell/platform/ctl3d.h"
 #include "shell/resident_frame.h"
 
 namespace {

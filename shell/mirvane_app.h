@@ -4,7 +4,7 @@
 // already are the launcher's (mirvane_launcher.h): this object is made only in the copy that
 // holds the single-copy lock.
 
-#include "shell/platform/win_app.h"
+#include "platform/win_app.h"
 
 class CMirvaneApp : public CWinApp {
 public:

@@ -2,11 +2,11 @@
 
 #include "dialogs/about_dialog.h"
 #include "dialogs/option_dialog.h"
+#include "platform/ctl3d.h"
+#include "platform/win_app.h"
+#include "platform/window_class.h"
 #include "resources/resource_ids.h"
 #include "shell/calculator_dialog.h"
-#include "shell/platform/ctl3d.h"
-#include "shell/platform/win_app.h"
-#include "shell/platform/window_class.h"
 
 namespace {
 

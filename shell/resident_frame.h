@@ -2,7 +2,7 @@
 // The program's main window, which lives as an icon for as long as the program runs. It owns
 // the one calculator dialog object; its icon's menu opens the calculator and the About box.
 
-#include "shell/platform/frame_wnd.h"
+#include "platform/frame_wnd.h"
 
 class CCalculatorDialog;
 

@@ -8,7 +8,7 @@
 #include <QTest>
 
 #include "dialogs/about_dialog.h"
-#include "shell/platform/qt/handles.h"
+#include "platform/qt/handles.h"
 #include "tests/dialogs/dialog_test_support.h"
 
 using namespace dialog_test;

@@ -14,9 +14,9 @@
 #include "dialogs/option_dialog.h"
 #include "dialogs/user_function_dialog.h"
 #include "dialogs/variable_dialog.h"
+#include "platform/win_app.h"
 #include "resources/dialog_templates.h"
 #include "resources/images.h"
-#include "shell/platform/win_app.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "platform/dialog.h"
+#include "platform/qt/handles.h"
+#include "platform/win_app.h"
 #include "resources/dialog_templates.h"
 #include "resources/images.h"
-#include "shell/platform/dialog.h"
-#include "shell/platform/qt/handles.h"
-#include "shell/platform/win_app.h"
 
 namespace dialog_test {
 

@@ -12,8 +12,8 @@
 #include <cstring>
 
 #include "dialogs/option_dialog.h"
+#include "platform/qt/handles.h"
 #include "resources/resource_ids.h"
-#include "shell/platform/qt/handles.h"
 #include "tests/dialogs/dialog_test_support.h"
 
 using namespace dialog_test;

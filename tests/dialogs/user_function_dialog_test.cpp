@@ -6,7 +6,7 @@
 
 #include "dialogs/user_function_dialog.h"
 #include "evaluator/eval_context.h"
-#include "shell/platform/qt/handles.h"
+#include "platform/qt/handles.h"
 #include "tests/dialogs/dialog_test_support.h"
 
 using namespace dialog_test;

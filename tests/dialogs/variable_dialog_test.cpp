@@ -8,8 +8,8 @@
 
 #include "dialogs/variable_dialog.h"
 #include "evaluator/eval_context.h"
-#include "shell/platform/list_box.h"
-#include "shell/platform/qt/handles.h"
+#include "platform/list_box.h"
+#include "platform/qt/handles.h"
 #include "tests/dialogs/dialog_test_support.h"
 
 using namespace dialog_test;

@@ -10,7 +10,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 
-#include "shell/platform/win_app.h"
+#include "platform/win_app.h"
 
 int main(int argc, char** argv)
 {

@@ -10,12 +10,12 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "shell/platform/combo_box.h"
-#include "shell/platform/dialog.h"
-#include "shell/platform/dialog_template.h"
-#include "shell/platform/edit.h"
-#include "shell/platform/qt/dialog_units.h"
-#include "shell/platform/qt/handles.h"
+#include "platform/combo_box.h"
+#include "platform/dialog.h"
+#include "platform/dialog_template.h"
+#include "platform/edit.h"
+#include "platform/qt/dialog_units.h"
+#include "platform/qt/handles.h"
 #include "tests/platform/test_templates.h"
 #include "tests/support/selection_pixels.h"
 

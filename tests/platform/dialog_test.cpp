@@ -15,19 +15,19 @@
 
 #include <functional>
 
+#include "platform/button.h"
+#include "platform/combo_box.h"
+#include "platform/dialog.h"
+#include "platform/dialog_template.h"
+#include "platform/edit.h"
+#include "platform/list_box.h"
+#include "platform/qt/caption_text.h"
+#include "platform/qt/dialog_units.h"
+#include "platform/qt/handles.h"
+#include "platform/qt/tab_stop_delegate.h"
+#include "platform/resource_lookup.h"
 #include "resources/dialog_templates.h"
 #include "resources/images.h"
-#include "shell/platform/button.h"
-#include "shell/platform/combo_box.h"
-#include "shell/platform/dialog.h"
-#include "shell/platform/dialog_template.h"
-#include "shell/platform/edit.h"
-#include "shell/platform/list_box.h"
-#include "shell/platform/qt/caption_text.h"
-#include "shell/platform/qt/dialog_units.h"
-#include "shell/platform/qt/handles.h"
-#include "shell/platform/qt/tab_stop_delegate.h"
-#include "shell/platform/resource_lookup.h"
 #include "tests/platform/test_templates.h"
 
 using namespace test_templates;

@@ -5,8 +5,8 @@
 #include <QMenu>
 #include <QSystemTrayIcon>
 
-#include "shell/platform/frame_wnd.h"
-#include "shell/platform/qt/tray_frame_widget.h"
+#include "platform/frame_wnd.h"
+#include "platform/qt/tray_frame_widget.h"
 
 inline QSystemTrayIcon* GetTrayIcon(const CFrameWnd* pFrame)
 {

@@ -15,14 +15,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "shell/platform/dialog.h"
-#include "shell/platform/frame_wnd.h"
-#include "shell/platform/qt/handles.h"
-#include "shell/platform/request_channel.h"
-#include "shell/platform/resource_lookup.h"
-#include "shell/platform/system_metrics.h"
-#include "shell/platform/win_app.h"
-#include "shell/platform/window_class.h"
+#include "platform/dialog.h"
+#include "platform/frame_wnd.h"
+#include "platform/qt/handles.h"
+#include "platform/request_channel.h"
+#include "platform/resource_lookup.h"
+#include "platform/system_metrics.h"
+#include "platform/win_app.h"
+#include "platform/window_class.h"
 #include "tests/platform/frame_access.h"
 #include "tests/platform/test_templates.h"
 

@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/ctl3d.h"
+#include "platform/dialog.h"
 #include "resources/dialog_templates.h"
 #include "resources/images.h"
-#include "shell/platform/ctl3d.h"
-#include "shell/platform/dialog.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <QUrl>
 #include <QtTest>
 
-#include "shell/platform/win_app.h"
+#include "platform/win_app.h"
 
 #include <csignal>
 #include <sys/wait.h>

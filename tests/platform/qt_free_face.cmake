@@ -1,13 +1,13 @@
-# Only shell/platform/qt/ may know Qt: the platform face, the system classes, the dialogs and
+# Only platform/qt/ may know Qt: the platform face, the system classes, the dialogs and
 # the plain libraries name no Qt header and no Qt type. Run: cmake -DROOT=<source> -P this.
 cmake_minimum_required(VERSION 3.25)
-set(folders evaluator presentation settings shell shell/platform dialogs resources cli)
+set(folders evaluator presentation settings platform resources dialogs shell start cli)
 set(files)
 foreach(folder ${folders})
   file(GLOB found ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.cpp)
   list(APPEND files ${found})
 endforeach()
-if(NOT ${ROOT}/shell/platform/wnd.h IN_LIST files)
+if(NOT ${ROOT}/platform/wnd.h IN_LIST files)
   message(FATAL_ERROR "the platform face was not found under ${ROOT}")
 endif()
 
@@ -21,5 +21,5 @@ foreach(file ${files})
 endforeach()
 if(faults)
   list(JOIN faults "\n" text)
-  message(FATAL_ERROR "Qt outside shell/platform/qt/:\n${text}")
+  message(FATAL_ERROR "Qt outside platform/qt/:\n${text}")
 endif()

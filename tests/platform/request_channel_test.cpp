@@ -20,7 +20,7 @@
 #include <cstring>
 #include <vector>
 
-#include "shell/platform/request_channel.h"
+#include "platform/request_channel.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Small dialog templates and a cursor for the platform tests.
 
-#include "shell/platform/dialog_template.h"
-#include "shell/platform/window_styles.h"
+#include "platform/dialog_template.h"
+#include "platform/window_styles.h"
 
 namespace test_templates {
 

@@ -1,7 +1,7 @@
 // Which language the program speaks, from the locale variables as gettext reads them.
 #include <gtest/gtest.h>
 
-#include "shell/platform/user_language.h"
+#include "platform/user_language.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/platform/user_dirs.h"
-#include "shell/platform/window_class.h"
+#include "platform/user_dirs.h"
+#include "platform/window_class.h"
 
 namespace {
 
@@ -98,10 +98,19 @@ TEST_F(WindowClassTest, AnotherProcessHoldingTheClassIsFound)
 {
     OtherProgram whileHeld(FindsWindow);
     OtherProgram afterRelease(FindsWindow);
-    EXPECT_FALSE(FindWindow(kClass)); // free: this process takes it
+    EXPECT_TRUE(LockWindowClass(kClass)); // free: this process takes it
     EXPECT_EQ(whileHeld.Run(), 1);
     EXPECT_TRUE(UnregisterClass(kClass));
     EXPECT_EQ(afterRelease.Run(), 0);
+}
+
+// Asking takes nothing: another copy can take the class after this one asked.
+TEST_F(WindowClassTest, FindingTheClassLeavesItFree)
+{
+    OtherProgram taker([] { return LockWindowClass(kClass) ? 0 : 1; });
+    EXPECT_FALSE(FindWindow(kClass));
+    EXPECT_EQ(taker.Run(), 0);
+    EXPECT_FALSE(UnregisterClass(kClass));
 }
 
 TEST_F(WindowClassTest, RegisterTakesTheClassAndRemembersItsIcon)
@@ -116,10 +125,10 @@ TEST_F(WindowClassTest, RegisterTakesTheClassAndRemembersItsIcon)
 TEST_F(WindowClassTest, DeadHolderDoesNotBlock)
 {
     // The child takes the class and dies without releasing it.
-    EXPECT_EQ(InChild([] { return FindWindow(kClass) ? 1 : 0; }), 0);
+    EXPECT_EQ(InChild([] { return LockWindowClass(kClass) ? 0 : 1; }), 0);
     struct stat st;
     EXPECT_EQ(stat(GetClassLockPath(kClass).c_str(), &st), 0);
-    EXPECT_FALSE(FindWindow(kClass));
+    EXPECT_TRUE(LockWindowClass(kClass));
     EXPECT_TRUE(UnregisterClass(kClass));
 
     // Killed while it holds the class.
@@ -127,20 +136,20 @@ TEST_F(WindowClassTest, DeadHolderDoesNotBlock)
     ASSERT_EQ(pipe(fds), 0);
     pid_t pid = fork();
     if (pid == 0) {
-        char ch = FindWindow(kClass) ? '1' : '0';
+        char ch = LockWindowClass(kClass) ? '1' : '0';
         (void)!write(fds[1], &ch, 1);
         pause();
         _exit(0);
     }
     char ch = 0;
     ASSERT_EQ(read(fds[0], &ch, 1), 1);
-    EXPECT_EQ(ch, '0');
+    EXPECT_EQ(ch, '1');
     EXPECT_TRUE(FindWindow(kClass)); // held by the child
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     close(fds[0]);
     close(fds[1]);
-    EXPECT_FALSE(FindWindow(kClass));
+    EXPECT_TRUE(LockWindowClass(kClass));
 }
 
 // Two copies with different runtime folders (or none) that share one settings file.
@@ -156,7 +165,7 @@ TEST_F(WindowClassTest, OneSettingsFileMeansOneCopy)
         unsetenv("XDG_RUNTIME_DIR");
         return FindsWindow();
     });
-    EXPECT_FALSE(FindWindow(kClass));
+    EXPECT_TRUE(LockWindowClass(kClass));
     EXPECT_EQ(elsewhere.Run(), 1);
     EXPECT_EQ(without.Run(), 1);
 }
@@ -173,8 +182,8 @@ TEST_F(WindowClassTest, TwoSimultaneousStartsGiveOneWinner)
         pid = fork();
         if (pid == 0) {
             close(fdRelease[1]); // so that the parent's close is the end of the pipe
-            char chFound = FindWindow(kClass) ? '1' : '0';
-            (void)!write(fdResults[1], &chFound, 1);
+            char chTaken = LockWindowClass(kClass) ? '1' : '0';
+            (void)!write(fdResults[1], &chTaken, 1);
             char ch;
             (void)!read(fdRelease[0], &ch, 1);
             _exit(0);
@@ -189,7 +198,7 @@ TEST_F(WindowClassTest, TwoSimultaneousStartsGiveOneWinner)
     close(fdResults[0]);
     close(fdResults[1]);
     close(fdRelease[0]);
-    EXPECT_EQ((results[0] == '0') + (results[1] == '0'), 1) << results[0] << results[1];
+    EXPECT_EQ((results[0] == '1') + (results[1] == '1'), 1) << results[0] << results[1];
 }
 
 // A runtime folder that is not the user's own with mode 0700 is not used: the lock goes to
@@ -216,7 +225,7 @@ TEST_F(WindowClassTest, RuntimeFolderOthersCanReachIsNotUsed)
             unsetenv("XDG_RUNTIME_DIR");
         const char* pszShown = pszRuntime != nullptr ? pszRuntime : "(unset)";
         EXPECT_EQ(GetClassLockPath(kClass), strPrivate + "/" + kClass + ".lock") << pszShown;
-        EXPECT_FALSE(FindWindow(kClass)) << pszShown;
+        EXPECT_TRUE(LockWindowClass(kClass)) << pszShown;
         EXPECT_TRUE(UnregisterClass(kClass));
         struct stat st;
         ASSERT_EQ(lstat(strPrivate.c_str(), &st), 0);
@@ -254,7 +263,7 @@ TEST_F(WindowClassTest, LockPathThatIsNoFileOfTheUsersIsAnError)
                       0);
         else
             ASSERT_EQ(mkfifo(strPath.c_str(), 0600), 0);
-        EXPECT_TRUE(FindWindow(kClass)) << strPath << " " << strWhat;
+        EXPECT_FALSE(LockWindowClass(kClass)) << strPath << " " << strWhat;
         EXPECT_FALSE(RegisterClass(kClass)) << strPath << " " << strWhat;
         std::string strWhy;
         EXPECT_EQ(GetClassRefusal(kClass, &strWhy),
@@ -270,7 +279,7 @@ TEST_F(WindowClassTest, LockPathThatIsNoFileOfTheUsersIsAnError)
     unsetenv("XDG_RUNTIME_DIR");
     std::string strPrivate = m_strConfig + "/mirvane-runtime";
     ASSERT_EQ(symlink(strVictim.c_str(), strPrivate.c_str()), 0);
-    EXPECT_TRUE(FindWindow(kClass));
+    EXPECT_FALSE(LockWindowClass(kClass));
     std::string strWhy;
     EXPECT_EQ(GetClassRefusal(kClass, &strWhy), ClassRefusal::LockUnusable);
     EXPECT_NE(strWhy.find(strPrivate), std::string::npos) << strWhy;
@@ -294,14 +303,14 @@ TEST_F(WindowClassTest, SettingsFileSharedThroughALinkMeansOneCopy)
     OtherProgram linked([&] {
         setenv("XDG_CONFIG_HOME", strOtherConfig.c_str(), 1);
         setenv("XDG_RUNTIME_DIR", strOtherRuntime.c_str(), 1);
-        if (!FindWindow(kClass))
+        if (LockWindowClass(kClass))
             return 1;
         std::string strWhy;
         if (GetClassRefusal(kClass, &strWhy) != ClassRefusal::SharedFile)
             return 2;
         return GetClassChannelFolder(kClass) == m_strDir ? 0 : 3;
     });
-    EXPECT_FALSE(FindWindow(kClass));
+    EXPECT_TRUE(LockWindowClass(kClass));
     EXPECT_EQ(GetClassGuardPath(), strFile + ".guard");
     EXPECT_EQ(linked.Run(), 0);
 }
@@ -343,10 +352,10 @@ TEST_F(WindowClassTest, NothingIsMadeInAnotherUsersSettingsFolder)
         GTEST_SKIP() << "needs root to own a folder as another user";
     ASSERT_EQ(mkdir(m_strConfig.c_str(), 0755), 0);
     ASSERT_EQ(chown(m_strConfig.c_str(), 65534, 65534), 0);
-    EXPECT_FALSE(FindWindow(kClass)); // the runtime folder is root's own
+    EXPECT_TRUE(LockWindowClass(kClass)); // the runtime folder is root's own
     EXPECT_TRUE(UnregisterClass(kClass));
     unsetenv("XDG_RUNTIME_DIR");
-    EXPECT_TRUE(FindWindow(kClass)); // no private folder can be had
+    EXPECT_FALSE(LockWindowClass(kClass)); // no private folder can be had
     std::string strWhy;
     EXPECT_EQ(GetClassRefusal(kClass, &strWhy), ClassRefusal::LockUnusable);
     EXPECT_NE(strWhy.find(m_strConfig + " belongs to another user"), std::string::npos) << strWhy;

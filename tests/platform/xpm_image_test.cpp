@@ -3,7 +3,7 @@
 
 #include <QImage>
 
-#include "shell/platform/qt/xpm_image.h"
+#include "platform/qt/xpm_image.h"
 
 #include "resources/cursor_200.xpm"
 #include "resources/icon_2.xpm"

@@ -12,13 +12,13 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "platform/dialog.h"
+#include "platform/dialog_template.h"
+#include "platform/qt/dialog_units.h"
+#include "platform/qt/handles.h"
+#include "platform/resource_lookup.h"
 #include "resources/dialog_templates.h"
 #include "resources/resource_ids.h"
-#include "shell/platform/dialog.h"
-#include "shell/platform/dialog_template.h"
-#include "shell/platform/qt/dialog_units.h"
-#include "shell/platform/qt/handles.h"
-#include "shell/platform/resource_lookup.h"
 
 #include "resources/icon_2.xpm"
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/dialog_template.h"
+#include "platform/window_styles.h"
 #include "resources/dialog_templates.h"
-#include "shell/platform/dialog_template.h"
-#include "shell/platform/window_styles.h"
 
 namespace {
 

@@ -19,12 +19,12 @@
 #include <QTranslator>
 #include <QXmlStreamReader>
 
+#include "platform/dialog.h"
+#include "platform/dialog_template.h"
+#include "platform/qt/handles.h"
 #include "resources/dialog_templates.h"
 #include "resources/images.h"
 #include "resources/resource_ids.h"
-#include "shell/platform/dialog.h"
-#include "shell/platform/dialog_template.h"
-#include "shell/platform/qt/handles.h"
 
 namespace {
 
@@ -35,8 +35,8 @@ const QChar kKanaMark(0x1F);
 
 // The folders whose code holds the texts the calculator shows; cli/ prints its Japanese
 // texts under every locale.
-const char* const kTextFolders[] = {"resources", "shell",        "dialogs",
-                                    "evaluator", "presentation", "settings"};
+const char* const kTextFolders[] = {"resources", "platform",  "dialogs",      "shell",
+                                    "start",     "evaluator", "presentation", "settings"};
 // Japanese in code that is never shown: the sample the layer measures the line height with.
 const char* const kNotShown[] = {"閉じｺ"};
 

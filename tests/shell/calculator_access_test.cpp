@@ -17,7 +17,7 @@
 #include "dialogs/option_dialog.h"
 #include "dialogs/user_function_dialog.h"
 #include "dialogs/variable_dialog.h"
-#include "shell/platform/qt/handles.h"
+#include "platform/qt/handles.h"
 #include "tests/shell/shell_test_support.h"
 #include "tests/support/selection_pixels.h"
 

@@ -7,9 +7,9 @@
 #include <QProcess>
 #include <QWindow>
 
-#include "shell/platform/qt/caption_text.h"
-#include "shell/platform/qt/handles.h"
-#include "shell/platform/window_class.h"
+#include "platform/qt/caption_text.h"
+#include "platform/qt/handles.h"
+#include "platform/window_class.h"
 #include "tests/platform/frame_access.h"
 #include "tests/shell/shell_test_support.h"
 
@@ -167,7 +167,6 @@ private slots:
         QTRY_VERIFY(App().m_pMainWnd == nullptr); // ended, resident as it is
         QCOMPARE(ReadSetting("Variable", "Q"), QString("7"));
         QVERIFY(!FindWindow("MirvaneFrameClass")); // the frame released the class
-        UnregisterClass("MirvaneFrameClass");
 
         // Nobody to ask now: 1 and a line that says so; the class is left free.
         for (const char* pszOption : {"--quit", "--about"}) {
@@ -177,7 +176,6 @@ private slots:
             QVERIFY(run.strError.startsWith("mirvane: "));
         }
         QVERIFY(!FindWindow("MirvaneFrameClass"));
-        UnregisterClass("MirvaneFrameClass");
     }
 
     void optionsThatNeedNoDisplay_data()

@@ -18,11 +18,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include "platform/qt/handles.h"
 #include "resources/resource_ids.h"
 #include "settings/profile_store.h"
 #include "shell/calculator_dialog.h"
 #include "shell/mirvane_app.h"
-#include "shell/platform/qt/handles.h"
 #include "shell/resident_frame.h"
 
 namespace shell_test {

@@ -1,0 +1,202 @@
+#include "platform/qt/accessible_factory.h"
+
+#include <QAccessible>
+#include <QAccessibleObject>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QRadioButton>
+#include <QWindow>
+
+#include "platform/qt/announcement_widget.h"
+#include "platform/qt/dialog_widget.h"
+
+namespace {
+
+// Qt asks for a control's interface as soon as the control is made, before the dialog puts
+// it into its group; so a radio button of a dialog is told by its parent, and its group is
+// looked up whenever it is wanted.
+bool IsDialogRadio(const QObject* pObject)
+{
+    auto* pRadio = qobject_cast<const QRadioButton*>(pObject);
+    return pRadio != nullptr && qobject_cast<DialogWidget*>(pRadio->parentWidget()) != nullptr;
+}
+
+QButtonGroup* DialogGroup(const QObject* pObject)
+{
+    return IsDialogRadio(pObject) ? static_cast<const QRadioButton*>(pObject)->group() : nullptr;
+}
+
+// The dialog: its radio groups stand in for their buttons.
+class DialogAccessible : public QAccessibleWidget {
+public:
+    explicit DialogAccessible(QWidget* pWindow) : QAccessibleWidget(pWindow, QAccessible::Dialog) {}
+
+    int childCount() const override { return static_cast<int>(Children().size()); }
+    QAccessibleInterface* child(int nIndex) const override
+    {
+        QList<QAccessibleInterface*> children = Children();
+        return (nIndex >= 0 && nIndex < children.size()) ? children.at(nIndex) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* pChild) const override
+    {
+        return static_cast<int>(Children().indexOf(const_cast<QAccessibleInterface*>(pChild)));
+    }
+
+private:
+    QList<QAccessibleInterface*> Children() const
+    {
+        QList<QAccessibleInterface*> children;
+        for (int i = 0; i < QAccessibleWidget::childCount(); ++i) {
+            QAccessibleInterface* pChild = QAccessibleWidget::child(i);
+            if (QButtonGroup* pGroup = pChild != nullptr ? DialogGroup(pChild->object()) : nullptr)
+                pChild = QAccessible::queryAccessibleInterface(pGroup);
+            bool bNews = pChild != nullptr && AnnouncementWidget::Is(pChild->object());
+            if (pChild != nullptr && !bNews && !children.contains(pChild))
+                children.append(pChild);
+        }
+        return children;
+    }
+};
+
+// A radio group: no window of its own, the union of its buttons on the screen.
+class RadioGroupAccessible : public QAccessibleObject {
+public:
+    explicit RadioGroupAccessible(QButtonGroup* pGroup) : QAccessibleObject(pGroup) {}
+
+    QAccessible::Role role() const override { return QAccessible::Grouping; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.invisible = true;
+        for (QAbstractButton* pButton : Group()->buttons())
+            state.invisible = state.invisible && !pButton->isVisible();
+        return state;
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name
+                   ? Group()->property(DialogWidget::kGroupNameProperty).toString()
+                   : QString();
+    }
+    QRect rect() const override
+    {
+        QRect rc;
+        for (QAbstractButton* pButton : Group()->buttons())
+            rc |= QRect(pButton->mapToGlobal(QPoint(0, 0)), pButton->size());
+        return rc;
+    }
+    QWindow* window() const override
+    {
+        auto* pWindow = static_cast<QWidget*>(Group()->parent());
+        return pWindow->windowHandle();
+    }
+    QAccessibleInterface* parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(Group()->parent());
+    }
+    int childCount() const override { return static_cast<int>(Group()->buttons().size()); }
+    QAccessibleInterface* child(int nIndex) const override
+    {
+        QList<QAbstractButton*> buttons = Group()->buttons();
+        return (nIndex >= 0 && nIndex < buttons.size())
+                   ? QAccessible::queryAccessibleInterface(buttons.at(nIndex))
+                   : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* pChild) const override
+    {
+        return static_cast<int>(
+            Group()->buttons().indexOf(qobject_cast<QAbstractButton*>(pChild->object())));
+    }
+
+private:
+    QButtonGroup* Group() const { return static_cast<QButtonGroup*>(object()); }
+};
+
+// A radio button of a group: as Qt shows one, with the group as its parent.
+class GroupedRadioAccessible : public QAccessibleWidget {
+public:
+    explicit GroupedRadioAccessible(QRadioButton* pButton)
+        : QAccessibleWidget(pButton, QAccessible::RadioButton)
+    {
+    }
+
+    QAccessibleInterface* parent() const override
+    {
+        QButtonGroup* pGroup = DialogGroup(object());
+        return pGroup != nullptr ? QAccessible::queryAccessibleInterface(pGroup)
+                                 : QAccessibleWidget::parent();
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        QString strText = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && strText.isEmpty())
+            strText = Button()->text().remove(QLatin1Char('&'));
+        return strText;
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.checkable = true;
+        state.checked = Button()->isChecked();
+        return state;
+    }
+    QStringList actionNames() const override
+    {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& strAction) override
+    {
+        if (strAction == pressAction())
+            Button()->click();
+        else
+            QAccessibleWidget::doAction(strAction);
+    }
+
+private:
+    QRadioButton* Button() const { return static_cast<QRadioButton*>(widget()); }
+};
+
+// The news of a dialog: a notification of the application's own, not one of the dialog's
+// controls, so that a screen reader tells the text without the dialog's name before it.
+class NotificationAccessible : public QAccessibleWidget {
+public:
+    explicit NotificationAccessible(QWidget* pWidget)
+        : QAccessibleWidget(pWidget, QAccessible::Notification)
+    {
+    }
+
+    QAccessibleInterface* parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(qApp);
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name ? widget()->accessibleName() : QString();
+    }
+};
+
+QAccessibleInterface* DialogFactory(const QString& /*strClass*/, QObject* pObject)
+{
+    if (AnnouncementWidget::Is(pObject))
+        return new NotificationAccessible(static_cast<QWidget*>(pObject));
+    if (auto* pWindow = qobject_cast<DialogWidget*>(pObject))
+        return new DialogAccessible(pWindow);
+    if (auto* pGroup = qobject_cast<QButtonGroup*>(pObject);
+        pGroup != nullptr && qobject_cast<DialogWidget*>(pGroup->parent()))
+        return new RadioGroupAccessible(pGroup);
+    if (IsDialogRadio(pObject))
+        return new GroupedRadioAccessible(static_cast<QRadioButton*>(pObject));
+    return nullptr;
+}
+
+} // namespace
+
+void InstallAccessibleFactory()
+{
+    static bool bInstalled = false;
+    if (bInstalled)
+        return;
+    bInstalled = true;
+    QAccessible::installFactory(DialogFactory);
+}

@@ -1,0 +1,357 @@
+#include "platform/qt/dialog_widget.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
+
+#include "platform/button.h"
+#include "platform/qt/desktop_state.h"
+#include "platform/qt/handles.h"
+#include "platform/window_styles.h"
+
+namespace {
+
+const Qt::WindowStates kLarger = Qt::WindowMaximized | Qt::WindowFullScreen;
+
+WPARAM MakeCommand(int nID, UINT nCode)
+{
+    return (static_cast<WPARAM>(nCode) << 16) | (static_cast<WPARAM>(nID) & 0xFFFF);
+}
+
+} // namespace
+
+DialogWidget::DialogWidget()
+{
+    // Seen first, before any control: the dialog keys and the cursor rule.
+    qApp->installEventFilter(this);
+}
+
+DialogWidget::~DialogWidget() = default;
+
+DialogWidget* DialogWidget::Of(const CWnd* pDialog)
+{
+    return pDialog == nullptr ? nullptr
+                              : qobject_cast<DialogWidget*>(WidgetOf(pDialog->GetSafeHwnd()));
+}
+
+CWnd* DialogWidget::Dialog() const
+{
+    return m_bDetached ? nullptr : WndOfWidget(this);
+}
+
+void DialogWidget::Detach()
+{
+    m_bDetached = true;
+    qApp->removeEventFilter(this);
+}
+
+void DialogWidget::AddControl(CWnd* pWnd, QWidget* pWidget, unsigned long dwStyle, bool bRadio,
+                              bool bPushButton)
+{
+    int nIndex = static_cast<int>(m_controls.size());
+    bool bStartsGroup = nIndex == 0 || (dwStyle & style::WS_GROUP) != 0;
+    int nGroup = bStartsGroup ? nIndex : m_controls.back().nGroup;
+    m_controls.push_back({pWnd, pWidget, dwStyle, bRadio, bPushButton, nGroup});
+    if (!bRadio)
+        return;
+    // Auto radio buttons exclude each other within their group only.
+    QButtonGroup*& pGroup = m_radioGroups[nGroup];
+    if (pGroup == nullptr)
+        pGroup = new QButtonGroup(this);
+    pGroup->addButton(static_cast<QRadioButton*>(pWidget));
+}
+
+void DialogWidget::SetGroupName(int nID, const QString& strName)
+{
+    for (size_t i = 0; i < m_controls.size(); ++i) {
+        auto it = m_radioGroups.find(m_controls[i].nGroup);
+        if (m_controls[i].pWnd->GetDlgCtrlID() == nID && it != m_radioGroups.end())
+            it->second->setProperty(kGroupNameProperty, strName);
+    }
+}
+
+void DialogWidget::SetDefaultButton(QPushButton* pButton)
+{
+    m_pDefault = pButton;
+}
+
+std::vector<CButton*> DialogWidget::RadioGroup(int nID) const
+{
+    std::vector<CButton*> buttons;
+    size_t nStart = 0;
+    while (nStart < m_controls.size() && m_controls[nStart].pWnd->GetDlgCtrlID() != nID)
+        ++nStart;
+    for (size_t i = nStart; i < m_controls.size(); ++i) {
+        if (i != nStart && (m_controls[i].dwStyle & style::WS_GROUP))
+            break;
+        if (m_controls[i].bRadio)
+            buttons.push_back(static_cast<CButton*>(m_controls[i].pWnd));
+    }
+    return buttons;
+}
+
+bool DialogWidget::Usable(int nIndex) const
+{
+    const QWidget* pWidget = m_controls[nIndex].pWidget;
+    return pWidget->isEnabled() && pWidget->isVisibleTo(this) &&
+           pWidget->focusPolicy() != Qt::NoFocus;
+}
+
+QWidget* DialogWidget::FirstTabStop() const
+{
+    for (int i = 0; i < static_cast<int>(m_controls.size()); ++i) {
+        if ((m_controls[i].dwStyle & style::WS_TABSTOP) && Usable(i))
+            return m_controls[i].pWidget;
+    }
+    return nullptr;
+}
+
+int DialogWidget::IndexOf(const QWidget* pWidget) const
+{
+    for (; pWidget != nullptr && pWidget != this; pWidget = pWidget->parentWidget()) {
+        for (size_t i = 0; i < m_controls.size(); ++i) {
+            if (m_controls[i].pWidget == pWidget)
+                return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+bool DialogWidget::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    if (m_bDetached || !pWatched->isWidgetType())
+        return false;
+    auto* pWidget = static_cast<QWidget*>(pWatched);
+    if (pWidget->window() != this)
+        return false;
+    switch (pEvent->type()) {
+    case QEvent::KeyPress:
+        return HandleKey(pWidget, static_cast<QKeyEvent*>(pEvent));
+    case QEvent::Enter:
+        AskCursor(pWidget);
+        return false;
+    case QEvent::FocusIn:
+        FollowFocus(pWidget);
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool DialogWidget::HandleKey(QWidget* pWatched, QKeyEvent* pKey)
+{
+    Qt::KeyboardModifiers mods = pKey->modifiers() & ~Qt::KeypadModifier;
+    CWnd* pDialog = Dialog();
+    if (pDialog == nullptr)
+        return false;
+    QWidget* pFocus = QApplication::focusWidget();
+    if (pFocus == nullptr || pFocus->window() != this)
+        pFocus = pWatched;
+    switch (pKey->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return mods == Qt::NoModifier && PressEnter(pFocus);
+    case Qt::Key_Escape:
+        if (mods != Qt::NoModifier)
+            return false;
+        pDialog->SendMessage(WM_COMMAND, MakeCommand(IDCANCEL, BN_CLICKED));
+        return true;
+    case Qt::Key_F4:
+        if (mods != Qt::AltModifier)
+            return false;
+        pDialog->SendMessage(WM_SYSCOMMAND, SC_CLOSE);
+        return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        if (mods & (Qt::ControlModifier | Qt::AltModifier))
+            return false;
+        return focusNextPrevChild(pKey->key() == Qt::Key_Tab && !(mods & Qt::ShiftModifier));
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+    case Qt::Key_Down:
+    case Qt::Key_Right: {
+        int nIndex = IndexOf(pFocus);
+        if (mods != Qt::NoModifier || nIndex < 0 || !m_controls[nIndex].bRadio)
+            return false;
+        bool bForward = pKey->key() == Qt::Key_Down || pKey->key() == Qt::Key_Right;
+        return MoveInGroup(nIndex, bForward ? 1 : -1);
+    }
+    default:
+        return IgnoreAccessKey(pKey);
+    }
+}
+
+// Alt with a letter that no caption marks is no typing: the dialog drops it, with a beep.
+// (The marked ones never get here: Qt takes them as shortcuts first.) Ctrl+Alt is AltGr.
+bool DialogWidget::IgnoreAccessKey(const QKeyEvent* pKey) const
+{
+    Qt::KeyboardModifiers mods = pKey->modifiers();
+    if (!(mods & Qt::AltModifier) || (mods & (Qt::ControlModifier | Qt::MetaModifier)))
+        return false;
+    QString strText = pKey->text();
+    if (strText.isEmpty() || !strText.at(0).isPrint())
+        return false;
+    QApplication::beep();
+    return true;
+}
+
+// The push button with the focus looks like the default one, and the default button gives
+// up its look meanwhile; elsewhere the default button has it.
+void DialogWidget::FollowFocus(QWidget* pFocus)
+{
+    int nIndex = IndexOf(pFocus);
+    QWidget* pLook = (nIndex >= 0 && m_controls[nIndex].bPushButton)
+                         ? m_controls[nIndex].pWidget
+                         : static_cast<QWidget*>(m_pDefault.data());
+    for (const Control& control : m_controls) {
+        if (control.bPushButton)
+            static_cast<QPushButton*>(control.pWidget)->setDefault(control.pWidget == pLook);
+    }
+}
+
+bool DialogWidget::PressEnter(QWidget* pFocus)
+{
+    int nIndex = IndexOf(pFocus);
+    if (nIndex >= 0 && m_controls[nIndex].bPushButton) {
+        static_cast<QAbstractButton*>(m_controls[nIndex].pWidget)->click();
+        return true;
+    }
+    if (m_pDefault) {
+        if (m_pDefault->isEnabled() && m_pDefault->isVisible())
+            m_pDefault->click();
+        return true;
+    }
+    // Without a default button Enter is the OK command.
+    if (CWnd* pDialog = Dialog())
+        pDialog->SendMessage(WM_COMMAND, MakeCommand(IDOK, BN_CLICKED));
+    return true;
+}
+
+bool DialogWidget::MoveInGroup(int nIndex, int nStep)
+{
+    std::vector<int> members;
+    for (int i = 0; i < static_cast<int>(m_controls.size()); ++i) {
+        if (m_controls[i].nGroup == m_controls[nIndex].nGroup && m_controls[i].bRadio && Usable(i))
+            members.push_back(i);
+    }
+    auto it = std::find(members.begin(), members.end(), nIndex);
+    if (it == members.end())
+        return false;
+    int nCount = static_cast<int>(members.size());
+    int nNext = members[(static_cast<int>(it - members.begin()) + nStep + nCount) % nCount];
+    auto* pButton = static_cast<QAbstractButton*>(m_controls[nNext].pWidget);
+    pButton->setFocus(Qt::OtherFocusReason);
+    if (!pButton->isChecked())
+        pButton->click(); // an auto radio button is chosen by moving onto it
+    return true;
+}
+
+bool DialogWidget::focusNextPrevChild(bool bNext)
+{
+    int nCount = static_cast<int>(m_controls.size());
+    if (m_bDetached || nCount == 0)
+        return QWidget::focusNextPrevChild(bNext);
+    int nCurrent = IndexOf(QApplication::focusWidget());
+    int nFrom = nCurrent >= 0 ? nCurrent : (bNext ? nCount - 1 : 0);
+    // Leaving a radio group leaves all of it: its other buttons are not stops of their own.
+    int nSkipGroup =
+        (nCurrent >= 0 && m_controls[nCurrent].bRadio) ? m_controls[nCurrent].nGroup : -1;
+    int nTarget = -1;
+    for (int nStep = 1; nStep <= nCount && nTarget < 0; ++nStep) {
+        int i = ((nFrom + (bNext ? nStep : -nStep)) % nCount + nCount) % nCount;
+        bool bSameGroup = m_controls[i].bRadio && m_controls[i].nGroup == nSkipGroup;
+        if ((m_controls[i].dwStyle & style::WS_TABSTOP) && Usable(i) && !bSameGroup)
+            nTarget = i;
+    }
+    if (nTarget < 0)
+        return true;
+    if (m_controls[nTarget].bRadio) {
+        // Into a radio group, the focus lands on its chosen button.
+        for (int i = 0; i < nCount; ++i) {
+            const Control& control = m_controls[i];
+            if (control.nGroup == m_controls[nTarget].nGroup && control.bRadio && Usable(i) &&
+                static_cast<QAbstractButton*>(control.pWidget)->isChecked())
+                nTarget = i;
+        }
+    }
+    m_controls[nTarget].pWidget->setFocus(bNext ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+void DialogWidget::closeEvent(QCloseEvent* pEvent)
+{
+    // The close box is the system Close; the handlers decide whether the window goes.
+    pEvent->ignore();
+    if (CWnd* pDialog = Dialog())
+        pDialog->SendMessage(WM_SYSCOMMAND, SC_CLOSE);
+}
+
+void DialogWidget::showEvent(QShowEvent* pEvent)
+{
+    QWidget::showEvent(pEvent);
+    QWindow* pNative = windowHandle();
+    if (pNative == nullptr || m_bStatesWatched)
+        return;
+    m_bStatesWatched = true;
+    connect(pNative, &QWindow::windowStateChanged, this, [this]() { KeepNormalSize(); });
+}
+
+// A dialog keeps its template's size. Qt's own title bar on Wayland offers maximise all the
+// same, and a compositor ends a program whose window then does not fill the maximised size
+// it answers with (weston does); nor does it let the program take the state back. So there
+// the size is freed while the compositor keeps the window maximised (this runs at the
+// request, before the answer comes), and fixed again when the window is back at its size.
+void DialogWidget::KeepNormalSize()
+{
+    QWindow* pNative = windowHandle();
+    if (pNative == nullptr || !(pNative->windowStates() & kLarger))
+        return;
+    if (platform_internal::CanPlaceWindows()) {
+        pNative->setWindowStates(pNative->windowStates() & ~kLarger);
+        return;
+    }
+    if (!m_bSizeFreed) {
+        m_bSizeFreed = true;
+        m_fixedSize = size();
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+}
+
+// Only at the size the compositor gave back: fixing it earlier would break its rule.
+void DialogWidget::resizeEvent(QResizeEvent* pEvent)
+{
+    QWidget::resizeEvent(pEvent);
+    if (m_bSizeFreed && size() == m_fixedSize) {
+        m_bSizeFreed = false;
+        setFixedSize(m_fixedSize);
+    }
+}
+
+void DialogWidget::AskCursor(QWidget* pWidget)
+{
+    CWnd* pDialog = Dialog();
+    if (pDialog == nullptr)
+        return;
+    int nIndex = IndexOf(pWidget);
+    CWnd* pOver = nIndex >= 0 ? m_controls[nIndex].pWnd : pDialog;
+    platform_internal::SetCursorTarget(pWidget);
+    pDialog->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(pOver),
+                         static_cast<LPARAM>(HTCLIENT | (WM_MOUSEMOVE << 16)));
+    platform_internal::SetCursorTarget(nullptr);
+}
+
+void DialogWidget::ApplyCursors()
+{
+    AskCursor(this);
+    for (QWidget* pChild : findChildren<QWidget*>()) {
+        if (pChild->window() == this && !m_bDetached)
+            AskCursor(pChild);
+    }
+}

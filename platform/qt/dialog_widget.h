@@ -1,0 +1,82 @@
+#pragma once
+// The Qt window of a CDialog: keeps the controls in template order and gives them the
+// dialog keyboard (Enter, Esc, Tab, arrows in radio groups, Alt+F4) and the cursor rule.
+// Internal to the layer.
+
+#include <QPointer>
+
+#include <map>
+#include <vector>
+
+#include "platform/qt/dialog_units.h"
+#include "platform/qt/window_widget.h"
+
+class CButton;
+class CWnd;
+class QButtonGroup;
+class QPushButton;
+
+class DialogWidget : public WindowWidget {
+    Q_OBJECT
+public:
+    struct Control {
+        CWnd* pWnd;
+        QWidget* pWidget;
+        unsigned long dwStyle;
+        bool bRadio;
+        bool bPushButton;
+        int nGroup; // the index of the control that starts its group
+    };
+
+    DialogWidget();
+    ~DialogWidget() override;
+
+    void AddControl(CWnd* pWnd, QWidget* pWidget, unsigned long dwStyle, bool bRadio,
+                    bool bPushButton);
+    void SetDefaultButton(QPushButton* pButton);
+    void SetBaseUnits(const DialogBaseUnits& units) { m_units = units; }
+    const DialogBaseUnits& BaseUnits() const { return m_units; }
+    // The radio buttons of the group that begins at control nID, in template order.
+    std::vector<CButton*> RadioGroup(int nID) const;
+    // The first enabled, visible tab stop; nullptr when there is none.
+    QWidget* FirstTabStop() const;
+    // Asks the dialog for the cursor of every control and of the client area.
+    void ApplyCursors();
+    // Forget the dialog object: the window is being destroyed.
+    void Detach() override;
+
+    static DialogWidget* Of(const CWnd* pDialog);
+
+    // The name of the radio group that begins at control nID, for assistive technology.
+    void SetGroupName(int nID, const QString& strName);
+    static constexpr const char* kGroupNameProperty = "mirvaneGroupName";
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+    bool focusNextPrevChild(bool bNext) override;
+    void closeEvent(QCloseEvent* pEvent) override;
+    void showEvent(QShowEvent* pEvent) override;
+    void resizeEvent(QResizeEvent* pEvent) override;
+
+private:
+    CWnd* Dialog() const;
+    int IndexOf(const QWidget* pWidget) const; // the control holding pWidget, or -1
+    bool HandleKey(QWidget* pWatched, QKeyEvent* pKey);
+    bool PressEnter(QWidget* pFocus);
+    bool MoveInGroup(int nIndex, int nStep);
+    bool Usable(int nIndex) const;
+    void AskCursor(QWidget* pWidget);
+    void FollowFocus(QWidget* pFocus);
+    bool IgnoreAccessKey(const QKeyEvent* pKey) const;
+
+    std::vector<Control> m_controls;
+    std::map<int, QButtonGroup*> m_radioGroups; // by the index that starts the group
+    DialogBaseUnits m_units{1, 1};
+    QPointer<QPushButton> m_pDefault;
+    void KeepNormalSize();
+
+    bool m_bDetached = false;
+    bool m_bStatesWatched = false;
+    bool m_bSizeFreed = false; // while a compositor keeps the window maximised
+    QSize m_fixedSize;
+};

@@ -1,0 +1,257 @@
+#include "platform/frame_wnd.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+#include "platform/dialog.h"
+#include "platform/qt/caption_text.h"
+#include "platform/qt/desktop_state.h"
+#include "platform/qt/handles.h"
+#include "platform/qt/startup_notice.h"
+#include "platform/qt/tray_frame_widget.h"
+#include "platform/request_channel.h"
+#include "platform/resource_lookup.h"
+#include "platform/window_class.h"
+
+struct CFrameWnd::Shell {
+    CString strClassName;
+    CRequestChannel channel;
+};
+
+namespace {
+
+const char kCommandProperty[] = "mirvaneCommand";
+
+} // namespace
+
+CFrameWnd::CFrameWnd()
+{
+    ResetSystemMenu();
+}
+
+CFrameWnd::~CFrameWnd() = default; // CWnd's destructor lets a remaining window go
+
+void CFrameWnd::SetTrayMode(TrayMode mode)
+{
+    TrayFrameWidget::SetTrayMode(static_cast<TrayFrameWidget::TrayMode>(mode));
+}
+
+const MessageMap* CFrameWnd::GetThisMessageMap()
+{
+    static const MessageMap map{CWnd::GetThisMessageMap(), {}};
+    return &map;
+}
+
+const MessageMap* CFrameWnd::GetMessageMap() const
+{
+    return GetThisMessageMap();
+}
+
+void CFrameWnd::ResetSystemMenu()
+{
+    std::vector<CMenu::Item> items = {
+        {SC_RESTORE,
+         "元のサイズに戻す(\x1E"
+         "R\x1F"
+         "ﾓ)",
+         false, false, false},
+        {SC_MOVE,
+         "移動(\x1E"
+         "M\x1F"
+         "ｲ)",
+         false, false, true}, // cannot work on an icon here
+        {SC_SIZE,
+         "サイズ変更(\x1E"
+         "S\x1F"
+         "ｻ)",
+         false, false, false},
+        {SC_MINIMIZE,
+         "最小化(\x1E"
+         "N\x1F"
+         "ｻ)",
+         false, false, false},
+        {SC_MAXIMIZE,
+         "最大化(\x1E"
+         "X\x1F"
+         "ｻ)",
+         false, false, false},
+        {0, "", true, false, false},
+        {SC_CLOSE,
+         "閉じる(\x1E"
+         "C\x1F"
+         "ﾄ)",
+         false, false, false},
+    };
+    m_systemMenu.SetItems(std::move(items));
+}
+
+BOOL CFrameWnd::Create(const char* lpszClassName, const char* lpszWindowName)
+{
+    if (m_hWnd)
+        return FALSE;
+    m_pShell = std::make_unique<Shell>();
+    m_pShell->strClassName = lpszClassName != nullptr ? lpszClassName : "";
+    HICON hIcon = LoadIcon(GetClassIconID(m_pShell->strClassName.c_str()));
+    QIcon icon = hIcon != nullptr ? *IconOf(hIcon) : QIcon();
+    if (!icon.isNull())
+        QApplication::setWindowIcon(icon);
+    auto* pWindow = new TrayFrameWidget(
+        CaptionToPlainText(lpszWindowName != nullptr ? lpszWindowName : ""), icon);
+    AttachWindow(HandleOf(pWindow), nullptr);
+    QObject::connect(pWindow, &TrayFrameWidget::menuAboutToShow, pWindow, [pWindow]() {
+        if (auto* pFrame = dynamic_cast<CFrameWnd*>(WndOfWidget(pWindow)))
+            pFrame->RebuildMenuWidget();
+    });
+    QObject::connect(pWindow, &TrayFrameWidget::enabledChanged, pWindow, [pWindow]() {
+        if (auto* pFrame = dynamic_cast<CFrameWnd*>(WndOfWidget(pWindow)))
+            pFrame->UpdateMenuEnabled();
+    });
+    RebuildMenuWidget();
+    // The channel belongs to the holder of the class; RegisterClass says whether we are.
+    const char* pszClass = m_pShell->strClassName.c_str();
+    if (RegisterClass(pszClass, GetClassIconID(pszClass))) {
+        QPointer<TrayFrameWidget> pGuard = pWindow;
+        m_pShell->channel.Listen(pszClass, [pGuard](const CRequestChannel::Request& request) {
+            auto* pFrame = dynamic_cast<CFrameWnd*>(WndOfWidget(pGuard.data()));
+            bool bTaken = pFrame != nullptr &&
+                          pFrame->TakeRequest(request.nCommand, request.strActivationToken);
+            // The other copy has ended its part; its launcher waits no longer, taken or not.
+            platform_internal::CompleteStartup(request.strStartupId);
+            return bTaken;
+        });
+    }
+    return TRUE;
+}
+
+bool CFrameWnd::OffersCommand(UINT nID) const
+{
+    for (const CMenu::Item& item : m_systemMenu.GetItems()) {
+        if (!item.bSeparator && !item.bHidden && !item.bGrayed && item.nID == nID)
+            return true;
+    }
+    return false;
+}
+
+// Another copy may ask only for what the menu offers. While a modal dialog runs, the menu
+// cannot be used, but the user who asked from outside still gets an answer: Close cancels
+// the dialogs and then closes, anything else brings the dialog that runs to the front.
+bool CFrameWnd::TakeRequest(UINT nID, const CString& strActivationToken)
+{
+    TrayFrameWidget* pWindow = TrayFrameWidget::Of(this);
+    if (pWindow == nullptr || !OffersCommand(nID))
+        return false;
+    CDialog* pModal = CDialog::GetRunningModal();
+    if (!IsWindowEnabled() && pModal == nullptr)
+        return false;
+    // Qt hands the token to the compositor with the next activation, which the command makes.
+    if (!strActivationToken.empty())
+        qputenv("XDG_ACTIVATION_TOKEN", QByteArray::fromStdString(strActivationToken));
+    if (pModal == nullptr) {
+        pWindow->PostCommand(nID, true);
+    } else if (nID == SC_CLOSE) {
+        CDialog::CancelRunningModals();
+        CloseOnceModalsEnd();
+    } else {
+        platform_internal::SetActivationFromOutside(true);
+        pModal->SetActiveWindow();
+        platform_internal::SetActivationFromOutside(false);
+    }
+    return true;
+}
+
+// The dialogs' handlers finish first (they re-enable the frame on their way out); the close
+// comes once the last modal loop has returned.
+void CFrameWnd::CloseOnceModalsEnd()
+{
+    TrayFrameWidget* pWindow = TrayFrameWidget::Of(this);
+    if (pWindow == nullptr)
+        return;
+    QPointer<TrayFrameWidget> pGuard = pWindow;
+    QTimer::singleShot(0, pWindow, [pGuard]() {
+        if (!pGuard)
+            return;
+        auto* pFrame = dynamic_cast<CFrameWnd*>(WndOfWidget(pGuard.data()));
+        if (pFrame == nullptr)
+            return;
+        if (CDialog::GetRunningModal() != nullptr || !pFrame->IsWindowEnabled()) {
+            pFrame->CloseOnceModalsEnd();
+            return;
+        }
+        pGuard->PostCommand(SC_CLOSE, true);
+    });
+}
+
+CMenu* CFrameWnd::GetSystemMenu(BOOL bRevert)
+{
+    if (bRevert) {
+        ResetSystemMenu();
+        RebuildMenuWidget();
+    }
+    return &m_systemMenu;
+}
+
+void CFrameWnd::DrawMenuBar()
+{
+    RebuildMenuWidget();
+}
+
+void CFrameWnd::RebuildMenuWidget()
+{
+    TrayFrameWidget* pWindow = TrayFrameWidget::Of(this);
+    if (pWindow == nullptr)
+        return;
+    QMenu* pMenu = pWindow->Menu();
+    pMenu->clear();
+    // A separator shows only between two shown items: hidden items leave none doubled.
+    bool bSeparatorDue = false;
+    for (const CMenu::Item& item : m_systemMenu.GetItems()) {
+        if (item.bHidden)
+            continue;
+        if (item.bSeparator) {
+            bSeparatorDue = !pMenu->actions().isEmpty();
+            continue;
+        }
+        if (bSeparatorDue)
+            pMenu->addSeparator();
+        bSeparatorDue = false;
+        QAction* pAction = pMenu->addAction(CaptionToMnemonicText(item.strText));
+        pAction->setProperty(kCommandProperty, item.nID);
+        UINT nID = item.nID;
+        QPointer<TrayFrameWidget> pGuard = pWindow;
+        // Posted: a command may open a modal dialog, which should not run inside the menu.
+        QObject::connect(pAction, &QAction::triggered, pWindow, [pGuard, nID]() {
+            if (pGuard)
+                pGuard->PostCommand(nID);
+        });
+    }
+    UpdateMenuEnabled();
+}
+
+// Each entry itself: a tray that shows the menu over D-Bus copies the entries, not the
+// menu's own state.
+void CFrameWnd::UpdateMenuEnabled()
+{
+    TrayFrameWidget* pWindow = TrayFrameWidget::Of(this);
+    if (pWindow == nullptr)
+        return;
+    bool bFrameEnabled = pWindow->isEnabled();
+    for (QAction* pAction : pWindow->Menu()->actions()) {
+        if (pAction->isSeparator())
+            continue;
+        UINT nID = pAction->property(kCommandProperty).toUInt();
+        bool bGrayed = false;
+        for (const CMenu::Item& item : m_systemMenu.GetItems()) {
+            if (!item.bSeparator && item.nID == nID)
+                bGrayed = item.bGrayed;
+        }
+        pAction->setEnabled(bFrameEnabled && !bGrayed);
+    }
+}
+
+void CFrameWnd::PostNcDestroy()
+{
+    delete this;
+}

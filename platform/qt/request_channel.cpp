@@ -1,0 +1,254 @@
+#include "platform/request_channel.h"
+
+#include <QObject>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+constexpr size_t kMaxRequest = 1200; // a request line, tokens included
+// Connections served at once: a request takes one line each way, so a few are plenty, and a
+// client that holds many idle ones only pushes out its own oldest.
+constexpr size_t kMaxConnections = 8;
+
+} // namespace
+
+// One accepted connection: a line in, a line out, then closed.
+struct CRequestChannelConnection {
+    int fd = -1;
+    std::string strBuffer;
+    QSocketNotifier* pNotifier = nullptr;
+    ~CRequestChannelConnection()
+    {
+        if (fd >= 0)
+            close(fd);
+    }
+};
+
+struct CRequestChannel::Listener {
+    using Connection = std::shared_ptr<CRequestChannelConnection>;
+
+    int fd = -1;
+    int fdSpare = -1; // given up for a moment to accept and close when the table is full
+    std::string strPath;
+    dev_t nDevice = 0;
+    ino_t nInode = 0;
+    Handler onRequest;
+    std::deque<Connection> connections; // oldest first
+    QObject owner;                      // parent of the notifiers and timers
+
+    ~Listener()
+    {
+        // The notifiers go first: they hold the connections, which close their sockets.
+        qDeleteAll(owner.children());
+        connections.clear();
+        if (fdSpare >= 0)
+            close(fdSpare);
+        if (fd < 0)
+            return;
+        close(fd);
+        // Removed only while it is still ours: a later holder may have made its own.
+        struct stat st;
+        if (lstat(strPath.c_str(), &st) == 0 && st.st_dev == nDevice && st.st_ino == nInode)
+            unlink(strPath.c_str());
+    }
+
+    static std::string NoneToEmpty(const std::string& str)
+    {
+        return str == NONE || !IsToken(str) ? std::string() : str;
+    }
+
+    static bool ParseRequest(const std::string& strLine, Request& request)
+    {
+        std::istringstream in(strLine);
+        std::string strMagic, strCommand, strToken, strStartup, strRest;
+        if (!(in >> strMagic >> strCommand >> strToken >> strStartup) || (in >> strRest) ||
+            strMagic != MAGIC)
+            return false;
+        if (strCommand.empty() || strCommand.size() > 5 ||
+            strCommand.find_first_not_of("0123456789") != std::string::npos)
+            return false;
+        unsigned long nCommand = std::strtoul(strCommand.c_str(), nullptr, 10);
+        if (nCommand > 0xFFFF)
+            return false;
+        request.nCommand = static_cast<UINT>(nCommand);
+        request.strActivationToken = NoneToEmpty(strToken);
+        request.strStartupId = NoneToEmpty(strStartup);
+        return true;
+    }
+
+    static void OpenSpare(int& fdSpare)
+    {
+        if (fdSpare < 0)
+            fdSpare = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    }
+
+    void Finish(const Connection& pConnection)
+    {
+        if (pConnection->pNotifier != nullptr) {
+            pConnection->pNotifier->setEnabled(false);
+            pConnection->pNotifier->deleteLater();
+            pConnection->pNotifier = nullptr;
+        }
+        if (pConnection->fd >= 0)
+            close(pConnection->fd);
+        pConnection->fd = -1;
+        auto it = std::find(connections.begin(), connections.end(), pConnection);
+        if (it != connections.end())
+            connections.erase(it);
+    }
+
+    void DropOldest()
+    {
+        if (!connections.empty())
+            Finish(Connection(connections.front()));
+    }
+
+    // A full descriptor table leaves the connection pending, and the listening socket would
+    // wake the loop again at once: the oldest idle connection makes room, or, with none held,
+    // the spare descriptor does, and the newcomer is accepted and closed.
+    bool MakeRoom()
+    {
+        if (!connections.empty()) {
+            DropOldest();
+            return true;
+        }
+        if (fdSpare < 0)
+            return false;
+        close(fdSpare);
+        fdSpare = -1;
+        int fdClient = accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fdClient >= 0)
+            close(fdClient);
+        OpenSpare(fdSpare);
+        return fdClient >= 0;
+    }
+
+    void Accept()
+    {
+        for (;;) {
+            if (connections.size() >= kMaxConnections)
+                DropOldest();
+            int fdClient = accept4(fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+            if (fdClient < 0) {
+                if (errno == EINTR)
+                    continue;
+                if ((errno == EMFILE || errno == ENFILE) && MakeRoom())
+                    continue;
+                return;
+            }
+            if (!SameUser(fdClient)) {
+                close(fdClient);
+                continue;
+            }
+            Serve(fdClient);
+        }
+    }
+
+    // Reads what has come; true once the connection is done with.
+    bool Read(const Connection& pConnection)
+    {
+        char buffer[256];
+        ssize_t n = read(pConnection->fd, buffer, sizeof buffer);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN))
+            return false;
+        if (n <= 0)
+            return true;
+        pConnection->strBuffer.append(buffer, static_cast<size_t>(n));
+        std::string::size_type nEnd = pConnection->strBuffer.find('\n');
+        if (nEnd == std::string::npos)
+            return pConnection->strBuffer.size() > kMaxRequest;
+        Request request;
+        bool bTaken = ParseRequest(pConnection->strBuffer.substr(0, nEnd), request) && onRequest &&
+                      onRequest(request);
+        const char* pszAnswer = bTaken ? TAKEN : IGNORED;
+        ssize_t nWritten = send(pConnection->fd, pszAnswer, std::strlen(pszAnswer), MSG_NOSIGNAL);
+        (void)nWritten; // a sender that went away needs no answer
+        return true;
+    }
+
+    void Serve(int fdClient)
+    {
+        auto pConnection = std::make_shared<CRequestChannelConnection>();
+        pConnection->fd = fdClient;
+        // A request usually stands there already; only a slow sender gets a notifier.
+        if (Read(pConnection))
+            return;
+        auto* pNotifier = new QSocketNotifier(fdClient, QSocketNotifier::Read, &owner);
+        pConnection->pNotifier = pNotifier;
+        connections.push_back(pConnection);
+        std::weak_ptr<CRequestChannelConnection> pWeak = pConnection;
+        auto finish = [this, pWeak]() {
+            if (Connection pHeld = pWeak.lock())
+                Finish(pHeld);
+        };
+        // A sender that says nothing is let go.
+        auto* pTimer = new QTimer(pNotifier);
+        pTimer->setSingleShot(true);
+        QObject::connect(pTimer, &QTimer::timeout, pNotifier, finish);
+        pTimer->start(ANSWER_TIMEOUT_MS);
+        QObject::connect(pNotifier, &QSocketNotifier::activated, pNotifier,
+                         [this, pWeak, finish]() {
+                             Connection pHeld = pWeak.lock();
+                             if (pHeld && pHeld->fd >= 0 && Read(pHeld))
+                                 finish();
+                         });
+    }
+};
+
+CRequestChannel::CRequestChannel() = default;
+
+CRequestChannel::~CRequestChannel() = default;
+
+BOOL CRequestChannel::Listen(const char* lpszClassName, Handler onRequest)
+{
+    m_pListener.reset();
+    auto pListener = std::make_unique<Listener>();
+    pListener->strPath = GetSocketPath(lpszClassName);
+    pListener->onRequest = std::move(onRequest);
+    sockaddr_un address;
+    if (!MakeAddress(pListener->strPath, address))
+        return FALSE;
+    // What a dead holder left is replaced; anything that is not our own socket is left alone.
+    struct stat st;
+    if (lstat(pListener->strPath.c_str(), &st) == 0) {
+        if (!S_ISSOCK(st.st_mode) || st.st_uid != geteuid())
+            return FALSE;
+        unlink(pListener->strPath.c_str());
+    }
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return FALSE;
+    if (bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        listen(fd, 8) != 0) {
+        close(fd);
+        return FALSE;
+    }
+    pListener->fd = fd;
+    Listener::OpenSpare(pListener->fdSpare);
+    chmod(pListener->strPath.c_str(), 0600);
+    if (lstat(pListener->strPath.c_str(), &st) == 0) {
+        pListener->nDevice = st.st_dev;
+        pListener->nInode = st.st_ino;
+    }
+    Listener* pRaw = pListener.get();
+    auto* pNotifier = new QSocketNotifier(fd, QSocketNotifier::Read, &pListener->owner);
+    QObject::connect(pNotifier, &QSocketNotifier::activated, pNotifier,
+                     [pRaw]() { pRaw->Accept(); });
+    m_pListener = std::move(pListener);
+    return TRUE;
+}

@@ -1,0 +1,148 @@
+#include "platform/resource_lookup.h"
+
+#include <QCursor>
+#include <QIcon>
+#include <QPixmap>
+#include <QVariant>
+#include <QWidget>
+
+#include <map>
+#include <memory>
+
+#include "platform/qt/desktop_state.h"
+#include "platform/qt/handles.h"
+#include "platform/qt/xpm_image.h"
+
+namespace {
+
+struct CursorResource {
+    const char* const* ppszXpm;
+    int xHotSpot;
+    int yHotSpot;
+};
+
+std::map<int, const char* const*>& IconXpms()
+{
+    static std::map<int, const char* const*> icons;
+    return icons;
+}
+
+std::map<int, std::unique_ptr<QIcon>>& LoadedIcons()
+{
+    static std::map<int, std::unique_ptr<QIcon>> icons;
+    return icons;
+}
+
+std::map<int, CursorResource>& Cursors()
+{
+    static std::map<int, CursorResource> cursors;
+    return cursors;
+}
+
+QWidget* g_pCursorTarget = nullptr;
+
+const char kOwnCursor[] = "mirvaneOwnCursor"; // the widget's cursor before ours
+const char kSetCursor[] = "mirvaneSetCursor"; // the HCURSOR we set, as a number
+
+QPixmap XpmPixmap(const char* const* ppszXpm)
+{
+    QImage image = XpmImage(ppszXpm);
+    return image.isNull() ? QPixmap(ppszXpm) : QPixmap::fromImage(std::move(image));
+}
+
+} // namespace
+
+void RegisterIconResource(int nID, const char* const* ppszXpm)
+{
+    IconXpms()[nID] = ppszXpm;
+    LoadedIcons().erase(nID);
+}
+
+void RegisterCursorResource(int nID, const char* const* ppszXpm, int xHotSpot, int yHotSpot)
+{
+    if (xHotSpot < 0 || yHotSpot < 0) {
+        if (!XpmHotSpot(ppszXpm, xHotSpot, yHotSpot))
+            xHotSpot = yHotSpot = 0;
+    }
+    Cursors()[nID] = {ppszXpm, xHotSpot, yHotSpot};
+}
+
+HICON LoadIcon(int nID)
+{
+    auto itLoaded = LoadedIcons().find(nID);
+    if (itLoaded != LoadedIcons().end())
+        return HandleOf(itLoaded->second.get());
+    auto it = IconXpms().find(nID);
+    if (it == IconXpms().end())
+        return nullptr;
+    QPixmap pixmap = XpmPixmap(it->second);
+    if (pixmap.isNull())
+        return nullptr;
+    auto pIcon = std::make_unique<QIcon>(pixmap);
+    HICON hIcon = HandleOf(pIcon.get());
+    LoadedIcons()[nID] = std::move(pIcon);
+    return hIcon;
+}
+
+HCURSOR LoadCursor(int nID)
+{
+    auto it = Cursors().find(nID);
+    if (it == Cursors().end())
+        return nullptr;
+    QPixmap pixmap = XpmPixmap(it->second.ppszXpm);
+    if (pixmap.isNull())
+        return nullptr;
+    return HandleOf(new QCursor(pixmap, it->second.xHotSpot, it->second.yHotSpot));
+}
+
+BOOL DestroyCursor(HCURSOR hCursor)
+{
+    delete CursorOf(hCursor);
+    return hCursor != nullptr;
+}
+
+HCURSOR SetCursor(HCURSOR hCursor)
+{
+    QWidget* pWidget = g_pCursorTarget;
+    if (pWidget == nullptr)
+        return nullptr;
+    auto hPrevious = reinterpret_cast<HCURSOR>(pWidget->property(kSetCursor).value<quintptr>());
+    if (hCursor == nullptr) {
+        platform_internal::RestoreOwnCursor(pWidget);
+        return hPrevious;
+    }
+    if (!pWidget->property(kOwnCursor).isValid())
+        pWidget->setProperty(kOwnCursor, pWidget->testAttribute(Qt::WA_SetCursor)
+                                             ? QVariant::fromValue(pWidget->cursor())
+                                             : QVariant::fromValue(QString()));
+    pWidget->setCursor(*CursorOf(hCursor));
+    pWidget->setProperty(kSetCursor, QVariant::fromValue(reinterpret_cast<quintptr>(hCursor)));
+    return hPrevious;
+}
+
+namespace platform_internal {
+
+void SetCursorTarget(QWidget* pWidget)
+{
+    g_pCursorTarget = pWidget;
+}
+
+QWidget* GetCursorTarget()
+{
+    return g_pCursorTarget;
+}
+
+void RestoreOwnCursor(QWidget* pWidget)
+{
+    QVariant own = pWidget->property(kOwnCursor);
+    if (!own.isValid())
+        return;
+    if (own.canConvert<QCursor>() && own.typeId() == QMetaType::QCursor)
+        pWidget->setCursor(own.value<QCursor>());
+    else
+        pWidget->unsetCursor();
+    pWidget->setProperty(kOwnCursor, QVariant());
+    pWidget->setProperty(kSetCursor, QVariant());
+}
+
+} // namespace platform_internal

@@ -1,0 +1,57 @@
+#pragma once
+// The Qt side of a CFrameWnd: a widget that is never put on the screen, holding the system
+// menu and, where the desktop has a tray, the tray icon that shows it. Internal to the layer.
+
+#include <QPointer>
+
+#include "platform/afx_types.h"
+#include "platform/qt/window_widget.h"
+
+class QMenu;
+class QSystemTrayIcon;
+class CWnd;
+
+class TrayFrameWidget : public WindowWidget {
+    Q_OBJECT
+public:
+    TrayFrameWidget(const QString& strTitle, const QIcon& icon);
+    ~TrayFrameWidget() override;
+
+    static TrayFrameWidget* Of(const CWnd* pFrame); // the frame's widget, or nullptr
+
+    // SW_HIDE takes the icon away; anything else shows the frame as its icon. The tray is
+    // looked for only once the windows shown by then are on the screen.
+    void ShowAs(int nCmdShow) override;
+    bool IsShownAsIcon() const override { return m_bShownAsIcon; }
+    void Detach() override;
+    QMenu* Menu() const { return m_pMenu; }
+    QSystemTrayIcon* Tray() const { return m_pTray; }
+    // Posts WM_SYSCOMMAND nID to the frame, only while it is enabled, then and on delivery:
+    // a modal dialog started meanwhile must not have a command run inside its loop.
+    // bFromOutside: asked for by another copy, which may want the calculator in front.
+    void PostCommand(UINT nID, bool bFromOutside = false);
+
+    // Whether a tray icon is made: Auto where the desktop has a tray or may get one.
+    enum class TrayMode { Auto, Tray, NoTray };
+    static void SetTrayMode(TrayMode mode);
+
+signals:
+    void menuAboutToShow();
+    void enabledChanged();
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+    void changeEvent(QEvent* pEvent) override;
+
+private:
+    CWnd* Frame() const;
+    void ShowTrayIcon();
+
+    QString m_strTitle;
+    QIcon m_icon;
+    QMenu* m_pMenu;
+    QSystemTrayIcon* m_pTray = nullptr;
+    bool m_bDetached = false;
+    bool m_bShownAsIcon = false;
+    bool m_bIconPending = false;
+};

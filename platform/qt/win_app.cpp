@@ -1,0 +1,331 @@
+#include "platform/win_app.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QSessionManager>
+#include <QSocketNotifier>
+#include <QUrl>
+#include <QWidget>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/message_box.h"
+#include "platform/qt/std_text.h"
+#include "platform/qt/translators.h"
+#include "platform/qt/x11_window_class.h"
+#include "platform/user_dirs.h"
+#include "platform/user_language.h"
+#include "platform/wnd.h"
+#include "settings/profile_store.h"
+
+extern char** environ;
+
+namespace {
+
+const char kHelpFailed[] = "ヘルプを表示できませんでした。\nヘルプ文書が見つからないか、表示するプ"
+                           "ログラムを起動できません。";
+constexpr int kProfileChars = 260; // texts come back with at most 259 characters
+
+CWinApp* g_pApp = nullptr;
+CWinApp::HelpViewer g_helpViewer;
+int g_signalFds[2] = {-1, -1}; // written by the signal handler, read by the event loop
+
+const char kDesktopViewer[] = "xdg-open";
+CString g_strViewerCommand = kDesktopViewer;
+
+void SayHelpFailed()
+{
+    if (!QCoreApplication::closingDown())
+        AfxMessageBox(kHelpFailed, MB_ICONEXCLAMATION);
+}
+
+// Hears of the viewer's end through a process descriptor and reaps it then. The viewer is
+// never owned: xdg-open may run the browser in the foreground, and a browser the user still
+// reads must outlive the calculator.
+void WatchViewer(pid_t pid)
+{
+    int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    if (fd < 0)
+        return; // no answer to wait for: taken as shown, reaped when the program ends
+    auto* pNotifier = new QSocketNotifier(fd, QSocketNotifier::Read, qApp);
+    pNotifier->setObjectName(QStringLiteral("helpViewer"));
+    QObject::connect(pNotifier, &QSocketNotifier::activated, pNotifier, [pNotifier, pid, fd]() {
+        pNotifier->setEnabled(false);
+        pNotifier->deleteLater();
+        int nStatus = 0;
+        pid_t nDone;
+        do {
+            nDone = waitpid(pid, &nStatus, WNOHANG);
+        } while (nDone < 0 && errno == EINTR);
+        close(fd);
+        if (nDone == pid && !(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0))
+            SayHelpFailed();
+    });
+}
+
+// xdg-open tells by its exit status whether a viewer took the document, which Qt's own
+// opening does not; its answer is awaited in the event loop.
+void OpenWithDesktop(const CString& strPath)
+{
+    QUrl url = QUrl::fromLocalFile(QString::fromStdString(strPath));
+    std::string strUrl = ToStdString(url.toString());
+    char* argv[] = {const_cast<char*>(g_strViewerCommand.c_str()),
+                    const_cast<char*>(strUrl.c_str()), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv, environ) == 0) {
+        WatchViewer(pid);
+        return;
+    }
+    bool bDesktopViewer = g_strViewerCommand == kDesktopViewer;
+    if (!bDesktopViewer || !QDesktopServices::openUrl(url))
+        SayHelpFailed();
+}
+
+// Without a font for Japanese every caption is a row of empty boxes: the program still runs,
+// and says once why it cannot be read. Qt has read the fonts by the first text anyway.
+void WarnWithoutJapaneseFont(const char* pszExeName)
+{
+    if (!QFontDatabase::families(QFontDatabase::Japanese).isEmpty())
+        return;
+    std::fprintf(stderr,
+                 "%s: no Japanese font is installed; the captions show as empty boxes "
+                 "(install one, such as fonts-noto-cjk)\n",
+                 pszExeName);
+}
+
+void OnSignal(int nSignal)
+{
+    int nSavedErrno = errno;
+    char ch = static_cast<char>(nSignal);
+    ssize_t nWritten = write(g_signalFds[0], &ch, 1);
+    (void)nWritten; // a full pipe already holds a pending request
+    errno = nSavedErrno;
+}
+
+} // namespace
+
+// The end of the desktop session, from the session manager or from a signal.
+class CWinAppSession {
+public:
+    static void Install(CWinApp* pApp)
+    {
+        static bool bInstalled = false;
+        if (bInstalled)
+            return;
+        bInstalled = true;
+        QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp,
+                         [pApp](QSessionManager& manager) {
+                             if (!pApp->m_pMainWnd || !pApp->m_pMainWnd->m_hWnd)
+                                 return;
+                             if (!pApp->m_pMainWnd->SendMessage(WM_QUERYENDSESSION))
+                                 manager.cancel();
+                         });
+        if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_signalFds) != 0)
+            return;
+        auto* pNotifier = new QSocketNotifier(g_signalFds[1], QSocketNotifier::Read, qApp);
+        QObject::connect(pNotifier, &QSocketNotifier::activated, qApp, [pApp]() {
+            char buffer[16];
+            while (read(g_signalFds[1], buffer, sizeof buffer) > 0) {
+            }
+            pApp->EndSession(true);
+        });
+        struct sigaction action = {};
+        action.sa_handler = OnSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        sigaction(SIGTERM, &action, nullptr);
+        sigaction(SIGHUP, &action, nullptr);
+        sigaction(SIGINT, &action, nullptr); // Ctrl+C in the terminal that started the program
+    }
+};
+
+CWinApp::CWinApp(const char* pszAppName)
+    : m_hInstance(this), m_strAppName(pszAppName != nullptr ? pszAppName : "")
+{
+    m_pszAppName = m_strAppName.c_str();
+    g_pApp = this;
+    CWnd::SetDestroyedHook([](CWnd* pWnd) {
+        if (g_pApp != nullptr && g_pApp->m_pMainWnd == pWnd)
+            g_pApp->OnMainWindowDestroyed();
+    });
+}
+
+CWinApp::~CWinApp()
+{
+    if (g_pApp == this)
+        g_pApp = nullptr;
+}
+
+CWinApp* AfxGetApp()
+{
+    return g_pApp;
+}
+
+void CWinApp::InitApplication()
+{
+    InstallTranslators();
+    QFileInfo exe(QCoreApplication::applicationFilePath());
+    m_strExeName = ToStdString(exe.completeBaseName());
+    m_strAppName = m_strAppName.empty() ? m_strExeName : TranslateText(m_strAppName);
+    m_pszAppName = m_strAppName.c_str();
+    // The title a tray host lists the icon by, and a screen reader the program.
+    QCoreApplication::setApplicationName(QString::fromStdString(m_strAppName));
+    platform_internal::KeepX11WindowClass(m_strExeName);
+    // Without a home folder there is no settings file: the defaults apply, nothing is saved.
+    m_strProfileName = GetSettingsFilePath();
+    QDir dir = exe.absoluteDir();
+    QString strBeside = dir.filePath(QStringLiteral("help/index.html"));
+    QString strInstalled =
+        QDir::cleanPath(dir.filePath(QStringLiteral("../share/mirvane/help/index.html")));
+    bool bUseInstalled = !QFileInfo::exists(strBeside) && QFileInfo::exists(strInstalled);
+    m_strHelpFilePath = ToStdString(bUseInstalled ? strInstalled : strBeside);
+    m_pszExeName = m_strExeName.c_str();
+    m_pszProfileName = m_strProfileName.c_str();
+    m_pszHelpFilePath = m_strHelpFilePath.c_str();
+    if (!m_strProfileName.empty())
+        m_pProfile = std::make_unique<CProfileStore>(m_strProfileName);
+}
+
+BOOL CWinApp::InitInstance()
+{
+    return TRUE;
+}
+
+void CWinApp::SetAppID(const char* lpszAppID)
+{
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(lpszAppID != nullptr ? lpszAppID : ""));
+}
+
+int CWinApp::ExitInstance()
+{
+    return m_nExitCode;
+}
+
+int CWinApp::Run()
+{
+    CWinAppSession::Install(this);
+    if (m_pMainWnd != nullptr && m_pMainWnd->m_hWnd) {
+        m_bRunning = true;
+        m_nExitCode = QApplication::exec();
+        m_bRunning = false;
+    }
+    // Left by a signal or by the session's end: the main window goes the usual way.
+    if (m_pMainWnd != nullptr && m_pMainWnd->m_hWnd)
+        m_pMainWnd->DestroyWindow();
+    return ExitInstance();
+}
+
+void CWinApp::OnMainWindowDestroyed()
+{
+    m_pMainWnd = nullptr;
+    m_nExitCode = 0;
+    // Outside the loop an exit request would stay pending and end the next loop at once.
+    if (m_bRunning)
+        QCoreApplication::exit(0);
+}
+
+void CWinApp::EndSession(bool bFromSignal)
+{
+    if (m_pMainWnd != nullptr && m_pMainWnd->m_hWnd)
+        m_pMainWnd->SendMessage(WM_QUERYENDSESSION);
+    if (bFromSignal) {
+        m_nExitCode = 0;
+        QCoreApplication::exit(0);
+    }
+}
+
+int CWinApp::GetProfileInt(const char* lpszSection, const char* lpszEntry, int nDefault)
+{
+    if (!m_pProfile)
+        return nDefault;
+    return m_pProfile->GetInt(lpszSection, lpszEntry, nDefault);
+}
+
+CString CWinApp::GetProfileString(const char* lpszSection, const char* lpszEntry,
+                                  const char* lpszDefault)
+{
+    CString strDefault = lpszDefault != nullptr ? lpszDefault : "";
+    if (!m_pProfile)
+        return strDefault;
+    return m_pProfile->GetString(lpszSection, lpszEntry, strDefault, kProfileChars);
+}
+
+BOOL CWinApp::WriteProfileInt(const char* lpszSection, const char* lpszEntry, int nValue)
+{
+    return m_pProfile && m_pProfile->WriteInt(lpszSection, lpszEntry, nValue);
+}
+
+BOOL CWinApp::WriteProfileString(const char* lpszSection, const char* lpszEntry,
+                                 const char* lpszValue)
+{
+    return m_pProfile &&
+           m_pProfile->WriteString(lpszSection, lpszEntry, lpszValue != nullptr ? lpszValue : "");
+}
+
+void CWinApp::BeginProfileWrites()
+{
+    if (m_pProfile)
+        m_pProfile->BeginWrites();
+}
+
+BOOL CWinApp::EndProfileWrites()
+{
+    return m_pProfile && m_pProfile->CommitWrites();
+}
+
+void CWinApp::SetHelpViewer(HelpViewer viewer)
+{
+    g_helpViewer = std::move(viewer);
+}
+
+void CWinApp::SetHelpViewerCommand(const CString& strProgram)
+{
+    g_strViewerCommand = strProgram.empty() ? CString(kDesktopViewer) : strProgram;
+}
+
+void CWinApp::WinHelp(DWORD /*dwData*/, UINT nCmd)
+{
+    if (nCmd == HELP_QUIT)
+        return;
+    // A drag or an open menu of the program would otherwise hold the mouse over the viewer.
+    if (QWidget* pGrabber = QWidget::mouseGrabber())
+        pGrabber->releaseMouse();
+    if (QWidget* pPopup = QApplication::activePopupWidget())
+        pPopup->close();
+    CString strPath = m_pszHelpFilePath != nullptr ? m_pszHelpFilePath : "";
+    if (!QFileInfo(QString::fromStdString(strPath)).isFile()) {
+        SayHelpFailed();
+        return;
+    }
+    if (!g_helpViewer) {
+        OpenWithDesktop(strPath);
+        return;
+    }
+    if (!g_helpViewer(strPath))
+        SayHelpFailed();
+}
+
+int AfxWinMain(int argc, char** argv)
+{
+    CWinApp* pApp = AfxGetApp();
+    if (pApp == nullptr)
+        return -1;
+    QApplication application(argc, argv);
+    // The program ends with its main window, not when its last visible window closes.
+    QApplication::setQuitOnLastWindowClosed(false);
+    pApp->InitApplication();
+    WarnWithoutJapaneseFont(pApp->m_pszExeName);
+    if (!pApp->InitInstance())
+        return -1;
+    return pApp->Run();
+}

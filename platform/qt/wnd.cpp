@@ -1,0 +1,478 @@
+#include "platform/wnd.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+#include <QVariant>
+#include <QWindow>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/qt/announcement_widget.h"
+#include "platform/qt/caption_text.h"
+#include "platform/qt/desktop_state.h"
+#include "platform/qt/handles.h"
+#include "platform/qt/std_text.h"
+#include "platform/qt/typing_limit.h"
+#include "platform/qt/window_widget.h"
+#include "platform/user_language.h"
+
+namespace {
+
+const char kWndProperty[] = "mirvaneWnd";
+const char kCaptionProperty[] = "mirvaneCaption";
+const char kPlacedProperty[] = "mirvanePlacedAt";
+CWnd::DestroyedHook g_pfnDestroyedHook = nullptr;
+
+// A window's place is its client area's corner, as Qt reads and sets it: the frame's size
+// is the window manager's and may be learnt only later, so a position taken from the frame
+// would not be the one given back. Where windows cannot be placed (Wayland), it is where
+// the program last asked for it.
+QPoint WindowCorner(const QWidget* pWindow)
+{
+    if (!platform_internal::CanPlaceWindows()) {
+        QVariant placed = pWindow->property(kPlacedProperty);
+        return placed.isValid() ? placed.toPoint() : QPoint();
+    }
+    return pWindow->geometry().topLeft();
+}
+
+// Wayland lets a program raise its window only with an activation token from the desktop,
+// and never un-minimise it (a minimise from the window's own title bar is not even told).
+// When another copy asks without a token for a window that is not in front, the window is
+// shown anew, which every compositor puts in front; its place is the compositor's anyway.
+bool NeedsNewSurface(const QWidget* pWindow)
+{
+    return !platform_internal::CanPlaceWindows() && platform_internal::IsActivationFromOutside() &&
+           pWindow->isVisible() && !pWindow->isActiveWindow() &&
+           qEnvironmentVariableIsEmpty("XDG_ACTIVATION_TOKEN");
+}
+
+// On the window as it is: telling the native window keeps it in place, where changing the
+// widget's flags would make a new one.
+void SetStaysOnTop(QWidget* pWindow, bool bOnTop)
+{
+    Qt::WindowFlags flags = pWindow->windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, bOnTop);
+    if (flags == pWindow->windowFlags())
+        return;
+    if (QWindow* pNative = pWindow->windowHandle()) {
+        pWindow->overrideWindowFlags(flags);
+        pNative->setFlags(flags);
+        return;
+    }
+    pWindow->setWindowFlags(flags); // no native window yet: nothing to re-create
+}
+
+// Windows made by the layer that may own others.
+std::vector<CWnd*>& LiveWindows()
+{
+    static std::vector<CWnd*> windows;
+    return windows;
+}
+
+void Forget(CWnd* pWnd)
+{
+    auto& windows = LiveWindows();
+    windows.erase(std::remove(windows.begin(), windows.end(), pWnd), windows.end());
+}
+
+const MessageMapEntry* FindEntry(const MessageMap* pMap, UINT message, WPARAM wParam)
+{
+    auto nID = static_cast<int>(wParam & 0xFFFF);
+    auto nCode = static_cast<UINT>((wParam >> 16) & 0xFFFF);
+    for (; pMap != nullptr; pMap = pMap->pBaseMap) {
+        for (const MessageMapEntry& entry : pMap->entries) {
+            if (entry.nMessage != message)
+                continue;
+            if (message != WM_COMMAND || (entry.nID == nID && entry.nCode == nCode))
+                return &entry;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+CWnd::CWnd() = default;
+
+CWnd::~CWnd()
+{
+    // Only this level's handlers are left to run here: the derived parts are gone.
+    if (m_hWnd)
+        DestroyWindow();
+    Forget(this);
+}
+
+const MessageMap* CWnd::GetThisMessageMap()
+{
+    static const MessageMap map{nullptr, {}};
+    return &map;
+}
+
+const MessageMap* CWnd::GetMessageMap() const
+{
+    return GetThisMessageMap();
+}
+
+CWnd* WndOfWidget(const QWidget* pWidget)
+{
+    if (pWidget == nullptr)
+        return nullptr;
+    return reinterpret_cast<CWnd*>(pWidget->property(kWndProperty).value<quintptr>());
+}
+
+CWnd* CWnd::FromHandle(const HWND& hWnd)
+{
+    return WndOfWidget(WidgetOf(hWnd));
+}
+
+void CWnd::SetDestroyedHook(DestroyedHook pfnHook)
+{
+    g_pfnDestroyedHook = pfnHook;
+}
+
+void CWnd::AttachWindow(HWND hWnd, CWnd* pOwner)
+{
+    QWidget* pWidget = WidgetOf(hWnd);
+    m_hWnd = std::move(hWnd);
+    m_pOwnerWnd = pOwner;
+    pWidget->setProperty(kWndProperty, QVariant::fromValue(reinterpret_cast<quintptr>(this)));
+    if (pWidget->isWindow())
+        LiveWindows().push_back(this);
+}
+
+void CWnd::AddChild(int nID, std::unique_ptr<CWnd> pChild)
+{
+    pChild->m_nID = nID;
+    pChild->m_pOwnerWnd = this;
+    if (pChild->m_hWnd)
+        WidgetOf(pChild->m_hWnd)
+            ->setProperty(kWndProperty,
+                          QVariant::fromValue(reinterpret_cast<quintptr>(pChild.get())));
+    if (nID == -1) {
+        // Controls without an id cannot be asked for; keep them under unused negative keys.
+        int nKey = -2;
+        while (m_children.count(nKey) != 0)
+            --nKey;
+        m_children[nKey] = std::move(pChild);
+    } else {
+        m_children[nID] = std::move(pChild);
+    }
+}
+
+void CWnd::ClearChildren()
+{
+    m_children.clear();
+}
+
+CWnd* CWnd::GetDlgItem(int nID) const
+{
+    if (nID < 0 && nID != -1)
+        return nullptr;
+    auto it = m_children.find(nID);
+    return it == m_children.end() ? nullptr : it->second.get();
+}
+
+BOOL CWnd::DestroyWindow()
+{
+    if (!m_hWnd)
+        return FALSE;
+    // Owned windows go first, as their owner's destruction takes them along.
+    std::vector<CWnd*> owned;
+    for (CWnd* pWnd : LiveWindows()) {
+        if (pWnd != this && pWnd->m_pOwnerWnd == this && pWnd->m_hWnd)
+            owned.push_back(pWnd);
+    }
+    for (CWnd* pWnd : owned) {
+        auto& windows = LiveWindows();
+        if (std::find(windows.begin(), windows.end(), pWnd) != windows.end())
+            pWnd->DestroyWindow();
+    }
+    if (!m_hWnd)
+        return TRUE; // an owned window's handler destroyed this one already
+
+    SendMessage(WM_DESTROY);
+    QWidget* pWidget = WidgetOf(m_hWnd);
+    if (pWidget == nullptr)
+        return TRUE;
+    m_hWnd = nullptr;
+    Forget(this);
+    for (auto& child : m_children)
+        child.second->m_hWnd = nullptr;
+    pWidget->setProperty(kWndProperty, QVariant());
+    if (auto* pWindow = qobject_cast<WindowWidget*>(pWidget))
+        pWindow->Detach();
+    pWidget->hide();
+    // Deleted once control is back in the event loop: this may run inside one of its signals.
+    pWidget->deleteLater();
+    OnWindowGone();
+
+    if (g_pfnDestroyedHook != nullptr)
+        g_pfnDestroyedHook(this);
+    PostNcDestroy();
+    return TRUE;
+}
+
+BOOL CWnd::ShowWindow(int nCmdShow)
+{
+    if (!m_hWnd)
+        return FALSE;
+    QWidget* pWidget = WidgetOf(m_hWnd);
+    BOOL bWasVisible = pWidget->isVisible();
+    if (auto* pWindow = qobject_cast<WindowWidget*>(pWidget))
+        pWindow->ShowAs(nCmdShow);
+    else
+        ShowWidget(pWidget, nCmdShow);
+    return bWasVisible;
+}
+
+void CWnd::UpdateWindow()
+{
+    if (m_hWnd)
+        WidgetOf(m_hWnd)->update();
+}
+
+BOOL CWnd::EnableWindow(BOOL bEnable)
+{
+    if (!m_hWnd)
+        return FALSE;
+    BOOL bWasDisabled = !WidgetOf(m_hWnd)->isEnabled();
+    WidgetOf(m_hWnd)->setEnabled(bEnable != FALSE);
+    return bWasDisabled;
+}
+
+BOOL CWnd::IsWindowEnabled() const
+{
+    return m_hWnd && WidgetOf(m_hWnd)->isEnabled();
+}
+
+BOOL CWnd::IsIconic() const
+{
+    if (!m_hWnd)
+        return FALSE;
+    if (auto* pWindow = qobject_cast<WindowWidget*>(WidgetOf(m_hWnd)))
+        return pWindow->IsShownAsIcon();
+    return WidgetOf(m_hWnd)->isMinimized();
+}
+
+CWnd* CWnd::SetActiveWindow()
+{
+    CWnd* pPrevious = nullptr;
+    if (QWidget* pActive = QApplication::activeWindow())
+        pPrevious = WndOfWidget(pActive);
+    if (m_hWnd) {
+        // A minimised window comes back first.
+        QWidget* pWindow = WidgetOf(m_hWnd)->window();
+        if (pWindow->isMinimized())
+            pWindow->setWindowState(pWindow->windowState() & ~Qt::WindowMinimized);
+        if (NeedsNewSurface(pWindow))
+            pWindow->hide(); // and shown again below, as a new window
+        if (!pWindow->isVisible())
+            pWindow->show();
+        pWindow->raise();
+        pWindow->activateWindow();
+    }
+    return pPrevious;
+}
+
+void CWnd::GetWindowRect(LPRECT lpRect) const
+{
+    if (!m_hWnd) {
+        *lpRect = RECT{};
+        return;
+    }
+    QPoint ptCorner = WidgetOf(m_hWnd)->isWindow() ? WindowCorner(WidgetOf(m_hWnd))
+                                                   : WidgetOf(m_hWnd)->mapToGlobal(QPoint(0, 0));
+    QSize size = WidgetOf(m_hWnd)->size();
+    *lpRect =
+        RECT{ptCorner.x(), ptCorner.y(), ptCorner.x() + size.width(), ptCorner.y() + size.height()};
+}
+
+void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL /*bRepaint*/)
+{
+    if (!m_hWnd)
+        return;
+    if (WidgetOf(m_hWnd)->minimumSize() == WidgetOf(m_hWnd)->maximumSize())
+        WidgetOf(m_hWnd)->setFixedSize(nWidth, nHeight);
+    else
+        WidgetOf(m_hWnd)->resize(nWidth, nHeight);
+    if (!WidgetOf(m_hWnd)->isWindow()) {
+        WidgetOf(m_hWnd)->move(x, y);
+        return;
+    }
+    WidgetOf(m_hWnd)->setProperty(kPlacedProperty, QPoint(x, y));
+    if (!platform_internal::CanPlaceWindows())
+        return;
+    WidgetOf(m_hWnd)->setGeometry(x, y, nWidth, nHeight);
+}
+
+BOOL CWnd::SetWindowPos(InsertAfter after, int x, int y, int cx, int cy, UINT nFlags)
+{
+    if (!m_hWnd)
+        return FALSE;
+    QWidget* pWindow = WidgetOf(m_hWnd)->window();
+    if (after == HWND_TOPMOST || after == HWND_NOTOPMOST) {
+        bool bOnTop = after == HWND_TOPMOST;
+        SetStaysOnTop(pWindow, bOnTop);
+    } else if (after == HWND_TOP) {
+        pWindow->raise();
+    } else if (after == HWND_BOTTOM) {
+        pWindow->lower();
+    }
+    if (!(nFlags & SWP_NOMOVE))
+        WidgetOf(m_hWnd)->move(x, y);
+    if (!(nFlags & SWP_NOSIZE))
+        WidgetOf(m_hWnd)->resize(cx, cy);
+    if (nFlags & SWP_SHOWWINDOW)
+        WidgetOf(m_hWnd)->show();
+    if (nFlags & SWP_HIDEWINDOW)
+        WidgetOf(m_hWnd)->hide();
+    if (WidgetOf(m_hWnd)->isVisible() && !(nFlags & SWP_NOACTIVATE) && after == HWND_TOP)
+        WidgetOf(m_hWnd)->activateWindow();
+    return TRUE;
+}
+
+void CWnd::SetWindowText(const CString& strText)
+{
+    if (!m_hWnd)
+        return;
+    QWidget* pWidget = WidgetOf(m_hWnd);
+    pWidget->setProperty(kCaptionProperty, QString::fromStdString(strText));
+    if (auto* pEdit = qobject_cast<QLineEdit*>(pWidget)) {
+        TypingLimit::Bypass bypass(pEdit);
+        pEdit->setText(QString::fromStdString(strText));
+    } else if (auto* pCombo = qobject_cast<QComboBox*>(pWidget)) {
+        TypingLimit::Bypass bypass(pCombo->lineEdit());
+        pCombo->setEditText(QString::fromStdString(strText));
+    } else if (auto* pButton = qobject_cast<QAbstractButton*>(pWidget)) {
+        pButton->setText(CaptionToMnemonicText(strText));
+        pButton->setAccessibleName(CaptionToAccessibleName(strText));
+    } else if (auto* pLabel = qobject_cast<QLabel*>(pWidget))
+        pLabel->setText(CaptionToPlainText(strText));
+    else
+        pWidget->setWindowTitle(CaptionToPlainText(strText));
+}
+
+CString CWnd::GetWindowText() const
+{
+    if (!m_hWnd)
+        return CString();
+    QWidget* pWidget = WidgetOf(m_hWnd);
+    if (auto* pEdit = qobject_cast<QLineEdit*>(pWidget))
+        return ToStdString(pEdit->text());
+    if (auto* pCombo = qobject_cast<QComboBox*>(pWidget))
+        return ToStdString(pCombo->currentText());
+    // Captions come back as the program gave them, access-key marks included.
+    QVariant caption = pWidget->property(kCaptionProperty);
+    if (caption.isValid())
+        return ToStdString(caption.toString());
+    if (auto* pButton = qobject_cast<QAbstractButton*>(pWidget))
+        return MnemonicTextToCaption(pButton->text());
+    if (auto* pLabel = qobject_cast<QLabel*>(pWidget))
+        return ToStdString(pLabel->text());
+    return ToStdString(pWidget->windowTitle());
+}
+
+void CWnd::SetAccessibleName(const CString& strName)
+{
+    if (!m_hWnd)
+        return;
+    QString strQtName = QString::fromStdString(TranslateText(strName));
+    WidgetOf(m_hWnd)->setAccessibleName(strQtName);
+    if (auto* pCombo = qobject_cast<QComboBox*>(WidgetOf(m_hWnd));
+        pCombo != nullptr && pCombo->lineEdit() != nullptr)
+        pCombo->lineEdit()->setAccessibleName(strQtName);
+}
+
+CString CWnd::GetAccessibleName() const
+{
+    return m_hWnd ? ToStdString(WidgetOf(m_hWnd)->accessibleName()) : CString();
+}
+
+void CWnd::Announce(const CString& strText)
+{
+    if (QWidget* pWidget = m_hWnd ? WidgetOf(m_hWnd) : nullptr)
+        AnnouncementWidget::Announce(pWidget, QString::fromStdString(strText));
+}
+
+int CWnd::GetWindowTextLength() const
+{
+    return static_cast<int>(QString::fromStdString(GetWindowText()).toUcs4().size());
+}
+
+LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (const MessageMapEntry* pEntry = FindEntry(GetMessageMap(), message, wParam))
+        return pEntry->pfn(this, wParam, lParam);
+    switch (message) {
+    case WM_CLOSE:
+        OnClose();
+        return 0;
+    case WM_SYSCOMMAND:
+        OnSysCommand(static_cast<UINT>(wParam), lParam);
+        return 0;
+    case WM_QUERYENDSESSION:
+        return OnQueryEndSession();
+    case WM_QUERYOPEN:
+        return OnQueryOpen();
+    case WM_SETCURSOR:
+        return OnSetCursor(reinterpret_cast<CWnd*>(wParam), static_cast<UINT>(lParam & 0xFFFF),
+                           static_cast<UINT>((lParam >> 16) & 0xFFFF));
+    default:
+        return 0;
+    }
+}
+
+BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!m_hWnd)
+        return FALSE;
+    QPointer<QWidget> pWidget = WidgetOf(m_hWnd);
+    // Delivered only while the same window exists; its object may be gone otherwise.
+    QTimer::singleShot(0, pWidget.data(), [pWidget, message, wParam, lParam]() {
+        if (CWnd* pWnd = WndOfWidget(pWidget))
+            pWnd->SendMessage(message, wParam, lParam);
+    });
+    return TRUE;
+}
+
+BOOL CWnd::OnSetCursor(CWnd* /*pWnd*/, UINT /*nHitTest*/, UINT /*message*/)
+{
+    if (QWidget* pTarget = platform_internal::GetCursorTarget())
+        platform_internal::RestoreOwnCursor(pTarget);
+    return FALSE;
+}
+
+void CWnd::OnSysCommand(UINT nID, LPARAM /*lParam*/)
+{
+    if (!m_hWnd)
+        return;
+    switch (nID & 0xFFF0) {
+    case SC_CLOSE:
+        SendMessage(WM_CLOSE);
+        break;
+    case SC_RESTORE:
+        if (SendMessage(WM_QUERYOPEN))
+            WidgetOf(m_hWnd)->showNormal();
+        break;
+    case SC_MINIMIZE:
+        WidgetOf(m_hWnd)->showMinimized();
+        break;
+    case SC_MAXIMIZE:
+        WidgetOf(m_hWnd)->showMaximized();
+        break;
+    default:
+        break; // moving and sizing are the desktop's
+    }
+}
+
+void CWnd::OnClose()
+{
+    DestroyWindow();
+}

@@ -1,0 +1,18 @@
+#pragma once
+// The program's icons and cursors by number. The resources library registers the pictures
+// (XPM arrays) once at start; the layer and the dialogs load them by number.
+
+#include "platform/afx_types.h"
+
+// The XPM's own hot spot (the fifth and sixth numbers of its first line) is used when
+// xHotSpot/yHotSpot are -1.
+void RegisterIconResource(int nID, const char* const* ppszXpm);
+void RegisterCursorResource(int nID, const char* const* ppszXpm, int xHotSpot = -1,
+                            int yHotSpot = -1);
+
+HICON LoadIcon(int nID);     // shared; nullptr when unknown
+HCURSOR LoadCursor(int nID); // a new cursor, freed by DestroyCursor; nullptr when unknown
+BOOL DestroyCursor(HCURSOR hCursor);
+// Inside an OnSetCursor handler: sets the cursor over the window the pointer is in. Returns
+// the cursor set there before (nullptr for the desktop's default).
+HCURSOR SetCursor(HCURSOR hCursor);

@@ -1,0 +1,174 @@
+#include "platform/user_dirs.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const char kPrivateFolder[] = "/mirvane-runtime";
+
+// An environment folder counts only when it is an absolute path.
+std::string AbsoluteEnv(const char* pszName)
+{
+    const char* pszValue = std::getenv(pszName);
+    if (pszValue == nullptr || pszValue[0] != '/')
+        return std::string();
+    return pszValue;
+}
+
+std::string HomeFromPasswordDatabase()
+{
+    long nSize = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(nSize > 0 ? static_cast<size_t>(nSize) : 16384);
+    struct passwd entry;
+    struct passwd* pResult = nullptr;
+    while (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &pResult) == ERANGE)
+        buffer.resize(buffer.size() * 2);
+    if (pResult == nullptr || pResult->pw_dir == nullptr || pResult->pw_dir[0] != '/')
+        return std::string();
+    return pResult->pw_dir;
+}
+
+std::string HomeDirectory()
+{
+    std::string strHome = AbsoluteEnv("HOME");
+    return strHome.empty() ? HomeFromPasswordDatabase() : strHome;
+}
+
+// Empty when the folder is the user's own, mode 0700, and no link; else why not.
+std::string WhyNotPrivate(const std::string& strDir)
+{
+    struct stat st;
+    if (lstat(strDir.c_str(), &st) != 0)
+        return strDir + ": " + std::strerror(errno);
+    if (S_ISLNK(st.st_mode))
+        return strDir + " is a symbolic link";
+    if (!S_ISDIR(st.st_mode))
+        return strDir + " is not a folder";
+    if (st.st_uid != geteuid())
+        return strDir + " belongs to another user";
+    if ((st.st_mode & 077) != 0)
+        return strDir + " is open to other users";
+    return std::string();
+}
+
+void MakeFolders(const std::string& strDir)
+{
+    for (size_t nSlash = strDir.find('/', 1); nSlash != std::string::npos;
+         nSlash = strDir.find('/', nSlash + 1))
+        mkdir(strDir.substr(0, nSlash).c_str(), 0700);
+    mkdir(strDir.c_str(), 0700);
+}
+
+} // namespace
+
+std::string GetSettingsDirectory()
+{
+    std::string strDir = AbsoluteEnv("XDG_CONFIG_HOME");
+    if (!strDir.empty())
+        return strDir;
+    std::string strHome = HomeDirectory();
+    return strHome.empty() ? std::string() : strHome + "/.config";
+}
+
+std::string GetRuntimeDirectory(std::string* pstrError)
+{
+    std::string strDir = AbsoluteEnv("XDG_RUNTIME_DIR");
+    if (!strDir.empty() && WhyNotPrivate(strDir).empty())
+        return strDir;
+    std::string strSettings = GetSettingsDirectory();
+    if (strSettings.empty()) {
+        if (pstrError != nullptr)
+            *pstrError = "no home folder for the private runtime folder";
+        return std::string();
+    }
+    // Nothing is made in another user's folder (root with a user's environment, say): it
+    // would belong to the wrong user from then on.
+    struct stat st;
+    if (lstat(strSettings.c_str(), &st) == 0 && st.st_uid != geteuid()) {
+        if (pstrError != nullptr)
+            *pstrError = strSettings + " belongs to another user";
+        return std::string();
+    }
+    strDir = strSettings + kPrivateFolder;
+    MakeFolders(strDir);
+    std::string strWhy = WhyNotPrivate(strDir);
+    if (strWhy.empty())
+        return strDir;
+    if (pstrError != nullptr)
+        *pstrError = strWhy;
+    return std::string();
+}
+
+std::string GetSettingsFilePath()
+{
+    std::string strDir = GetSettingsDirectory();
+    char buffer[4096];
+    ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (strDir.empty() || n <= 0)
+        return std::string();
+    std::string strTitle(buffer, static_cast<size_t>(n));
+    strTitle = strTitle.substr(strTitle.rfind('/') + 1);
+    std::string::size_type nDot = strTitle.rfind('.');
+    if (nDot != std::string::npos && nDot > 0)
+        strTitle.erase(nDot);
+    for (char& ch : strTitle) {
+        if (ch >= 'a' && ch <= 'z')
+            ch = static_cast<char>(ch - 'a' + 'A');
+    }
+    return strDir + "/" + strTitle + ".INI";
+}
+
+namespace {
+
+// A link counts only when it is the user's (or root's) and stands in a folder that no other
+// user can write: a link planted by someone else chooses nothing.
+bool IsTrustedLink(const std::string& strLink)
+{
+    struct stat stLink;
+    struct stat stFolder;
+    std::string strFolder = strLink.substr(0, strLink.rfind('/'));
+    if (strFolder.empty())
+        strFolder = "/";
+    return lstat(strLink.c_str(), &stLink) == 0 && lstat(strFolder.c_str(), &stFolder) == 0 &&
+           (stLink.st_uid == geteuid() || stLink.st_uid == 0) &&
+           (stFolder.st_uid == geteuid() || stFolder.st_uid == 0) && (stFolder.st_mode & 022) == 0;
+}
+
+} // namespace
+
+std::string ResolveSettingsFile(const std::string& strPath)
+{
+    std::string strHop = strPath;
+    for (int nHops = 0; nHops < 40; ++nHops) {
+        struct stat st;
+        if (lstat(strHop.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            break;
+        if (!IsTrustedLink(strHop))
+            return strPath;
+        std::vector<char> target(static_cast<size_t>(st.st_size) + 2);
+        ssize_t n = readlink(strHop.c_str(), target.data(), target.size() - 1);
+        if (n <= 0)
+            return strPath;
+        std::string strTarget(target.data(), static_cast<size_t>(n));
+        strHop =
+            strTarget[0] == '/' ? strTarget : strHop.substr(0, strHop.rfind('/') + 1) + strTarget;
+    }
+    if (char* pszReal = realpath(strPath.c_str(), nullptr)) {
+        std::string strReal = pszReal;
+        std::free(pszReal);
+        return strReal;
+    }
+    return strPath;
+}
+
+bool IsPrivateFolder(const std::string& strDir)
+{
+    return WhyNotPrivate(strDir).empty();
+}
