@@ -8,15 +8,17 @@ struct NamedValue {
 };
 
 const NamedValue kAngles[] = {{"deg", 0}, {"rad", 1}, {"gra", 2}};
-// The base as a number, and the index of its button in the calculator.
-const NamedValue kBases[] = {{"2", 0}, {"8", 1}, {"16", 2}, {"10", 3}, {"60", 4}};
+// The base as a number.
+const NamedValue kBases[] = {{"2", CNumberText::BASE_BIN},
+                             {"8", CNumberText::BASE_OCT},
+                             {"16", CNumberText::BASE_HEX},
+                             {"10", CNumberText::BASE_DEC},
+                             {"60", CNumberText::BASE_SEXAGESIMAL}};
 
-// The evaluator calls a user-defined function only where the text begins with "fn" (in any
-// case); a name that does not can never be called.
+// A name that does not begin as a call does can never be called.
 bool IsCallableName(const std::string& strName)
 {
-    return strName.size() >= 2 && (strName[0] == 'f' || strName[0] == 'F') &&
-           (strName[1] == 'n' || strName[1] == 'N');
+    return CEvaluator::BeginsUserCall(strName.c_str());
 }
 
 bool TakesValue(const std::string& strName)

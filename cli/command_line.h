@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "evaluator/evaluator.h"
+#include "presentation/number_text.h"
 
 class CCommandLine {
 public:
@@ -23,7 +24,7 @@ public:
     bool WantsHelp() const { return m_bHelp; }
     bool WantsVersion() const { return m_bVersion; }
     int GetAngle() const { return m_nAngle; } // 0 DEG, 1 RAD, 2 GRA
-    int GetBase() const { return m_nBase; }   // 0 BIN, 1 OCT, 2 HEX, 3 DEC, 4 sexagesimal
+    int GetBase() const { return m_nBase; }   // CNumberText::BASE_*
     // Name and body of each --define, in the order given.
     const std::vector<std::pair<std::string, std::string>>& GetDefines() const
     {
@@ -49,7 +50,7 @@ private:
     bool m_bHelp = false;
     bool m_bVersion = false;
     int m_nAngle = 0;
-    int m_nBase = 3;
+    int m_nBase = CNumberText::BASE_DEC;
     std::vector<std::pair<std::string, std::string>> m_aDefines;
     std::string m_strSettings;
     std::vector<std::string> m_astrExpressions;

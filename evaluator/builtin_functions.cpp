@@ -1,5 +1,6 @@
 #include "evaluator/builtin_functions.h"
 
+#include "evaluator/angle_units.h"
 #include "evaluator/integer_reader.h"
 #include "evaluator/math_error.h"
 
@@ -8,12 +9,6 @@
 
 namespace {
 
-// From pi to 15 digits, 3.14159265358979, like the angle modes.
-constexpr double kPi = 3.14159265358979;
-constexpr double kDegreesToRadians = 0.017453292519943278;
-constexpr double kGradsToRadians = 0.01570796326794895;
-constexpr double kRadiansToDegrees = 57.29577951308238;
-constexpr double kRadiansToGrads = 63.6619772367582;
 constexpr double kOneSixtieth = 0.016666666666666666;
 constexpr double kOne3600th = 0.0002777777777777778;
 
@@ -25,7 +20,7 @@ using Exc = CMathException;
 // "cos" of "cosh", "tan" of "tanh", "log" of "log10") must come after it, or it would take
 // its calls.
 const CBuiltinFunctions::SBuiltin CBuiltinFunctions::s_aBuiltins[] = {
-    {"pi", EMPTY, 0, false, [](const double*, Exc&) { return kPi; }},
+    {"pi", EMPTY, 0, false, [](const double*, Exc&) { return AngleUnits::kPi; }},
     {"rand", EMPTY, 0, false, [](const double*, Exc&) { return NextRandom(); }},
     {"hex", LITERAL, 16, false, [](const double* a, Exc&) { return a[0]; }},
     {"oct", LITERAL, 8, false, [](const double* a, Exc&) { return a[0]; }},
@@ -33,10 +28,14 @@ const CBuiltinFunctions::SBuiltin CBuiltinFunctions::s_aBuiltins[] = {
     // Multiplies by the reciprocals rather than dividing by 60 and 3600.
     {"deg2", THREE, 0, false,
      [](const double* a, Exc&) { return (a[1] * kOneSixtieth + a[2] * kOne3600th) + a[0]; }},
-    {"deg", ONE, 0, false, [](const double* a, Exc&) { return a[0] * kDegreesToRadians; }},
-    {"gra", ONE, 0, false, [](const double* a, Exc&) { return a[0] * kGradsToRadians; }},
-    {"todeg", ONE, 0, false, [](const double* a, Exc&) { return a[0] * kRadiansToDegrees; }},
-    {"togra", ONE, 0, false, [](const double* a, Exc&) { return a[0] * kRadiansToGrads; }},
+    {"deg", ONE, 0, false,
+     [](const double* a, Exc&) { return a[0] * AngleUnits::kDegreesToRadians; }},
+    {"gra", ONE, 0, false,
+     [](const double* a, Exc&) { return a[0] * AngleUnits::kGradsToRadians; }},
+    {"todeg", ONE, 0, false,
+     [](const double* a, Exc&) { return a[0] * AngleUnits::kRadiansToDegrees; }},
+    {"togra", ONE, 0, false,
+     [](const double* a, Exc&) { return a[0] * AngleUnits::kRadiansToGrads; }},
     {"fabs", ONE, 0, false, [](const double* a, Exc&) { return std::fabs(a[0]); }},
     {"sqrt", ONE, 0, true, [](const double* a, Exc& e) { return CMathError::Sqrt(a[0], e); }},
     {"ceil", ONE, 0, false, [](const double* a, Exc&) { return std::ceil(a[0]); }},

@@ -1,5 +1,7 @@
 #include "evaluator/decimal_reader.h"
 
+#include "evaluator/char_class.h"
+
 #include <cfloat>
 #include <charconv>
 #include <cstdint>
@@ -8,16 +10,8 @@
 
 namespace {
 
-bool IsDigit(char ch)
-{
-    return ch >= '0' && ch <= '9';
-}
-
-// White space as the C locale knows it.
-bool IsSpace(char ch)
-{
-    return ch == ' ' || (ch >= '\t' && ch <= '\r');
-}
+using CharClass::IsDigit;
+using CharClass::IsSpace;
 
 const char* SkipDigits(const char* p)
 {

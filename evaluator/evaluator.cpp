@@ -1,5 +1,6 @@
 #include "evaluator/evaluator.h"
 
+#include "evaluator/angle_units.h"
 #include "evaluator/math_error.h"
 #include "evaluator/messages.h"
 
@@ -26,10 +27,11 @@ std::uint32_t CEvaluator::g_nRandomSeed = 1;
 
 namespace {
 
-// Radians per unit and units per radian, from pi to 15 digits (3.14159265358979), not the
-// double nearest to pi: the DEG and GRA factors must equal those of deg() and gra().
-constexpr double kAngleFactor[3] = {0.017453292519943278, 1.0, 0.01570796326794895};
-constexpr double kAngleInverse[3] = {57.29577951308238, 1.0, 63.6619772367582};
+// By angle mode: DEG, RAD, GRA.
+constexpr double kAngleFactor[3] = {AngleUnits::kDegreesToRadians, 1.0,
+                                    AngleUnits::kGradsToRadians};
+constexpr double kAngleInverse[3] = {AngleUnits::kRadiansToDegrees, 1.0,
+                                     AngleUnits::kRadiansToGrads};
 
 } // namespace
 
@@ -77,10 +79,9 @@ int CEvaluator::ExpectComma()
     return g_chCurrent == ',' ? 1 : Fail(EvaluatorMessage::kCommaMissing);
 }
 
-// Written so that a NaN fails too.
 int CEvaluator::CheckRange(double x)
 {
-    if (x >= -2147483648.0 && x <= 2147483647.0)
+    if (IsInIntegerRange(x))
         return 1;
     return Fail(EvaluatorMessage::kOverRange);
 }

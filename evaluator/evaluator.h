@@ -23,6 +23,12 @@ public:
     static void GetUserFunction(int nIndex, CString& strName, CString& strExpr);
     static void SetUserFunction(int nIndex, CString strName, CString strExpr);
 
+    // The values an integer operation or a BIN/OCT/HEX text accepts: those of a signed 32-bit
+    // integer. Written so that a NaN fails too.
+    static bool IsInIntegerRange(double x) { return x >= -2147483648.0 && x <= 2147483647.0; }
+    // A user-defined function is called only where the text begins with "fn", in any case.
+    static bool BeginsUserCall(const char* pszText) { return MatchKeyword(pszText, "fn"); }
+
     enum { VARIABLE_COUNT = 26, ARGUMENT_COUNT = 10, FUNCTION_COUNT = 5 };
     // User-defined calls nested deeper than this are taken for an endless loop.
     enum { MAX_CALL_DEPTH = 5 };

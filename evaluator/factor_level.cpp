@@ -1,22 +1,15 @@
 #include "evaluator/factor_level.h"
 
 #include "evaluator/builtin_functions.h"
+#include "evaluator/char_class.h"
 #include "evaluator/decimal_reader.h"
 #include "evaluator/integer_reader.h"
 #include "evaluator/messages.h"
 
 namespace {
 
-// ASCII only: bytes of multi-byte characters are neither letters nor digits.
-bool IsLetter(char ch)
-{
-    return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
-}
-
-bool IsDigit(char ch)
-{
-    return ch >= '0' && ch <= '9';
-}
+using CharClass::IsDigit;
+using CharClass::IsLetter;
 
 } // namespace
 
@@ -28,7 +21,7 @@ int CFactorLevel::Parse()
         const int nBuiltin = CBuiltinFunctions::Find(g_pszCursor);
         if (nBuiltin >= 0)
             return CBuiltinFunctions::Call(nBuiltin);
-        if (MatchKeyword(g_pszCursor, "fn"))
+        if (BeginsUserCall(g_pszCursor))
             return ParseUserCall();
     }
     if (g_chCurrent == '(' || g_chCurrent == '[' || g_chCurrent == '{')

@@ -1,6 +1,10 @@
 #include "evaluator/integer_reader.h"
 
+#include "evaluator/char_class.h"
+
 namespace {
+
+using CharClass::IsSpace;
 
 int DigitValue(char ch)
 {
@@ -11,11 +15,6 @@ int DigitValue(char ch)
     if (ch >= 'A' && ch <= 'F')
         return ch - 'A' + 10;
     return 99;
-}
-
-bool IsSpace(char ch)
-{
-    return ch == ' ' || (ch >= '\t' && ch <= '\r');
 }
 
 } // namespace

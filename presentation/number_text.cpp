@@ -124,8 +124,8 @@ void TrimFraction(std::string& str)
 std::string NonFiniteText(double d)
 {
     if (std::isnan(d))
-        return "NAN";
-    return d < 0 ? "-INF" : "INF";
+        return CNumberText::kNotANumber;
+    return d < 0 ? std::string("-") + CNumberText::kInfinity : CNumberText::kInfinity;
 }
 
 std::string RadixDigits(std::uint32_t nPattern, int nRadix)
@@ -190,8 +190,7 @@ CString CNumberText::FormatRadix(double d, int nRadix)
 {
     if (nRadix != 2 && nRadix != 8 && nRadix != 16)
         return FormatG15(d);
-    // Written so that a NaN fails the test.
-    if (!(d >= -2147483648.0 && d <= 2147483647.0))
+    if (!CEvaluator::IsInIntegerRange(d))
         return EvaluatorMessage::kOverRange;
     std::int32_t n = static_cast<std::int32_t>(d);
     return RadixDigits(static_cast<std::uint32_t>(n), nRadix);
@@ -221,13 +220,13 @@ CString CNumberText::FormatEngineering(double dMantissa, int nExponent)
 CString CNumberText::FormatForBase(double d, int nBase)
 {
     switch (nBase) {
-    case 0:
+    case BASE_BIN:
         return FormatRadix(d, 2);
-    case 1:
+    case BASE_OCT:
         return FormatRadix(d, 8);
-    case 2:
+    case BASE_HEX:
         return FormatRadix(d, 16);
-    case 4:
+    case BASE_SEXAGESIMAL:
         return FormatSexagesimal(d);
     default:
         return FormatG15(d);

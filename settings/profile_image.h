@@ -22,6 +22,10 @@
 
 class CProfileImage {
 public:
+    // The buffer a text is read into, its terminating NUL included: a text comes back with at
+    // most MAX_TEXT_CHARS - 1 characters.
+    enum { MAX_TEXT_CHARS = 260 };
+
     CProfileImage();
     explicit CProfileImage(std::string strBytes);
 
@@ -36,7 +40,7 @@ public:
               std::string& strValue) const;
     // The stored text (at most nMaxChars - 1 characters) or strDefault when the key is absent.
     std::string GetString(const std::string& strSection, const std::string& strKey,
-                          const std::string& strDefault, int nMaxChars = 260) const;
+                          const std::string& strDefault, int nMaxChars = MAX_TEXT_CHARS) const;
     // The stored signed decimal integer, or nDefault when the key is absent or empty.
     int GetInt(const std::string& strSection, const std::string& strKey, int nDefault) const;
     // A line break in strValue becomes a blank; a section holding ']' or a key holding '=' (or

@@ -30,7 +30,8 @@ public:
 
     // The stored text (at most nMaxChars - 1 characters) or strDefault when the key is absent.
     std::string GetString(const std::string& strSection, const std::string& strKey,
-                          const std::string& strDefault, int nMaxChars = 260) const;
+                          const std::string& strDefault,
+                          int nMaxChars = CProfileImage::MAX_TEXT_CHARS) const;
     // The stored signed decimal integer, or nDefault when the key is absent.
     int GetInt(const std::string& strSection, const std::string& strKey, int nDefault) const;
     // Creates the folder, file, section and key as needed; false when nothing could be written.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "evaluator/char_class.h"
 #include "evaluator/decimal_reader.h"
 #include "presentation/number_text.h"
 #include "settings/settings_keys.h"
@@ -11,6 +12,7 @@
 namespace {
 
 using namespace SettingsKey;
+using CharClass::IsSpace;
 
 CString FormatKey(const char* pszFormat, int n)
 {
@@ -27,11 +29,6 @@ CString VariableKey(int i)
 bool IsBlankChar(char ch)
 {
     return ch == ' ' || ch == '\t';
-}
-
-bool IsSpace(char ch)
-{
-    return ch == ' ' || (ch >= '\t' && ch <= '\r');
 }
 
 bool StartsWithNoCase(const char* psz, const char* pszPrefix)
@@ -74,20 +71,16 @@ double CSettingsFile::ReadVariable(const CString& strText)
     bool bNegative = *psz == '-';
     if (*psz == '-' || *psz == '+')
         ++psz;
-    if (StartsWithNoCase(psz, "INF"))
+    if (StartsWithNoCase(psz, CNumberText::kInfinity))
         return bNegative ? -HUGE_VAL : HUGE_VAL;
-    if (StartsWithNoCase(psz, "NAN"))
+    if (StartsWithNoCase(psz, CNumberText::kNotANumber))
         return std::copysign(std::numeric_limits<double>::quiet_NaN(), bNegative ? -1.0 : 1.0);
     return 0.0;
 }
 
 CString CSettingsFile::FormatVariable(double dValue)
 {
-    if (std::isnan(dValue))
-        return "NAN";
-    if (std::isinf(dValue))
-        return dValue < 0 ? "-INF" : "INF";
-    return CNumberText::FormatG15(dValue);
+    return CNumberText::FormatG15(dValue); // and the values that are not finite as it writes them
 }
 
 CSettingsFile::~CSettingsFile()

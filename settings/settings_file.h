@@ -42,11 +42,10 @@ public:
     bool Commit();
 
     // A stored variable text as a value: the leading decimal number (0 when there is none; a
-    // decimal number beyond the range gives the largest finite double with its sign). "INF",
-    // "-INF" and "NAN", as FormatVariable writes the values that are not finite, give those
-    // values again.
+    // decimal number beyond the range gives the largest finite double with its sign). The texts
+    // FormatVariable writes for the values that are not finite give those values again.
     static double ReadVariable(const CString& strText);
-    // A variable value as stored: "%.15lG"; non-finite values as "INF", "-INF" or "NAN".
+    // A variable value as stored: CNumberText::FormatG15, "%.15lG".
     static CString FormatVariable(double dValue);
 
 private:

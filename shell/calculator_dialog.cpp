@@ -12,6 +12,7 @@
 #include "platform/system_metrics.h"
 #include "platform/user_language.h"
 #include "platform/win_app.h"
+#include "presentation/number_text.h"
 #include "resources/resource_ids.h"
 #include "settings/profile_store.h"
 #include "settings/settings_file.h"
@@ -79,7 +80,7 @@ CString InUserLanguage(const CString& strError)
 CCalculatorDialog::CCalculatorDialog()
     : m_strExpression(""),
       m_strResult("0"),
-      m_nBase(3),
+      m_nBase(CNumberText::BASE_DEC),
       m_nAngle(0),
       m_rectWindow(),
       m_hCursor(LoadCursor(IDCUR_POINTING_HAND)),

@@ -18,7 +18,7 @@ public:
 
     CString m_strExpression; // combo box 1100
     CString m_strResult;     // result field 1101
-    int m_nBase;             // 0 BIN, 1 OCT, 2 HEX, 3 DEC, 4 sexagesimal
+    int m_nBase;             // CNumberText::BASE_*, the index of the base button
     int m_nAngle;            // 0 DEG, 1 RAD, 2 GRA
     RECT m_rectWindow;       // where OnInitDialog placed the window
     HCURSOR m_hCursor;

@@ -11,11 +11,10 @@
 
 namespace {
 
-const int kBaseDecimal = 3;
-
 bool IsDecimalBase(int nBase)
 {
-    return nBase != 0 && nBase != 1 && nBase != 2 && nBase != 4;
+    return nBase != CNumberText::BASE_BIN && nBase != CNumberText::BASE_OCT &&
+           nBase != CNumberText::BASE_HEX && nBase != CNumberText::BASE_SEXAGESIMAL;
 }
 
 } // namespace
@@ -27,8 +26,8 @@ void CCalculatorDialog::FormatResult()
     if (IsDecimalBase(m_nBase) && m_bEngineering)
         m_strResult = CNumberText::FormatEngineering(m_dEngMantissa, m_nEngExponent);
     else // a number, or the over-range message in the user's language
-        m_strResult = TranslateText(
-            CNumberText::FormatForBase(dValue, IsDecimalBase(m_nBase) ? kBaseDecimal : m_nBase));
+        m_strResult = TranslateText(CNumberText::FormatForBase(
+            dValue, IsDecimalBase(m_nBase) ? CNumberText::BASE_DEC : m_nBase));
     UpdateData(FALSE);
     GotoExpression();
     AnnounceResult();

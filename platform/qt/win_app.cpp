@@ -34,7 +34,6 @@ namespace {
 
 const char kHelpFailed[] = "ヘルプを表示できませんでした。\nヘルプ文書が見つからないか、表示するプ"
                            "ログラムを起動できません。";
-constexpr int kProfileChars = 260; // texts come back with at most 259 characters
 
 CWinApp* g_pApp = nullptr;
 CWinApp::HelpViewer g_helpViewer;
@@ -257,7 +256,7 @@ CString CWinApp::GetProfileString(const char* lpszSection, const char* lpszEntry
     CString strDefault = lpszDefault != nullptr ? lpszDefault : "";
     if (!m_pProfile)
         return strDefault;
-    return m_pProfile->GetString(lpszSection, lpszEntry, strDefault, kProfileChars);
+    return m_pProfile->GetString(lpszSection, lpszEntry, strDefault);
 }
 
 BOOL CWinApp::WriteProfileInt(const char* lpszSection, const char* lpszEntry, int nValue)
