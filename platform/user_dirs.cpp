@@ -1,5 +1,7 @@
 #include "platform/user_dirs.h"
 
+#include "settings/trusted_link.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -125,42 +127,13 @@ std::string GetSettingsFilePath()
     return strDir + "/" + strTitle + ".INI";
 }
 
-namespace {
-
-// A link counts only when it is the user's (or root's) and stands in a folder that no other
-// user can write: a link planted by someone else chooses nothing.
-bool IsTrustedLink(const std::string& strLink)
-{
-    struct stat stLink;
-    struct stat stFolder;
-    std::string strFolder = strLink.substr(0, strLink.rfind('/'));
-    if (strFolder.empty())
-        strFolder = "/";
-    return lstat(strLink.c_str(), &stLink) == 0 && lstat(strFolder.c_str(), &stFolder) == 0 &&
-           (stLink.st_uid == geteuid() || stLink.st_uid == 0) &&
-           (stFolder.st_uid == geteuid() || stFolder.st_uid == 0) && (stFolder.st_mode & 022) == 0;
-}
-
-} // namespace
-
 std::string ResolveSettingsFile(const std::string& strPath)
 {
-    std::string strHop = strPath;
-    for (int nHops = 0; nHops < 40; ++nHops) {
-        struct stat st;
-        if (lstat(strHop.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-            break;
-        if (!IsTrustedLink(strHop))
-            return strPath;
-        std::vector<char> target(static_cast<size_t>(st.st_size) + 2);
-        ssize_t n = readlink(strHop.c_str(), target.data(), target.size() - 1);
-        if (n <= 0)
-            return strPath;
-        std::string strTarget(target.data(), static_cast<size_t>(n));
-        strHop =
-            strTarget[0] == '/' ? strTarget : strHop.substr(0, strHop.rfind('/') + 1) + strTarget;
-    }
-    if (char* pszReal = realpath(strPath.c_str(), nullptr)) {
+    std::string strFile;
+    std::string strError;
+    if (!CTrustedLink::Resolve(strPath, strFile, strError))
+        return strPath;
+    if (char* pszReal = realpath(strFile.c_str(), nullptr)) {
         std::string strReal = pszReal;
         std::free(pszReal);
         return strReal;

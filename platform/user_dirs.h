@@ -14,8 +14,8 @@ std::string GetRuntimeDirectory(std::string* pstrError = nullptr);
 // The settings file of the running program: the file title of its executable without the
 // extension, upper-cased, + ".INI", in the settings folder; "" without a settings folder.
 std::string GetSettingsFilePath();
-// The file the settings file stands for: the target of its links when each is the user's (or
-// root's) in a folder no other user can write, the path itself otherwise.
+// The file the settings file stands for, as the store writes it: the real path of its links'
+// target when the store follows each (settings/trusted_link.h), the path itself otherwise.
 std::string ResolveSettingsFile(const std::string& strPath);
 // TRUE when strDir is a folder of the user's own with mode 0700, reached through no link.
 bool IsPrivateFolder(const std::string& strDir);

@@ -9,8 +9,7 @@
 // whole. A temporary file left by a killed save is removed by the next one.
 //
 // A symbolic link is written through to the file it names, which keeps its owner and mode,
-// but only a link that this user or root made, in a folder no other user can write: anyone
-// else's link would let them choose which of the user's files a save replaces.
+// but only a link that trusted_link.h trusts.
 // A file of another user, a read-only file, or anything but a regular file is never replaced,
 // and nothing is made in a folder of another user.
 // A commit that fails leaves the file as it was and says why on standard error (a message
@@ -43,10 +42,6 @@ public:
 
     // Reads fd to its end; false with errno on a read error.
     static bool ReadAll(int fd, std::string& strBytes);
-    // The file strPath names, its links followed as above; false, with the reason in
-    // strError, for a link that is not to be followed or that leads nowhere.
-    static bool ResolvePath(const std::string& strPath, std::string& strFile,
-                            std::string& strError);
 
 private:
     bool Open();

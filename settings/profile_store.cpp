@@ -9,6 +9,7 @@
 
 #include "settings/profile_cache.h"
 #include "settings/profile_session.h"
+#include "settings/trusted_link.h"
 
 CProfileStore::CProfileStore(std::string strPath) : m_strPath(std::move(strPath)) {}
 
@@ -24,7 +25,7 @@ std::shared_ptr<const CProfileImage> CProfileStore::Read() const
     // Non-blocking, so that a FIFO in place of the file cannot freeze the program; a link is
     // followed only where a save would follow it.
     std::string strFile, strError;
-    if (!CProfileSession::ResolvePath(m_strPath, strFile, strError))
+    if (!CTrustedLink::Resolve(m_strPath, strFile, strError))
         return pEmpty;
     int fd = open(strFile.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)

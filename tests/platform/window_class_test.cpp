@@ -16,6 +16,7 @@
 
 #include "platform/user_dirs.h"
 #include "platform/window_class.h"
+#include "settings/profile_store.h"
 
 namespace {
 
@@ -316,30 +317,40 @@ TEST_F(WindowClassTest, SettingsFileSharedThroughALinkMeansOneCopy)
 }
 
 // A link that someone else could have planted picks no place for the guard: it stays beside
-// the link, in the settings folder.
+// the link, in the settings folder. The guard follows a link exactly where a save writes
+// through it, so that the guard stands beside the file that is saved; a folder only the user's
+// own group can write follows whatever the system's groups make of it, as long as both agree.
 TEST_F(WindowClassTest, GuardFollowsOnlyLinksNobodyElseCouldPlant)
 {
     struct Case {
         mode_t nFolderMode;
         uid_t nLinkOwner; // 0: this user
-        bool bFollowed;
+        int nFollowed;    // -1: as a save finds
     };
-    std::vector<Case> cases = {{0700, 0, true}, {01777, 0, false}, {0777, 0, false}};
+    std::vector<Case> cases = {{0700, 0, 1}, {01777, 0, 0}, {0777, 0, 0}, {0770, 0, -1}};
     if (geteuid() == 0)
         cases.push_back({0755, 65534, false});
     std::string strVictim = m_strTop + "/victim";
     ASSERT_EQ(mkdir(strVictim.c_str(), 0700), 0);
-    ASSERT_EQ(std::system(("touch '" + strVictim + "/file'").c_str()), 0);
     for (const Case& c : cases) {
         ASSERT_EQ(std::system(("rm -rf '" + m_strConfig + "'").c_str()), 0);
+        ASSERT_EQ(std::system((": > '" + strVictim + "/file'").c_str()), 0);
         ASSERT_EQ(mkdir(m_strConfig.c_str(), 0700), 0);
+        ASSERT_EQ(chown(m_strConfig.c_str(), geteuid(), getegid()), 0);
         ASSERT_EQ(chmod(m_strConfig.c_str(), c.nFolderMode), 0);
         std::string strFile = GetSettingsFilePath();
         ASSERT_EQ(symlink((strVictim + "/file").c_str(), strFile.c_str()), 0);
         if (c.nLinkOwner != 0) {
             ASSERT_EQ(lchown(strFile.c_str(), c.nLinkOwner, c.nLinkOwner), 0);
         }
-        std::string strExpected = (c.bFollowed ? strVictim + "/file" : strFile) + ".guard";
+        CProfileStore(strFile).WriteString("Link", "Through", "1");
+        struct stat st = {};
+        ASSERT_EQ(stat((strVictim + "/file").c_str(), &st), 0);
+        const bool bSavedThrough = st.st_size > 0;
+        if (c.nFollowed >= 0) {
+            EXPECT_EQ(bSavedThrough, c.nFollowed == 1) << std::oct << c.nFolderMode;
+        }
+        std::string strExpected = (bSavedThrough ? strVictim + "/file" : strFile) + ".guard";
         EXPECT_EQ(GetClassGuardPath(), strExpected) << std::oct << c.nFolderMode;
     }
 }
