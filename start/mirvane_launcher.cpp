@@ -17,6 +17,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/messages.h"
 #include "platform/request_channel.h"
 #include "platform/window_class.h"
 #include "shell/resident_frame.h"
@@ -67,10 +68,6 @@ const OutcomeRow& RowOf(CMirvaneLauncher::Outcome outcome)
     }
     return kOutcomes[0];
 }
-
-const char kNotRunning[] = "mirvane: no copy of the calculator is running";
-const char kBusy[] = "mirvane: the running calculator cannot take the request now";
-const char kNoAnswer[] = "mirvane: the running calculator does not answer";
 
 std::string GetExePath()
 {
@@ -234,8 +231,8 @@ std::optional<int> CMirvaneLauncher::PreInitInstance(int argc, char** argv)
 {
     CStartOptions options;
     if (!options.Parse(argc, argv)) {
-        std::fprintf(stderr, "mirvane: %s; mirvane --help lists the options\n",
-                     options.GetError().c_str());
+        std::fprintf(stderr, "mirvane: %s; %s\n", options.GetError().c_str(),
+                     ProgramMessage::kUsageHint);
         return GetStatus(USAGE);
     }
     switch (options.GetAction()) {
@@ -300,7 +297,7 @@ std::optional<int> CMirvaneLauncher::StartOrRestore()
 int CMirvaneLauncher::AskRunningCopy(UINT nCommand)
 {
     if (!FindWindow(CResidentFrame::CLASS_NAME, nullptr)) {
-        std::fprintf(stderr, "%s\n", kNotRunning);
+        std::fprintf(stderr, "%s\n", ProgramMessage::kNotRunning);
         return GetStatus(NOT_TAKEN);
     }
     ClassRefusal refusal = GetClassRefusal(CResidentFrame::CLASS_NAME);
@@ -311,10 +308,10 @@ int CMirvaneLauncher::AskRunningCopy(UINT nCommand)
     case CRequestChannel::Reply::Taken:
         return GetStatus(DONE);
     case CRequestChannel::Reply::Ignored:
-        std::fprintf(stderr, "%s\n", kBusy);
+        std::fprintf(stderr, "%s\n", ProgramMessage::kBusy);
         return GetStatus(NOT_TAKEN);
     default:
-        std::fprintf(stderr, "%s\n", kNoAnswer);
+        std::fprintf(stderr, "%s\n", ProgramMessage::kNoAnswer);
         return GetStatus(NOT_TAKEN);
     }
 }

@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "platform/message_box.h"
+#include "platform/messages.h"
 #include "platform/qt/std_text.h"
 #include "platform/qt/translators.h"
 #include "platform/qt/x11_window_class.h"
@@ -32,9 +33,6 @@ extern char** environ;
 
 namespace {
 
-const char kHelpFailed[] = "ヘルプを表示できませんでした。\nヘルプ文書が見つからないか、表示するプ"
-                           "ログラムを起動できません。";
-
 CWinApp* g_pApp = nullptr;
 CWinApp::HelpViewer g_helpViewer;
 int g_signalFds[2] = {-1, -1}; // written by the signal handler, read by the event loop
@@ -45,7 +43,7 @@ CString g_strViewerCommand = kDesktopViewer;
 void SayHelpFailed()
 {
     if (!QCoreApplication::closingDown())
-        AfxMessageBox(kHelpFailed, MB_ICONEXCLAMATION);
+        AfxMessageBox(ProgramMessage::kHelpFailed, MB_ICONEXCLAMATION);
 }
 
 // Hears of the viewer's end through a process descriptor and reaps it then. The viewer is
@@ -96,10 +94,7 @@ void WarnWithoutJapaneseFont(const char* pszExeName)
 {
     if (!QFontDatabase::families(QFontDatabase::Japanese).isEmpty())
         return;
-    std::fprintf(stderr,
-                 "%s: no Japanese font is installed; the captions show as empty boxes "
-                 "(install one, such as fonts-noto-cjk)\n",
-                 pszExeName);
+    std::fprintf(stderr, "%s: %s\n", pszExeName, ProgramMessage::kNoJapaneseFont);
 }
 
 void OnSignal(int nSignal)
