@@ -136,9 +136,9 @@ void WriteSettings(const std::string& strPath, long nExtraLines)
 // As the options dialog object reads them, at every opening and closing of the window.
 void ReadOptions(const CProfileStore& store)
 {
-    for (const char* pszKey :
-         {SettingsKey::kResident, SettingsKey::kTopMost, SettingsKey::kAutoCopy})
-        store.GetInt(SettingsKey::kOptionSection, pszKey, 0);
+    for (const SettingsKey::SRow* pRow :
+         {&SettingsKey::kResident, &SettingsKey::kTopMost, &SettingsKey::kAutoCopy})
+        store.GetInt(pRow->pszSection, pRow->Key(), pRow->nDefault);
 }
 
 struct Round {

@@ -5,12 +5,25 @@
 #include "resources/resource_ids.h"
 #include "settings/settings_keys.h"
 
+namespace {
+
+int ReadSwitch(const SettingsKey::SRow& row)
+{
+    return AfxGetApp()->GetProfileInt(row.pszSection, row.Key().c_str(), row.nDefault);
+}
+
+void WriteSwitch(const SettingsKey::SRow& row, int nValue)
+{
+    AfxGetApp()->WriteProfileInt(row.pszSection, row.Key().c_str(), nValue);
+}
+
+} // namespace
+
 COptionDialog::COptionDialog(CWnd* pParent) : CDialog(IDD_OPTION, pParent)
 {
-    CWinApp* pApp = AfxGetApp();
-    m_bResident = pApp->GetProfileInt(SettingsKey::kOptionSection, SettingsKey::kResident, 0);
-    m_bTopMost = pApp->GetProfileInt(SettingsKey::kOptionSection, SettingsKey::kTopMost, 0);
-    m_bAutoCopy = pApp->GetProfileInt(SettingsKey::kOptionSection, SettingsKey::kAutoCopy, 0);
+    m_bResident = ReadSwitch(SettingsKey::kResident);
+    m_bTopMost = ReadSwitch(SettingsKey::kTopMost);
+    m_bAutoCopy = ReadSwitch(SettingsKey::kAutoCopy);
     m_hCursor = LoadCursor(IDCUR_POINTING_HAND);
 }
 
@@ -42,9 +55,9 @@ void COptionDialog::OnOK()
     // One save for the three, so that a crash or a kill leaves all of them or none.
     CWinApp* pApp = AfxGetApp();
     pApp->BeginProfileWrites();
-    pApp->WriteProfileInt(SettingsKey::kOptionSection, SettingsKey::kResident, m_bResident);
-    pApp->WriteProfileInt(SettingsKey::kOptionSection, SettingsKey::kTopMost, m_bTopMost);
-    pApp->WriteProfileInt(SettingsKey::kOptionSection, SettingsKey::kAutoCopy, m_bAutoCopy);
+    WriteSwitch(SettingsKey::kResident, m_bResident);
+    WriteSwitch(SettingsKey::kTopMost, m_bTopMost);
+    WriteSwitch(SettingsKey::kAutoCopy, m_bAutoCopy);
     pApp->EndProfileWrites();
     EndDialog(IDOK);
 }

@@ -4,12 +4,9 @@
 #include "platform/resource_lookup.h"
 #include "platform/user_language.h"
 #include "resources/resource_ids.h"
+#include "settings/settings_keys.h"
 
 namespace {
-
-// The limits bind typing only: a longer stored text is shown whole and kept.
-constexpr int kNameLimit = 31;
-constexpr int kExprLimit = 255;
 
 // What assistive technology calls an expression field: its row's name label, so that the
 // five are told apart ("式" alone names all of them).
@@ -56,9 +53,9 @@ BOOL CUserFunctionDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
     for (int i = 0; i < CEvaluator::FUNCTION_COUNT; ++i)
-        GetDlgItem<CEdit>(IDC_FUNCTION_NAME1 + i)->LimitText(kNameLimit);
+        GetDlgItem<CEdit>(IDC_FUNCTION_NAME1 + i)->LimitText(SettingsKey::kFunctionName.nEditLimit);
     for (int i = 0; i < CEvaluator::FUNCTION_COUNT; ++i)
-        GetDlgItem<CEdit>(IDC_FUNCTION_EXPR1 + i)->LimitText(kExprLimit);
+        GetDlgItem<CEdit>(IDC_FUNCTION_EXPR1 + i)->LimitText(SettingsKey::kFunctionExpr.nEditLimit);
     for (int i = 0; i < CEvaluator::FUNCTION_COUNT; ++i) {
         CWnd* pExpr = GetDlgItem(IDC_FUNCTION_EXPR1 + i);
         pExpr->SetAccessibleName(ExprName(GetDlgItem(IDC_FUNCTION_NAME1 + i)->GetAccessibleName()));

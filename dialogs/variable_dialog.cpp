@@ -6,10 +6,10 @@
 #include "platform/resource_lookup.h"
 #include "presentation/number_text.h"
 #include "resources/resource_ids.h"
+#include "settings/settings_keys.h"
 
 namespace {
 
-constexpr int kValueLimit = 31;
 constexpr int kTabStop = 16;         // dialog units: letter at 0, "=" at 16, value at 32
 const char kListName[] = "変数一覧"; // for assistive technology; the value field has its label
 
@@ -71,7 +71,7 @@ BOOL CVariableDialog::OnInitDialog()
     m_strValue = CNumberText::FormatG15(m_adValue[m_nSelected]);
     UpdateData(FALSE);
 
-    GetDlgItem<CEdit>(IDC_VALUE)->LimitText(kValueLimit);
+    GetDlgItem<CEdit>(IDC_VALUE)->LimitText(SettingsKey::kVariable.nEditLimit);
     GotoDlgCtrl(GetDlgItem(IDC_VALUE));
     return FALSE;
 }

@@ -11,19 +11,13 @@
 
 namespace {
 
-using namespace SettingsKey;
 using CharClass::IsSpace;
+using SettingsKey::SRow;
 
-CString FormatKey(const char* pszFormat, int n)
+// Entry i of a row of texts or numbers, its default when it is absent.
+CString ReadText(const CProfileImage& image, const SRow& row, int i)
 {
-    char szKey[20];
-    std::snprintf(szKey, sizeof szKey, pszFormat, n);
-    return szKey;
-}
-
-CString VariableKey(int i)
-{
-    return CString(1, static_cast<char>('A' + i));
+    return image.GetString(row.pszSection, row.Key(i), row.pszDefault, row.nMaxChars);
 }
 
 bool IsBlankChar(char ch)
@@ -114,20 +108,15 @@ CProfileImage& CSettingsFile::ForWriting()
 
 void CSettingsFile::LoadVariables(CEvaluator& evaluator) const
 {
-    for (int i = 0; i < VARIABLE_COUNT; ++i) {
-        CString strText = ForReading().GetString(kVariableSection, VariableKey(i), "0");
-        evaluator.SetVariable(i, ReadVariable(strText));
-    }
+    for (int i = 0; i < VARIABLE_COUNT; ++i)
+        evaluator.SetVariable(i, ReadVariable(ReadText(ForReading(), SettingsKey::kVariable, i)));
 }
 
 void CSettingsFile::LoadUserFunctions(CEvaluator& evaluator) const
 {
     for (int i = 0; i < FUNCTION_COUNT; ++i) {
-        CString strName =
-            ForReading().GetString(kFunctionSection, FormatKey(kFunctionNameFormat, i + 1), "");
-        CString strExpr =
-            ForReading().GetString(kFunctionSection, FormatKey(kFunctionExprFormat, i + 1), "");
-        evaluator.SetUserFunction(i, strName, strExpr);
+        evaluator.SetUserFunction(i, ReadText(ForReading(), SettingsKey::kFunctionName, i),
+                                  ReadText(ForReading(), SettingsKey::kFunctionExpr, i));
     }
 }
 
@@ -135,7 +124,7 @@ std::vector<CString> CSettingsFile::LoadHistory() const
 {
     std::vector<CString> history;
     for (int j = 0; j < HISTORY_COUNT; ++j) {
-        CString strText = ForReading().GetString(kHistorySection, FormatKey(kHistoryFormat, j), "");
+        CString strText = ReadText(ForReading(), SettingsKey::kHistory, j);
         if (strText.empty())
             break;
         history.push_back(strText);
@@ -147,14 +136,15 @@ std::vector<CString> CSettingsFile::LoadHistory() const
 void CSettingsFile::SaveHistory(const std::vector<CString>& history)
 {
     for (size_t i = 0; i < history.size(); ++i)
-        ForWriting().WriteString(kHistorySection, FormatKey(kHistoryFormat, static_cast<int>(i)),
+        ForWriting().WriteString(SettingsKey::kHistory.pszSection,
+                                 SettingsKey::kHistory.Key(static_cast<int>(i)),
                                  StoredText(history[i]));
 }
 
 void CSettingsFile::SaveVariables(const CEvaluator& evaluator)
 {
     for (int i = 0; i < VARIABLE_COUNT; ++i)
-        ForWriting().WriteString(kVariableSection, VariableKey(i),
+        ForWriting().WriteString(SettingsKey::kVariable.pszSection, SettingsKey::kVariable.Key(i),
                                  FormatVariable(evaluator.GetVariable(i)));
 }
 
@@ -163,25 +153,27 @@ void CSettingsFile::SaveUserFunctions(const CEvaluator& evaluator)
     for (int i = 0; i < FUNCTION_COUNT; ++i) {
         CString strName, strExpr;
         evaluator.GetUserFunction(i, strName, strExpr);
-        ForWriting().WriteString(kFunctionSection, FormatKey(kFunctionNameFormat, i + 1),
-                                 StoredText(strName));
-        ForWriting().WriteString(kFunctionSection, FormatKey(kFunctionExprFormat, i + 1),
-                                 StoredText(strExpr));
+        ForWriting().WriteString(SettingsKey::kFunctionName.pszSection,
+                                 SettingsKey::kFunctionName.Key(i), StoredText(strName));
+        ForWriting().WriteString(SettingsKey::kFunctionExpr.pszSection,
+                                 SettingsKey::kFunctionExpr.Key(i), StoredText(strExpr));
     }
 }
 
 int CSettingsFile::LoadXPosition(int nDefault) const
 {
-    return ForReading().GetInt(kWindowSection, kXPosition, nDefault);
+    const SRow& row = SettingsKey::kXPosition;
+    return ForReading().GetInt(row.pszSection, row.Key(), nDefault);
 }
 
 int CSettingsFile::LoadYPosition(int nDefault) const
 {
-    return ForReading().GetInt(kWindowSection, kYPosition, nDefault);
+    const SRow& row = SettingsKey::kYPosition;
+    return ForReading().GetInt(row.pszSection, row.Key(), nDefault);
 }
 
 void CSettingsFile::SaveWindowPosition(int nX, int nY)
 {
-    ForWriting().WriteInt(kWindowSection, kXPosition, nX);
-    ForWriting().WriteInt(kWindowSection, kYPosition, nY);
+    ForWriting().WriteInt(SettingsKey::kXPosition.pszSection, SettingsKey::kXPosition.Key(), nX);
+    ForWriting().WriteInt(SettingsKey::kYPosition.pszSection, SettingsKey::kYPosition.Key(), nY);
 }

@@ -10,6 +10,7 @@
 #include "evaluator/evaluator.h"
 #include "settings/profile_session.h"
 #include "settings/profile_store.h"
+#include "settings/settings_keys.h"
 
 class CSettingsFile {
 public:
@@ -17,7 +18,7 @@ public:
     enum {
         VARIABLE_COUNT = CEvaluator::VARIABLE_COUNT,
         FUNCTION_COUNT = CEvaluator::FUNCTION_COUNT,
-        HISTORY_COUNT = 20, // also the length of the calculator's history list
+        HISTORY_COUNT = SettingsKey::kHistory.nCount, // also the calculator's list
     };
 
     explicit CSettingsFile(CProfileStore& store) : m_store(store) {}
@@ -25,9 +26,9 @@ public:
     CSettingsFile(const CSettingsFile&) = delete;
     CSettingsFile& operator=(const CSettingsFile&) = delete;
 
-    void LoadVariables(CEvaluator& evaluator) const;     // section "Variable", A-Z
-    void LoadUserFunctions(CEvaluator& evaluator) const; // section "User Function", 1-5
-    std::vector<CString> LoadHistory() const;            // up to the first gap, at most 20
+    void LoadVariables(CEvaluator& evaluator) const;
+    void LoadUserFunctions(CEvaluator& evaluator) const;
+    std::vector<CString> LoadHistory() const; // up to the first gap
     void SaveHistory(const std::vector<CString>& history);
     void SaveVariables(const CEvaluator& evaluator);
     void SaveUserFunctions(const CEvaluator& evaluator);

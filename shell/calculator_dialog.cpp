@@ -27,7 +27,6 @@ const char kBaseGroupName[] = "表示形式";
 const char kAngleGroupName[] = "角度の単位";
 
 const int kHistoryLimit = CSettingsFile::HISTORY_COUNT; // entries kept in the combo box's list
-const int kExpressionLimit = 255;                       // characters the user can type
 
 // The evaluator counts bytes of UTF-8; the edit field counts characters.
 int CharacterPosition(const CString& strText, int nByteOffset)
@@ -152,7 +151,7 @@ BOOL CCalculatorDialog::OnInitDialog()
     PlaceWindow();
     LoadSettings();
     CComboBox* pExpression = GetExpressionBox();
-    pExpression->LimitText(kExpressionLimit);
+    pExpression->LimitText(SettingsKey::kHistory.nEditLimit);
     GotoDlgCtrl(pExpression);
     ShowNewestEntry();
     return FALSE;

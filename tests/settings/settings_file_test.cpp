@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iostream>
 #include <limits>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -388,6 +389,25 @@ TEST_F(SettingsFileTest, ALongFileCostsLessThanTwiceItsSize)
             EXPECT_LT(dRatio, 2.0) << Name(kind) << (bOld ? ", kept between reads" : "");
             EXPECT_NE(ReadFile().find("History0=2*3\n"), std::string::npos) << Name(kind);
         }
+    }
+}
+
+// The table of the file: no two settings share a key, every key fits the store's rules (no
+// '=' or line break, not empty), and a text that can be typed comes back whole.
+TEST(SettingsTableTest, EveryEntryHasAKeyOfItsOwnAndKeepsWhatCanBeTyped)
+{
+    std::set<std::string> seen;
+    for (const SettingsKey::SRow* pRow : SettingsKey::kRows) {
+        ASSERT_GE(pRow->nCount, 1) << pRow->pszKey;
+        for (int i = 0; i < pRow->nCount; ++i) {
+            const std::string strKey = pRow->Key(i);
+            EXPECT_FALSE(strKey.empty()) << pRow->pszKey << " " << i;
+            EXPECT_EQ(strKey.find_first_of("=\r\n"), std::string::npos) << strKey;
+            EXPECT_TRUE(seen.insert(std::string(pRow->pszSection) + "]" + strKey).second)
+                << pRow->pszSection << " " << strKey;
+        }
+        // Typed in full and kept inside the pair of quotes a text may need, it reads back whole.
+        EXPECT_LE(pRow->nEditLimit + 2, pRow->nMaxChars - 1) << pRow->pszKey;
     }
 }
 

@@ -62,9 +62,9 @@ inline void WriteLongSettings(const std::string& strPath, LongLines kind, size_t
 inline void ReadOptions(const std::string& strPath)
 {
     CProfileStore store(strPath);
-    for (const char* pszKey :
-         {SettingsKey::kResident, SettingsKey::kTopMost, SettingsKey::kAutoCopy})
-        store.GetInt(SettingsKey::kOptionSection, pszKey, 0);
+    for (const SettingsKey::SRow* pRow :
+         {&SettingsKey::kResident, &SettingsKey::kTopMost, &SettingsKey::kAutoCopy})
+        store.GetInt(pRow->pszSection, pRow->Key(), pRow->nDefault);
 }
 
 // The frame's option read, the window's placement and load sequence, then its save sequence
