@@ -842,9 +842,9 @@ check_xembed_modal() {
   local dialog before
   dialog=$(windows_titled "$about_title")
   before=$(toplevel_count)
-  # What the click and the keys reach the program before another copy's request, whose
-  # answer comes from the same loop once it has run what they started: that is the proof
-  # that the program had its chance. The menu, off while About runs, may not open at all.
+  # The click and the keys reach the program before another copy's request, whose answer
+  # comes from the same loop once it has run what they started: the proof that the program
+  # had its chance. While About runs the menu may not open at all.
   click_tray 3
   run_copy --about
   shot modal-menu
