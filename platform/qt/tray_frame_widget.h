@@ -23,6 +23,8 @@ public:
     // looked for only once the windows shown by then are on the screen.
     void ShowAs(int nCmdShow) override;
     bool IsShownAsIcon() const override { return m_bShownAsIcon; }
+    // Still waiting to look for the tray: until then, no icon proves nothing.
+    bool IsLookingForTray() const { return m_bIconPending; }
     void Detach() override;
     QMenu* Menu() const { return m_pMenu; }
     QSystemTrayIcon* Tray() const { return m_pTray; }

@@ -771,7 +771,10 @@ check_modal() {
   [ "$copy_status" -eq 0 ] || fail "--about during $caption ended with $copy_status, not 0"
   run_copy
   "$sni_host" click '閉じる'
-  holds_for "running && [ \"\$(toplevel_count)\" -eq $before ]" 2 ||
+  # Proof that the program had its chance: its menu answers after the clicks it heard, and
+  # another copy's answer comes once the loop has run what those posted.
+  menu_all 0 && run_copy --about && [ "$copy_status" -eq 0 ] && running &&
+    [ "$(toplevel_count)" -eq "$before" ] ||
     fail "during $caption: the program $(running && echo "shows $(toplevels | tr '\t\n' ' ;')" || echo ended)"
   # Brought to the front by --about: Wayland offers no way but to show it anew without a token.
   is_wayland && [ "$(count_titled "$caption")" -eq 1 ] && return 0 # no keys there to close it
@@ -839,15 +842,18 @@ check_xembed_modal() {
   local dialog before
   dialog=$(windows_titled "$about_title")
   before=$(toplevel_count)
+  # The click and the keys reach the program before another copy's request, whose answer
+  # comes from the same loop once it has run what they started: the proof that the program
+  # had its chance. While About runs the menu may not open at all.
   click_tray 3
-  sleep 1
+  run_copy --about
   shot modal-menu
   if tray_menu_open; then
     timeout "$step_timeout" xdotool key --delay 100 r a c
-    sleep 0.5
     tray_menu_open && timeout "$step_timeout" xdotool key Escape
+    run_copy --about
   fi
-  holds_for "running && [ \"\$(toplevel_count)\" -eq $before ]" 2 ||
+  [ "$copy_status" -eq 0 ] && running && [ "$(toplevel_count)" -eq "$before" ] ||
     fail "during About: the program $(running && echo "shows $(toplevels | tr '\t\n' ' ;')" || echo ended)"
   [ "$(windows_titled "$about_title")" = "$dialog" ] || fail "About was replaced"
   activate "$dialog"

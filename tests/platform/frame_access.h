@@ -14,6 +14,13 @@ inline QSystemTrayIcon* GetTrayIcon(const CFrameWnd* pFrame)
     return pWidget != nullptr ? pWidget->Tray() : nullptr;
 }
 
+// Once the frame has decided whether to make its icon; then an icon that is missing is missing.
+inline bool TrayLookedFor(const CFrameWnd* pFrame)
+{
+    TrayFrameWidget* pWidget = TrayFrameWidget::Of(pFrame);
+    return pWidget != nullptr && !pWidget->IsLookingForTray();
+}
+
 inline bool HasTrayIcon(const CFrameWnd* pFrame)
 {
     return GetTrayIcon(pFrame) != nullptr;

@@ -25,6 +25,7 @@
 #include "platform/window_class.h"
 #include "tests/platform/frame_access.h"
 #include "tests/platform/test_templates.h"
+#include "tests/support/event_round_trip.h"
 
 namespace {
 
@@ -190,7 +191,7 @@ private slots:
         auto* pFrame = new CProbeFrame;
         pFrame->EditMenu();
         pFrame->ShowWindow(SW_SHOWMINNOACTIVE);
-        QTest::qWait(20);
+        QTRY_VERIFY(TrayLookedFor(pFrame));
         QCOMPARE(HasTrayIcon(pFrame), tray);
         if (tray)
             QCOMPARE(GetTrayIcon(pFrame)->contextMenu(), GetMenuWidget(pFrame));
@@ -238,7 +239,7 @@ private slots:
         CFrameWnd::SetTrayMode(CFrameWnd::TrayMode::NoTray);
         auto* pFrame = new CProbeFrame;
         pFrame->ShowWindow(SW_SHOWMINNOACTIVE);
-        QTest::qWait(20);
+        QTRY_VERIFY(TrayLookedFor(pFrame));
         QWidget* pWindow = WidgetOf(pFrame->GetSafeHwnd());
         QVERIFY(!pWindow->isVisible());
         QVERIFY(pWindow->windowHandle() == nullptr); // never made on the screen
@@ -257,7 +258,7 @@ private slots:
         QAction* pAbout = GetMenuWidget(pFrame)->actions().at(1);
         pAbout->trigger();
         pFrame->EnableWindow(FALSE);
-        QTest::qWait(20);
+        QVERIFY(RoundTripThroughEventLoop()); // the posted command came and went
         QVERIFY(pFrame->m_commands.empty());
         pFrame->EnableWindow(TRUE);
         pAbout->trigger();
@@ -297,7 +298,7 @@ private slots:
             pFrame->EnableWindow(FALSE);
         qunsetenv("XDG_ACTIVATION_TOKEN");
         QCOMPARE(SendFromChild(command, "token-from-the-launcher"), reply);
-        QTest::qWait(20);
+        QVERIFY(RoundTripThroughEventLoop()); // what the request posted before its reply ran
         QCOMPARE(pFrame->m_commands, delivered ? std::vector<UINT>{command} : std::vector<UINT>{});
         QCOMPARE(qgetenv("XDG_ACTIVATION_TOKEN"),
                  delivered ? QByteArray("token-from-the-launcher") : QByteArray());

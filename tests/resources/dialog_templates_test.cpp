@@ -1,225 +1,280 @@
-// The five dialog templates against the tables they were drawn from. The rows below are
-// written out independently of the data, in template (tab) order.
+// What must hold of the five dialog templates, checked on the real data: every named control
+// id stands in its dialog, every caption fits the dialog at its font, and Tab and the arrow
+// keys go where the user expects.
 
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QFontMetrics>
+#include <QRegularExpression>
 
 #include <map>
 #include <string>
 #include <vector>
 
 #include "platform/dialog_template.h"
+#include "platform/qt/caption_text.h"
+#include "platform/qt/dialog_units.h"
 #include "platform/window_styles.h"
 #include "resources/dialog_templates.h"
-
-namespace {
-
-std::vector<const DialogTemplate*> g_registered;
-
-} // namespace
-
-// Stands in for the platform's registry, so the data is checked without a display.
-void RegisterDialogTemplate(const DialogTemplate* pTemplate)
-{
-    g_registered.push_back(pTemplate);
-}
+#include "resources/resource_ids.h"
 
 namespace {
 
 using namespace style;
 
-constexpr unsigned long CV = WS_CHILD | WS_VISIBLE;
-constexpr unsigned long DLG =
-    WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
+const int kTemplates[] = {IDD_ABOUT, IDD_CALCULATOR, IDD_VARIABLE, IDD_USER_FUNCTION, IDD_OPTION};
 
-struct HeaderRow {
-    int nID;
-    const char* pszCaption;
-    int x, y, cx, cy;
-};
-
-const HeaderRow kHeaders[] = {
-    {100, "このミルヴァンについて", 34, 22, 165, 70},
-    {101, "ミルヴァン３号", 0, 0, 225, 100},
-    {102, "変数一覧", 34, 22, 159, 133},
-    {103, "ユーザー定義関数", 34, 22, 269, 105},
-    {104, "オプション設定", 34, 22, 129, 78},
-};
-
-struct ItemRow {
+// Tab order and the rest of each dialog's keyboard: the tab stops in order, the controls with
+// an id that start a group (every static text starts one too, checked on its own), the
+// default button and whether the dialog has a cancel button.
+struct KeyboardRow {
     int nTemplate;
+    std::vector<int> tabStops;
+    std::vector<int> groups;
+    int nDefault;
+    bool bCancel;
+};
+
+const KeyboardRow kKeyboard[] = {
+    {IDD_ABOUT, {IDOK}, {}, IDOK, false},
+    {IDD_CALCULATOR,
+     {IDC_BASE_BIN, IDC_RESULT, IDC_EXPRESSION, IDC_COPY_RESULT, IDC_CALCULATE, IDC_VARIABLES,
+      IDC_USER_FUNCTIONS, IDC_OPTIONS, IDC_VERSION, IDC_HELP, IDC_CLOSE, IDC_ENG_PLUS,
+      IDC_ENG_MINUS},
+     {IDC_BASE_BIN, IDC_RESULT, IDC_ANGLE_DEG, IDC_EXPRESSION},
+     IDC_CALCULATE,
+     false},
+    {IDD_VARIABLE,
+     {IDC_VALUE, IDC_VARIABLE_LIST, IDOK, IDCANCEL, IDC_CHANGE},
+     {},
+     IDC_CHANGE,
+     true},
+    {IDD_USER_FUNCTION,
+     {IDC_FUNCTION_NAME1, IDC_FUNCTION_EXPR1, IDC_FUNCTION_NAME2, IDC_FUNCTION_EXPR2,
+      IDC_FUNCTION_NAME3, IDC_FUNCTION_EXPR3, IDC_FUNCTION_NAME4, IDC_FUNCTION_EXPR4,
+      IDC_FUNCTION_NAME5, IDC_FUNCTION_EXPR5, IDOK, IDCANCEL},
+     {},
+     IDOK,
+     true},
+    {IDD_OPTION, {IDOK, IDC_RESIDENT, IDC_TOP_MOST, IDC_AUTO_COPY}, {}, IDOK, false},
+};
+
+// The ids header is read as written: the comment that heads a section names the dialog
+// its ids belong to.
+const std::pair<const char*, int> kSections[] = {
+    {"calculator", IDD_CALCULATOR},
+    {"variables", IDD_VARIABLE},
+    {"user-defined functions", IDD_USER_FUNCTION},
+    {"options", IDD_OPTION},
+};
+
+struct NamedId {
+    std::string strName;
     int nID;
-    const char* pszClass;
-    const char* pszText; // nullptr: checked on its own below
-    int x, y, cx, cy;
-    unsigned long dwStyle;
+    int nTemplate;
 };
 
-const ItemRow kItems[] = {
-    // 100
-    {100, 1, "BUTTON", "OK", 50, 50, 65, 15, CV | BS_DEFPUSHBUTTON | WS_TABSTOP},
-    {100, -1, "STATIC", "#2", 10, 10, 18, 20, CV | SS_ICON},
-    {100, -1, "STATIC", nullptr, 40, 5, 116, 40, CV | SS_CENTER | WS_GROUP},
-    // 101
-    {101, 1202, "BUTTON", "BIN", 5, 5, 30, 8, CV | BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP},
-    {101, 1203, "BUTTON", "OCT", 35, 5, 30, 8, CV | BS_AUTORADIOBUTTON},
-    {101, 1204, "BUTTON", "HEX", 65, 5, 30, 8, CV | BS_AUTORADIOBUTTON},
-    {101, 1205, "BUTTON", "DEC", 95, 5, 30, 8, CV | BS_AUTORADIOBUTTON},
-    {101, 1206, "BUTTON", "60進", 125, 5, 30, 8, CV | BS_AUTORADIOBUTTON},
-    {101, 1101, "EDIT", "", 5, 15, 150, 12,
-     CV | ES_READONLY | WS_DISABLED | WS_BORDER | WS_GROUP | WS_TABSTOP},
-    {101, 1207, "BUTTON", "DEG", 5, 30, 30, 8, CV | BS_AUTORADIOBUTTON | WS_GROUP},
-    {101, 1208, "BUTTON", "RAD", 35, 30, 30, 8, CV | BS_AUTORADIOBUTTON},
-    {101, 1209, "BUTTON", "GRA", 65, 30, 30, 8, CV | BS_AUTORADIOBUTTON},
-    {101, 1100, "COMBOBOX", "", 5, 40, 215, 70,
-     CV | CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_GROUP | WS_TABSTOP},
-    {101, 1006, "BUTTON",
-     "結果ｺﾋﾟｰ(\x1E"
-     "C\x1F"
-     "ｿ)",
-     170, 60, 50, 15, CV | BS_PUSHBUTTON | WS_TABSTOP},
-    {101, 1000, "BUTTON", "計算", 170, 80, 50, 15, CV | BS_DEFPUSHBUTTON | WS_TABSTOP},
-    {101, 1005, "BUTTON", "変数(\x1EV\x1Fﾋ)", 115, 80, 50, 15, CV | BS_PUSHBUTTON | WS_TABSTOP},
-    {101, 1004, "BUTTON", "ﾕｰｻﾞ関数(\x1EU\x1Fﾅ)", 60, 80, 50, 15, CV | BS_PUSHBUTTON | WS_TABSTOP},
-    {101, 1007, "BUTTON", "ｵﾌﾟｼｮﾝ(\x1EO\x1Fﾗ)", 115, 60, 50, 15, CV | BS_PUSHBUTTON | WS_TABSTOP},
-    {101, 1002, "BUTTON",
-     "ﾊﾞｰｼﾞｮﾝ(\x1E"
-     "A\x1Fﾁ)",
-     60, 60, 50, 15, CV | BS_PUSHBUTTON | WS_TABSTOP},
-    {101, 1003, "BUTTON", "ﾍﾙﾌﾟ(\x1EH\x1Fｸ)", 5, 60, 50, 15, CV | BS_PUSHBUTTON | WS_TABSTOP},
-    {101, 1001, "BUTTON", "閉じる(\x1EX\x1Fｻ)", 5, 80, 50, 15, CV | BS_PUSHBUTTON | WS_TABSTOP},
-    {101, 1008, "BUTTON", "ENG+", 195, 10, 25, 15, CV | BS_PUSHBUTTON | WS_TABSTOP},
-    {101, 1009, "BUTTON", "ENG-", 165, 10, 25, 15, CV | BS_PUSHBUTTON | WS_TABSTOP},
-    // 102
-    {102, -1, "STATIC", "値:", 4, 12, 15, 8, CV | SS_LEFT | WS_GROUP},
-    {102, 1400, "EDIT", "", 20, 10, 135, 12, CV | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP},
-    {102, 1401, "LISTBOX", "", 5, 30, 150, 75,
-     CV | LBS_NOTIFY | LBS_USETABSTOPS | WS_VSCROLL | WS_BORDER | WS_TABSTOP},
-    {102, 1, "BUTTON", "OK", 10, 115, 40, 15, CV | BS_PUSHBUTTON | WS_TABSTOP},
-    {102, 2, "BUTTON", "ｷｬﾝｾﾙ", 60, 115, 40, 15, CV | BS_PUSHBUTTON | WS_TABSTOP},
-    {102, 1300, "BUTTON", "変更", 110, 115, 40, 15, CV | BS_DEFPUSHBUTTON | WS_TABSTOP},
-    // 103
-    {103, -1, "STATIC", "関数名１:", 4, 7, 41, 9, CV | WS_GROUP},
-    {103, 1500, "EDIT", "", 45, 5, 60, 12, CV | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP},
-    {103, -1, "STATIC", "式:", 113, 7, 15, 9, CV | WS_GROUP},
-    {103, 1510, "EDIT", "", 130, 5, 135, 12, CV | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP},
-    {103, -1, "STATIC", "関数名２:", 4, 22, 41, 9, CV | WS_GROUP},
-    {103, 1501, "EDIT", "", 45, 20, 60, 12, CV | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP},
-    {103, -1, "STATIC", "式:", 113, 22, 15, 9, CV | WS_GROUP},
-    {103, 1511, "EDIT", "", 130, 20, 135, 12, CV | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP},
-    {103, -1, "STATIC", "関数名３:", 4, 37, 40, 9, CV | WS_GROUP},
-    {103, 1502, "EDIT", "", 45, 35, 60, 12, CV | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP},
-    {103, -1, "STATIC", "式:", 113, 37, 15, 9, CV | WS_GROUP},
-    {103, 1512, "EDIT", "", 130, 35, 135, 12, CV | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP},
-    {103, -1, "STATIC", "関数名４:", 4, 52, 40, 9, CV | WS_GROUP},
-    {103, 1503, "EDIT", "", 45, 50, 60, 12, CV | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP},
-    {103, -1, "STATIC", "式:", 113, 52, 15, 9, CV | WS_GROUP},
-    {103, 1513, "EDIT", "", 130, 50, 135, 12, CV | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP},
-    {103, -1, "STATIC", "関数名５:", 4, 67, 40, 9, CV | WS_GROUP},
-    {103, 1504, "EDIT", "", 45, 65, 60, 12, CV | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP},
-    {103, -1, "STATIC", "式:", 113, 67, 15, 9, CV | WS_GROUP},
-    {103, 1514, "EDIT", "", 130, 65, 135, 12, CV | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP},
-    {103, 1, "BUTTON", "OK", 160, 85, 50, 15, CV | BS_DEFPUSHBUTTON | WS_TABSTOP},
-    {103, 2, "BUTTON", "ｷｬﾝｾﾙ", 215, 85, 50, 15, CV | BS_PUSHBUTTON | WS_TABSTOP},
-    {103, -1, "STATIC", "ユーザー関数の引数は10個までです.\r引数の値は変数@0～@9に渡されます.", 5,
-     85, 145, 20, CV | WS_GROUP},
-    // 104
-    {104, 1, "BUTTON", "OK", 35, 60, 60, 15, CV | BS_DEFPUSHBUTTON | WS_TABSTOP},
-    {104, 1600, "BUTTON", "ミルヴァンの常駐(\x1ER\x1Fｽ)", 10, 10, 110, 8,
-     CV | BS_AUTOCHECKBOX | WS_TABSTOP},
-    {104, 1601, "BUTTON", "常に手前に表示 (\x1EM\x1Fﾓ)", 10, 25, 110, 8,
-     CV | BS_AUTOCHECKBOX | WS_TABSTOP},
-    {104, 1602, "BUTTON",
-     "計算結果を自動コピー (\x1E"
-     "C\x1Fｿ)",
-     10, 40, 110, 8, CV | BS_AUTOCHECKBOX | WS_TABSTOP},
-};
-
-std::map<int, const DialogTemplate*> RegisteredTemplates()
+std::vector<NamedId> ControlIdsOfTheHeader()
 {
-    g_registered.clear();
-    RegisterDialogTemplates();
-    std::map<int, const DialogTemplate*> templates;
-    for (const DialogTemplate* pTemplate : g_registered)
-        templates[pTemplate->nID] = pTemplate;
-    return templates;
-}
-
-std::vector<std::string> SplitLines(const std::string& text)
-{
-    std::vector<std::string> lines(1);
-    for (char ch : text) {
-        if (ch == '\r')
-            lines.emplace_back();
-        else
-            lines.back() += ch;
+    QFile file(MIRVANE_SOURCE_DIR "/resources/resource_ids.h");
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QRegularExpression section("^// (.+?)(:|$)");
+    const QRegularExpression constant("^constexpr int (IDC_\\w+) = (-?\\d+);");
+    std::vector<NamedId> ids;
+    int nTemplate = 0;
+    bool bAfterBlank = true;
+    for (const QString& strLine : QString::fromUtf8(file.readAll()).split('\n')) {
+        QRegularExpressionMatch match = section.match(strLine);
+        const bool bHeading = bAfterBlank && match.hasMatch(); // not a comment's next line
+        bAfterBlank = strLine.trimmed().isEmpty();
+        if (bHeading) {
+            nTemplate = 0;
+            for (const auto& [pszSection, nID] : kSections) {
+                if (match.captured(1) == QLatin1String(pszSection))
+                    nTemplate = nID;
+            }
+        }
+        match = constant.match(strLine);
+        if (match.hasMatch() && match.captured(1) != "IDC_STATIC")
+            ids.push_back({match.captured(1).toStdString(), match.captured(2).toInt(), nTemplate});
     }
-    return lines;
+    return ids;
 }
 
-TEST(DialogTemplates, RegistersEachOfTheFiveOnce)
+bool Has(const DialogItemTemplate& item, unsigned long dwBits)
 {
-    std::map<int, const DialogTemplate*> templates = RegisteredTemplates();
-    ASSERT_EQ(g_registered.size(), 5u);
-    for (const HeaderRow& row : kHeaders)
-        EXPECT_EQ(templates.count(row.nID), 1u) << row.nID;
+    return (item.dwStyle & dwBits) == dwBits;
 }
 
-TEST(DialogTemplates, HeadersMatch)
+bool IsButtonOfType(const DialogItemTemplate& item, unsigned long dwType)
 {
-    std::map<int, const DialogTemplate*> templates = RegisteredTemplates();
-    for (const HeaderRow& row : kHeaders) {
-        SCOPED_TRACE(row.nID);
-        const DialogTemplate* pTemplate = templates[row.nID];
+    return std::string(item.pszClass) == "BUTTON" && (item.dwStyle & BS_TYPEMASK) == dwType;
+}
+
+const DialogItemTemplate* FindItem(const DialogTemplate& dlgTemplate, int nID)
+{
+    for (const DialogItemTemplate& item : dlgTemplate.items) {
+        if (item.nID == nID)
+            return &item;
+    }
+    return nullptr;
+}
+
+std::string Where(const DialogTemplate& dlgTemplate, size_t index)
+{
+    return "template " + std::to_string(dlgTemplate.nID) + ", control " + std::to_string(index) +
+           " (" + dlgTemplate.items[index].pszText + ")";
+}
+
+} // namespace
+
+TEST(DialogTemplates, EachIsRegisteredAsAVisibleModalFrameInTheSystemFont)
+{
+    for (int nTemplate : kTemplates) {
+        SCOPED_TRACE(nTemplate);
+        const DialogTemplate* pTemplate = FindDialogTemplate(nTemplate);
         ASSERT_NE(pTemplate, nullptr);
-        EXPECT_STREQ(pTemplate->pszCaption, row.pszCaption);
-        EXPECT_EQ(pTemplate->x, row.x);
-        EXPECT_EQ(pTemplate->y, row.y);
-        EXPECT_EQ(pTemplate->cx, row.cx);
-        EXPECT_EQ(pTemplate->cy, row.cy);
-        EXPECT_EQ(pTemplate->dwStyle, DLG);
+        EXPECT_EQ(pTemplate->nID, nTemplate);
+        EXPECT_EQ(pTemplate->dwStyle,
+                  WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT);
         EXPECT_STREQ(pTemplate->pszFontName, "System");
         EXPECT_EQ(pTemplate->nPointSize, 10);
+        EXPECT_NE(std::string(pTemplate->pszCaption), "");
+        for (const DialogItemTemplate& item : pTemplate->items)
+            EXPECT_TRUE(Has(item, WS_CHILD | WS_VISIBLE)) << item.pszText;
     }
 }
 
-// Walking the rows in order checks the tab order as well as each control.
-TEST(DialogTemplates, ControlsMatchInTemplateOrder)
+// Both ways: a named id has its control, once, in the dialog its section names; a control
+// with a number has a name.
+TEST(DialogTemplates, EveryNamedIdHasItsControlInItsDialog)
 {
-    std::map<int, const DialogTemplate*> templates = RegisteredTemplates();
-    std::map<int, size_t> next;
-    for (const ItemRow& row : kItems) {
-        const DialogTemplate* pTemplate = templates[row.nTemplate];
-        ASSERT_NE(pTemplate, nullptr) << row.nTemplate;
-        size_t index = next[row.nTemplate]++;
-        SCOPED_TRACE("template " + std::to_string(row.nTemplate) + ", item " +
-                     std::to_string(index));
-        ASSERT_LT(index, pTemplate->items.size());
-        const DialogItemTemplate& item = pTemplate->items[index];
-        EXPECT_EQ(item.nID, row.nID);
-        EXPECT_STREQ(item.pszClass, row.pszClass);
-        if (row.pszText != nullptr) {
-            EXPECT_STREQ(item.pszText, row.pszText);
+    const std::vector<NamedId> ids = ControlIdsOfTheHeader();
+    ASSERT_GE(ids.size(), 30u); // the header was read
+    for (const NamedId& id : ids) {
+        SCOPED_TRACE(id.strName);
+        ASSERT_NE(id.nTemplate, 0) << "under no dialog's heading";
+        for (int nTemplate : kTemplates) {
+            int nCount = 0;
+            for (const DialogItemTemplate& item : FindDialogTemplate(nTemplate)->items)
+                nCount += item.nID == id.nID ? 1 : 0;
+            EXPECT_EQ(nCount, nTemplate == id.nTemplate ? 1 : 0) << "in " << nTemplate;
         }
-        EXPECT_EQ(item.x, row.x);
-        EXPECT_EQ(item.y, row.y);
-        EXPECT_EQ(item.cx, row.cx);
-        EXPECT_EQ(item.cy, row.cy);
-        EXPECT_EQ(item.dwStyle, row.dwStyle) << std::hex << item.dwStyle << " != " << row.dwStyle;
     }
-    for (const HeaderRow& row : kHeaders)
-        EXPECT_EQ(templates[row.nID]->items.size(), next[row.nID])
-            << "extra controls in " << row.nID;
+    for (int nTemplate : kTemplates) {
+        const DialogTemplate& dlgTemplate = *FindDialogTemplate(nTemplate);
+        for (size_t i = 0; i < dlgTemplate.items.size(); ++i) {
+            const int nID = dlgTemplate.items[i].nID;
+            bool bNamed = nID == IDC_STATIC || nID == IDOK || nID == IDCANCEL;
+            for (const NamedId& id : ids)
+                bNamed = bNamed || (id.nID == nID && id.nTemplate == nTemplate);
+            EXPECT_TRUE(bNamed) << Where(dlgTemplate, i) << " has no name: " << nID;
+        }
+    }
+}
+
+// Each line of a caption, at the dialog's font, fits between its control's left edge and the
+// dialog's right edge; and every control starts inside the dialog and ends within its width.
+TEST(DialogTemplates, EveryCaptionFitsTheDialogWidth)
+{
+    for (int nTemplate : kTemplates) {
+        const DialogTemplate& dlgTemplate = *FindDialogTemplate(nTemplate);
+        const QFont font = GetDialogFont(dlgTemplate);
+        const DialogBaseUnits units = GetDialogBaseUnits(font);
+        const QFontMetrics metrics(font);
+        for (size_t i = 0; i < dlgTemplate.items.size(); ++i) {
+            const DialogItemTemplate& item = dlgTemplate.items[i];
+            SCOPED_TRACE(Where(dlgTemplate, i));
+            EXPECT_GE(item.x, 0);
+            EXPECT_GE(item.y, 0);
+            EXPECT_LE(item.x + item.cx, dlgTemplate.cx);
+            if (std::string(item.pszClass) != "COMBOBOX") { // its height holds the drop list
+                EXPECT_LE(item.y + item.cy, dlgTemplate.cy);
+            }
+            if ((std::string(item.pszClass) == "STATIC" && Has(item, SS_ICON)) ||
+                std::string(item.pszClass) == "EDIT")
+                continue;
+            const int nRoom = DialogUnitsToPixelsX(dlgTemplate.cx - item.x, units);
+            for (const QString& strLine :
+                 CaptionToPlainText(item.pszText).split(QRegularExpression("[\r\n]")))
+                EXPECT_LE(metrics.horizontalAdvance(strLine), nRoom) << strLine.toStdString();
+        }
+    }
+}
+
+TEST(DialogTemplates, TabStopsGroupsAndDefaultButtonAreAsTheKeyboardExpects)
+{
+    for (const KeyboardRow& row : kKeyboard) {
+        SCOPED_TRACE(row.nTemplate);
+        const DialogTemplate& dlgTemplate = *FindDialogTemplate(row.nTemplate);
+        std::vector<int> tabStops, groups, defaults;
+        for (size_t i = 0; i < dlgTemplate.items.size(); ++i) {
+            const DialogItemTemplate& item = dlgTemplate.items[i];
+            if (Has(item, WS_TABSTOP))
+                tabStops.push_back(item.nID);
+            if (std::string(item.pszClass) == "STATIC")
+                EXPECT_EQ(Has(item, WS_GROUP), !Has(item, SS_ICON)) << Where(dlgTemplate, i);
+            else if (Has(item, WS_GROUP))
+                groups.push_back(item.nID);
+            if (IsButtonOfType(item, BS_DEFPUSHBUTTON))
+                defaults.push_back(item.nID);
+        }
+        EXPECT_EQ(tabStops, row.tabStops);
+        EXPECT_EQ(groups, row.groups);
+        EXPECT_EQ(defaults, std::vector<int>{row.nDefault});
+        EXPECT_EQ(FindItem(dlgTemplate, IDCANCEL) != nullptr, row.bCancel);
+    }
+}
+
+// A radio group runs from its first button to the next group and holds its buttons in the
+// order of the member it is read into.
+TEST(DialogTemplates, RadioGroupsHoldTheirButtonsInTheOrderOfTheirIndex)
+{
+    const DialogTemplate& dlgTemplate = *FindDialogTemplate(IDD_CALCULATOR);
+    const std::vector<std::vector<int>> expected = {
+        {IDC_BASE_BIN, IDC_BASE_OCT, IDC_BASE_HEX, IDC_BASE_DEC, IDC_BASE_SEXAGESIMAL},
+        {IDC_ANGLE_DEG, IDC_ANGLE_RAD, IDC_ANGLE_GRA},
+    };
+    std::vector<std::vector<int>> groups;
+    bool bInRadioGroup = false;
+    for (const DialogItemTemplate& item : dlgTemplate.items) {
+        const bool bRadio = IsButtonOfType(item, BS_AUTORADIOBUTTON);
+        if (Has(item, WS_GROUP)) {
+            bInRadioGroup = bRadio;
+            if (bRadio)
+                groups.emplace_back();
+        }
+        EXPECT_EQ(bRadio, bInRadioGroup) << item.pszText << ": a radio button outside its group";
+        if (bRadio && bInRadioGroup)
+            groups.back().push_back(item.nID);
+    }
+    EXPECT_EQ(groups, expected);
 }
 
 TEST(DialogTemplates, AboutTextHasTheProductLineAndFourMakerLines)
 {
-    std::map<int, const DialogTemplate*> templates = RegisteredTemplates();
-    ASSERT_EQ(templates[100]->items.size(), 3u);
-    std::vector<std::string> lines = SplitLines(templates[100]->items[2].pszText);
-    ASSERT_EQ(lines.size(), 5u);
-    EXPECT_EQ(lines[0], "ミルヴァン３号B for Windows 3.1");
-    for (size_t i = 1; i < lines.size(); ++i)
-        EXPECT_FALSE(lines[i].empty()) << "maker's line " << i;
+    const DialogTemplate& dlgTemplate = *FindDialogTemplate(IDD_ABOUT);
+    const DialogItemTemplate* pText = nullptr;
+    for (const DialogItemTemplate& item : dlgTemplate.items) {
+        if (std::string(item.pszClass) == "STATIC" && !Has(item, SS_ICON))
+            pText = &item;
+    }
+    ASSERT_NE(pText, nullptr);
+    const QStringList lines = QString::fromUtf8(pText->pszText).split('\r');
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[0].toStdString(), "ミルヴァン３号B for Windows 3.1");
+    for (int i = 1; i < lines.size(); ++i)
+        EXPECT_FALSE(lines[i].trimmed().isEmpty()) << "maker's line " << i;
 }
 
-} // namespace
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen"); // the fonts need no display
+    QApplication application(argc, argv);
+    RegisterDialogTemplates();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

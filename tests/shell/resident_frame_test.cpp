@@ -12,6 +12,7 @@
 #include "platform/window_class.h"
 #include "tests/platform/frame_access.h"
 #include "tests/shell/shell_test_support.h"
+#include "tests/support/event_round_trip.h"
 
 using namespace shell_test;
 
@@ -254,7 +255,7 @@ private slots:
         CFrameWnd::SetTrayMode(CFrameWnd::TrayMode::NoTray);
         WriteSetting("Option", "Resident", resident.toUtf8().constData());
         QVERIFY(StartProgram());
-        QTest::qWait(50); // where a tray icon would have been made
+        QTRY_VERIFY(TrayLookedFor(Frame())); // where a tray icon would have been made
         QCOMPARE(Frame()->SendMessage(WM_QUERYOPEN), LRESULT(FALSE));
         QVERIFY(WidgetOf(Frame()->GetSafeHwnd())->windowHandle() == nullptr);
         QVERIFY(GetTrayIcon(Frame()) == nullptr);
@@ -322,7 +323,9 @@ private slots:
             bAllOff = EveryEntryDisabled() && !GetMenuWidget(Frame())->isEnabled();
             nAboutExit = RunProgram({"--about"}).nExitCode;
             nRestoreExit = RunProgram({}).nExitCode;
-            QTest::qWait(20); // a second dialog or a dropped command would come here
+            // A second dialog or the dropped Close would have come by now: both were posted
+            // before the replies.
+            QVERIFY(RoundTripThroughEventLoop());
             nModals = OtherDialogWindow() == pModal ? 1 : 0;
             QVERIFY(App().m_pMainWnd != nullptr);
         });
@@ -331,7 +334,7 @@ private slots:
         QCOMPARE(nAboutExit, 0);
         QCOMPARE(nRestoreExit, 255);
         QCOMPARE(nModals, 1);
-        QTest::qWait(20);
+        QVERIFY(RoundTripThroughEventLoop()); // nothing left over from the dialog's time
         QVERIFY(App().m_pMainWnd != nullptr);
         QVERIFY(CalculatorWindow() != nullptr);
         QVERIFY(!EveryEntryDisabled());
