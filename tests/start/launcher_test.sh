@@ -21,6 +21,23 @@ trap cleanup EXIT
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
+# Waits up to 10 s for a copy to open its request channel in the runtime folder $1.
+wait_for_channel() {
+  for _ in $(seq 100); do
+    [ -S "$1/MirvaneFrameClass.socket" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# Waits up to 10 s for the process $1 to end; false when it still runs.
+wait_for_end() {
+  for _ in $(seq 100); do
+    kill -0 "$1" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 mkdir -m 700 "$work/run" "$work/config"
 export XDG_RUNTIME_DIR=$work/run XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=offscreen
 
@@ -44,18 +61,11 @@ grep -qx 'mirvane: no copy of the calculator is running' "$work/err" || fail "--
 
 "$program" &
 first=$!
-for _ in $(seq 100); do
-  [ -S "$work/run/MirvaneFrameClass.socket" ] && break
-  sleep 0.1
-done
+wait_for_channel "$work/run"
 [ -S "$work/run/MirvaneFrameClass.socket" ] || fail "the first copy opened no request channel"
 no_qt refused 255
 no_qt quit 0 --quit
-for _ in $(seq 100); do
-  kill -0 "$first" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$first" 2>/dev/null && fail "the first copy did not end on --quit"
+wait_for_end "$first" || fail "the first copy did not end on --quit"
 wait "$first"
 code=$?
 first=
@@ -77,10 +87,7 @@ for fonts in latin machine; do
     "$program" 2>"$work/fonts.err" &
   fi
   first=$!
-  for _ in $(seq 100); do
-    [ -S "$work/run/MirvaneFrameClass.socket" ] && break
-    sleep 0.1
-  done
+  wait_for_channel "$work/run"
   "$program" --quit || fail "$fonts fonts: the program took no --quit"
   wait "$first"
   code=$?
@@ -164,10 +171,7 @@ printf '[Input History]\nHistory0=1+2\n' >"$fresh_config/MIRVANE.INI"
 ln -s "$fresh_config/MIRVANE.INI" "$work/case/config2/MIRVANE.INI"
 XDG_RUNTIME_DIR=$fresh XDG_CONFIG_HOME=$fresh_config "$program" &
 first=$!
-for _ in $(seq 100); do
-  [ -S "$fresh/MirvaneFrameClass.socket" ] && break
-  sleep 0.1
-done
+wait_for_channel "$fresh"
 XDG_RUNTIME_DIR=$work/case/run2 XDG_CONFIG_HOME=$work/case/config2 timeout 20 "$program" \
   >"$work/out" 2>"$work/err"
 code=$?
@@ -178,11 +182,7 @@ XDG_RUNTIME_DIR=$work/case/run2 XDG_CONFIG_HOME=$work/case/config2 timeout 20 "$
   >"$work/out" 2>"$work/err"
 code=$?
 [ "$code" -eq 0 ] || fail "--quit on the linked settings file ended with $code: $(cat "$work/err")"
-for _ in $(seq 100); do
-  kill -0 "$first" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$first" 2>/dev/null && fail "the first copy did not end on --quit from the linked side"
+wait_for_end "$first" || fail "the first copy did not end on --quit from the linked side"
 wait "$first"
 first=
 grep -q '^\[Variable\]' "$fresh_config/MIRVANE.INI" && grep -q '^History0=1+2' "$fresh_config/MIRVANE.INI" ||
