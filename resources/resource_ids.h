@@ -1,5 +1,6 @@
 #pragma once
-// Numbers of the program's dialog templates, controls, icon and cursor.
+// Numbers of the program's dialog templates, controls, icon and cursor, and the names and
+// commands that the program and another copy of it agree on.
 
 #include "platform/afx_types.h" // IDOK 1 and IDCANCEL 2, the standard buttons
 
@@ -13,6 +14,11 @@ constexpr int IDD_OPTION = 104;
 // icon and cursor
 constexpr int IDI_MIRVANE = 2;
 constexpr int IDCUR_POINTING_HAND = 200;
+
+// the resident frame: its window class, by which a second copy finds the running one, and
+// the About entry of its icon's menu, which a second copy may ask for
+constexpr char MIRVANE_CLASS_NAME[] = "MirvaneFrameClass";
+constexpr UINT IDM_ABOUT = 0x8000;
 
 // static controls that no code addresses
 constexpr int IDC_STATIC = -1;

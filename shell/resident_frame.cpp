@@ -25,9 +25,9 @@ const char kAboutText[] = "このミルヴァンについて...("
 
 CResidentFrame::CResidentFrame() : m_pDialog(nullptr)
 {
-    RegisterClass(CLASS_NAME, IDI_MIRVANE);
+    RegisterClass(MIRVANE_CLASS_NAME, IDI_MIRVANE);
     m_pDialog = new CCalculatorDialog;
-    Create(CLASS_NAME, AfxGetApp()->m_pszAppName);
+    Create(MIRVANE_CLASS_NAME, AfxGetApp()->m_pszAppName);
     EditSystemMenu();
     // Posted, not sent: the calculator's owner is the main window, which this frame becomes
     // only after the constructor has returned.
@@ -40,7 +40,7 @@ CResidentFrame::~CResidentFrame()
 {
     delete m_pDialog;
     m_pDialog = nullptr;
-    UnregisterClass(CLASS_NAME);
+    UnregisterClass(MIRVANE_CLASS_NAME);
 }
 
 void CResidentFrame::EditSystemMenu()

@@ -15,11 +15,6 @@ public:
 
     const MessageMap* GetMessageMap() const override;
 
-    // The icon menu's About entry.
-    enum { IDM_ABOUT = 0x8000 };
-    // The frame's window class, by which a second copy finds the running one.
-    static constexpr char CLASS_NAME[] = "MirvaneFrameClass";
-
 protected:
     BOOL OnQueryEndSession();
     BOOL OnQueryOpen();

@@ -20,7 +20,7 @@
 #include "platform/messages.h"
 #include "platform/request_channel.h"
 #include "platform/window_class.h"
-#include "shell/resident_frame.h"
+#include "resources/resource_ids.h"
 #include "start/start_options.h"
 
 namespace {
@@ -244,7 +244,7 @@ std::optional<int> CMirvaneLauncher::PreInitInstance(int argc, char** argv)
         std::printf("%s\n", CStartOptions::VersionLine().c_str());
         return GetStatus(DONE);
     case CStartOptions::ABOUT:
-        return AskRunningCopy(CResidentFrame::IDM_ABOUT);
+        return AskRunningCopy(IDM_ABOUT);
     case CStartOptions::QUIT:
         return AskRunningCopy(SC_CLOSE);
     default:
@@ -256,7 +256,7 @@ std::optional<int> CMirvaneLauncher::PreInitInstance(int argc, char** argv)
 int CMirvaneLauncher::Refused()
 {
     std::string strWhy;
-    switch (GetClassRefusal(CResidentFrame::CLASS_NAME, &strWhy)) {
+    switch (GetClassRefusal(MIRVANE_CLASS_NAME, &strWhy)) {
     case ClassRefusal::LockUnusable:
         return Fail(LOCK_UNUSABLE, strWhy);
     case ClassRefusal::GuardUnusable:
@@ -271,7 +271,7 @@ int CMirvaneLauncher::Refused()
 // answer. A copy that shares the settings file, reached through its guard, is named.
 std::optional<int> CMirvaneLauncher::StartOrRestore()
 {
-    const char* pszClass = CResidentFrame::CLASS_NAME;
+    const char* pszClass = MIRVANE_CLASS_NAME;
     if (LockWindowClass(pszClass)) {
         std::string strWhy;
         if (!CRequestChannel::CheckSocketPath(pszClass, strWhy))
@@ -296,15 +296,14 @@ std::optional<int> CMirvaneLauncher::StartOrRestore()
 
 int CMirvaneLauncher::AskRunningCopy(UINT nCommand)
 {
-    if (!FindWindow(CResidentFrame::CLASS_NAME, nullptr)) {
+    if (!FindWindow(MIRVANE_CLASS_NAME, nullptr)) {
         std::fprintf(stderr, "%s\n", ProgramMessage::kNotRunning);
         return GetStatus(NOT_TAKEN);
     }
-    ClassRefusal refusal = GetClassRefusal(CResidentFrame::CLASS_NAME);
+    ClassRefusal refusal = GetClassRefusal(MIRVANE_CLASS_NAME);
     if (refusal != ClassRefusal::Running && refusal != ClassRefusal::SharedFile)
         return Refused();
-    switch (CRequestChannel::Send(CResidentFrame::CLASS_NAME,
-                                  CRequestChannel::FromEnvironment(nCommand))) {
+    switch (CRequestChannel::Send(MIRVANE_CLASS_NAME, CRequestChannel::FromEnvironment(nCommand))) {
     case CRequestChannel::Reply::Taken:
         return GetStatus(DONE);
     case CRequestChannel::Reply::Ignored:

@@ -216,15 +216,14 @@ private slots:
         CMenu* pMenu = Frame()->GetSystemMenu(FALSE);
         QCOMPARE(pMenu->GetMenuItemID(0), SC_RESTORE);
         QCOMPARE(pMenu->GetMenuString(SC_RESTORE, MF_BYCOMMAND), CString(kRestoreCaption));
-        QCOMPARE(pMenu->GetMenuItemID(1), UINT(CResidentFrame::IDM_ABOUT));
-        QCOMPARE(pMenu->GetMenuString(CResidentFrame::IDM_ABOUT, MF_BYCOMMAND),
-                 CString(kAboutCaption));
+        QCOMPARE(pMenu->GetMenuItemID(1), IDM_ABOUT);
+        QCOMPARE(pMenu->GetMenuString(IDM_ABOUT, MF_BYCOMMAND), CString(kAboutCaption));
         QCOMPARE(pMenu->GetMenuItemID(2), UINT(0)); // separator
         for (UINT nID : {SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE})
             QCOMPARE(pMenu->GetMenuString(nID, MF_BYCOMMAND), CString());
         QVERIFY(!pMenu->GetMenuString(SC_CLOSE, MF_BYCOMMAND).empty());
         QVERIFY(MenuAction(SC_RESTORE) != nullptr);
-        QVERIFY(MenuAction(CResidentFrame::IDM_ABOUT) != nullptr);
+        QVERIFY(MenuAction(IDM_ABOUT) != nullptr);
         QVERIFY(MenuAction(SC_CLOSE) != nullptr);
     }
 
@@ -301,7 +300,7 @@ private slots:
     {
         // Posted, the Close is delivered once the dialog runs.
         if (button == 0) {
-            MenuAction(CResidentFrame::IDM_ABOUT)->trigger();
+            MenuAction(IDM_ABOUT)->trigger();
             MenuAction(SC_CLOSE)->trigger();
             QCoreApplication::processEvents();
         } else {
@@ -379,7 +378,7 @@ private slots:
             pParent = WndOfWidget(pModal)->GetParent();
             QTest::keyClick(pModal, Qt::Key_Return);
         });
-        Choose(CResidentFrame::IDM_ABOUT);
+        Choose(IDM_ABOUT);
         QCOMPARE(strTitle, QString("このミルヴァンについて"));
         QVERIFY(bMenuDisabled);
         QCOMPARE(pParent, open ? static_cast<CWnd*>(Calculator()) : static_cast<CWnd*>(Frame()));

@@ -13,6 +13,9 @@ FLOORS = ["evaluator", "presentation", "settings", "platform", "platform/qt", "r
           "dialogs", "shell", "start", "cli"]
 BEHIND_THE_FACE = "platform/qt"
 WINDOW_LIBRARY_ENTRY = "shell/gui_main.cpp"
+# The start runs before the window library is loaded and ends without it when a copy runs:
+# it includes nothing of the floors that only the library carries.
+APART = {"start": ("dialogs", "shell")}
 # Made by the build from resources/version.h.in.
 GENERATED = {"resources/version.h"}
 
@@ -56,6 +59,9 @@ def upward_includes(root, files):
                 faults.append(f"{name} -> {target}: not a file of any floor")
             elif FLOORS.index(floor) > rank:
                 faults.append(f"{name} ({floor_of(name)}/) -> {target} ({floor}/): runs up")
+            elif floor in APART.get(floor_of(name), ()):
+                faults.append(f"{name} ({floor_of(name)}/) -> {target} ({floor}/): "
+                              "the start stands apart from it")
             elif (floor == BEHIND_THE_FACE and floor_of(name) != BEHIND_THE_FACE
                   and name != WINDOW_LIBRARY_ENTRY):
                 faults.append(f"{name} -> {target}: {BEHIND_THE_FACE}/ is behind the face")
