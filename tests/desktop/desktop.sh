@@ -61,14 +61,6 @@ wait_until() {
   done
 }
 
-# Holds for the whole of a few seconds, or fails as soon as the condition breaks.
-holds_for() {
-  local deadline=$((SECONDS + $2))
-  while [ "$SECONDS" -lt "$deadline" ]; do
-    eval "$1" || return 1
-    sleep 0.2
-  done
-}
 
 private_folders() {
   export HOME="$work/home"
@@ -206,6 +198,29 @@ run_copy() {
 }
 
 running() { kill -0 "$app_pid" 2>/dev/null; }
+
+# The proof that the program has had its chance, for a check that something did not happen:
+# - on a session bus with a tray, a ping of the program's connections is answered once what
+#   the bus sent it before (a click, an activation, a tray that came or went) has been read
+#   and handed to its event loop;
+# - a request the program does not take is answered from its loop after what was posted there
+#   before; twice, so that what those posted has run as well;
+# - under X11 the window manager takes requests in the order the X server passes them on, and
+#   a window the program showed was mapped with a round trip (Qt's show ends with one): once
+#   the window manager has answered a request of ours, it has framed or dropped the program's
+#   windows.
+# False when the program ended or did not answer.
+settled() {
+  if has_sni; then
+    "$sni_host" ping "$app_pid" >/dev/null 2>&1
+    [ $? -ne 1 ] || return 1 # 3: not on the bus, where nothing of a tray can reach it
+  fi
+  local turn
+  for turn in 1 2; do
+    wait_until '! running || "$probe" ask' && running || return 1
+  done
+  is_wayland || "$probe" wm-sync || fail "the window manager did not answer"
+}
 
 # The exit status of the copy that stays, waited for at most one step.
 exit_status() {

@@ -57,8 +57,9 @@ open_by_second_start() {
   wait_for_calculator "a second start did not open the calculator"
 }
 
+# Once the program has had its chance to make another (see settled).
 expect_one_calculator() {
-  holds_for '[ "$(calculator_count)" -eq 1 ] && running' "${1:-1}" ||
+  settled && [ "$(calculator_count)" -eq 1 ] ||
     fail "$(calculator_count) calculator windows ($(toplevels | tr '\t\n' ' ;')), or the program ended"
 }
 
@@ -141,7 +142,7 @@ check_plain_opens() {
     launch
     wait_for_calculator
     shot "plain${extra:+-topmost}"
-    expect_one_calculator 2
+    expect_one_calculator
     [ "$(toplevel_count)" -eq 1 ] || fail "windows besides the calculator: $(toplevels | tr '\t\n' ' ;')"
     if is_wayland; then
       [ "$(toplevels_made)" -eq 1 ] || fail "$(toplevels_made) toplevels were made for one calculator"
@@ -151,23 +152,23 @@ check_plain_opens() {
   done
 }
 
+# The icon, where a tray is, comes once the start is done; then nothing else shows.
 check_resident_hidden() {
   start_resident
-  holds_for 'running && shows_nothing' 3 ||
-    fail "a resident start showed: $(toplevels | tr '\t\n' ' ;')"
+  if has_sni || [ "$desktop" = x11-tray ]; then
+    wait_for_tray_icon
+  fi
+  settled && shows_nothing || fail "a resident start showed: $(toplevels | tr '\t\n' ' ;')"
   shot resident
   if is_wayland; then
     [ "$(toplevels_made)" -eq 0 ] || fail "a resident start made $(toplevels_made) toplevels"
   fi
-  if has_sni; then
-    wait_for_tray_icon
-  elif [ "$desktop" = x11-tray ]; then
-    wait_until tray_has_icon || fail "no icon in the tray"
-  fi
 }
 
+# Measured over five seconds once the start has run its course: what a busy loop or a timer
+# that fires too often would use.
 expect_idle() {
-  sleep 1
+  settled || fail "the program did not answer"
   local lines_before used lines
   lines_before=$(wc -l <"$app_log")
   used=$(cpu_ms_over 5)
@@ -192,7 +193,7 @@ check_second_start_plain() {
   start_plain
   run_copy
   [ "$copy_status" -eq 255 ] || fail "the second start ended with $copy_status, not 255"
-  expect_one_calculator 2
+  expect_one_calculator
   [ "$(toplevel_count)" -eq 1 ] || fail "windows besides the calculator: $(toplevels | tr '\t\n' ' ;')"
   # Wayland lets no client raise itself without a token: a calculator not in front may be
   # shown anew, once.
@@ -205,10 +206,10 @@ check_second_start_resident() {
   start_resident
   open_by_second_start
   shot opened
-  expect_one_calculator 1
+  expect_one_calculator
   run_copy
   [ "$copy_status" -eq 255 ] || fail "a third start ended with $copy_status, not 255"
-  expect_one_calculator 1
+  expect_one_calculator
 }
 
 # --quit ends a plain copy and a resident one; without a copy, --quit and --about say so once.
@@ -235,8 +236,9 @@ check_about_request() {
   wait_until '[ "$(count_titled "$about_title")" -eq 1 ]' || fail "--about showed no About"
   shot about
   run_copy --about
-  holds_for '[ "$(count_titled "$about_title")" -eq 1 ] && running' 2 ||
-    fail "a second --about: $(count_titled "$about_title") About windows"
+  [ "$copy_status" -eq 0 ] || fail "--about with About open ended with $copy_status, not 0"
+  settled && [ "$(count_titled "$about_title")" -eq 1 ] ||
+    fail "a second --about: $(count_titled "$about_title") About windows, or the program ended"
 }
 
 # A request from outside while a dialog is open is not dropped: --about brings the dialog up
@@ -248,8 +250,8 @@ check_quit_through_dialog() {
   wait_until '[ "$(count_titled "$about_title")" -eq 1 ]' || fail "--about showed no About"
   run_copy --about
   [ "$copy_status" -eq 0 ] || fail "--about with About open ended with $copy_status, not 0"
-  holds_for '[ "$(count_titled "$about_title")" -eq 1 ] && running' 1 ||
-    fail "a second --about: $(count_titled "$about_title") About windows"
+  settled && [ "$(count_titled "$about_title")" -eq 1 ] ||
+    fail "a second --about: $(count_titled "$about_title") About windows, or the program ended"
   shot quit-through-dialog
   quit_and_check_saved
 }
@@ -474,17 +476,18 @@ check_tray_follows() {
   start_resident
   wait_for_tray_icon
   stop_tray
-  sleep 1
-  running || fail "the program ended with the tray"
+  settled || fail "the program ended with the tray"
   open_by_second_start
-  expect_one_calculator 1
+  expect_one_calculator
   start_again_tray
   wait_for_tray_icon "no icon in the tray that came back"
+  # The program heard of the new tray after the old one's end, on the same connection.
+  running || fail "the program ended with the tray"
   if ! is_wayland; then
     close_calculator
     reopen
   fi
-  expect_one_calculator 1
+  expect_one_calculator
 }
 
 # A program started before the tray (a panel that starts late): an XEmbed tray gets the icon
@@ -494,16 +497,16 @@ check_tray_follows() {
 check_tray_arrives() {
   stop_tray
   start_resident
-  holds_for 'running && shows_nothing' 1 || fail "without a tray a resident start showed a window"
+  settled && shows_nothing || fail "without a tray a resident start showed a window, or ended"
   start_again_tray
   if has_sni; then
-    holds_for 'running && shows_nothing' 2 || fail "a tray that came made the program show or end"
+    settled && shows_nothing || fail "a tray that came made the program show or end"
     open_by_second_start
   else
     wait_for_tray_icon "no icon once the tray came"
     reopen
   fi
-  expect_one_calculator 1
+  expect_one_calculator
 }
 
 start_again_tray() {
@@ -576,7 +579,7 @@ check_position_kept() {
   reopen
   timeout "$step_timeout" xdotool windowmove --sync "$(calculator)" 200 150 >/dev/null 2>&1
   wait_until "[ \"\$(client_position \"\$(calculator)\")\" != '' ]"
-  sleep 0.5
+  settled || fail "the program ended with the move" # the window manager is done with it
   local moved
   moved=$(client_position "$(calculator)")
   use_tray_menu
@@ -601,7 +604,7 @@ check_topmost_keeps_position() {
   local calc at
   calc=$(calculator)
   timeout "$step_timeout" xdotool windowmove --sync "$calc" 300 200 >/dev/null 2>&1
-  sleep 0.5
+  settled || fail "the program ended with the move" # the window manager is done with it
   at=$(client_position "$calc")
   toggle_topmost
   wait_until 'has_atom "$(calculator)" _NET_WM_STATE _NET_WM_STATE_ABOVE' ||
@@ -673,13 +676,13 @@ check_tray_click() {
   wait_until "iconic '$calc'" || fail "the window manager did not minimise the calculator"
   click_tray 1
   wait_until "! iconic '\$(calculator)'" || fail "a click on the tray icon left the calculator minimised"
-  expect_one_calculator 1
+  expect_one_calculator
   calc=$(calculator)
   timeout "$step_timeout" xdotool windowminimize --sync "$calc" >/dev/null 2>&1
   wait_until "iconic '$calc'" || fail "the window manager did not minimise the calculator"
   choose_in_tray_menu r
   wait_until "! iconic '\$(calculator)'" || fail "ミルヴァンを使う left the calculator minimised"
-  expect_one_calculator 1
+  expect_one_calculator
 }
 
 # --- StatusNotifierItem checks -------------------------------------------------------------
@@ -718,13 +721,13 @@ check_sni_menu() {
   wait_for_calculator "Activate did not open the calculator"
   if is_wayland; then # no keys there to close it with: the entry finds it open
     "$sni_host" click 'ミルヴァンを使う' || fail "the restore entry cannot be clicked"
-    expect_one_calculator 1
+    expect_one_calculator
     [ "$(toplevels_made)" -eq 1 ] || fail "the restore entry made the calculator anew"
   else
     close_calculator
     "$sni_host" click 'ミルヴァンを使う' || fail "the restore entry cannot be clicked"
     wait_for_calculator "the restore entry did not open the calculator"
-    expect_one_calculator 1
+    expect_one_calculator
     local calc how
     for how in activate 'click ミルヴァンを使う'; do
       calc=$(calculator)
@@ -733,7 +736,7 @@ check_sni_menu() {
       "$sni_host" $how
       wait_until "! iconic '\$(calculator)'" || fail "$how left the calculator minimised"
     done
-    expect_one_calculator 1
+    expect_one_calculator
   fi
   "$sni_host" click '閉じる' || fail "Close cannot be clicked"
   exit_status

@@ -5,13 +5,17 @@
 //   sni_host click TEXT     sends "clicked" to the menu entry whose label contains TEXT
 //   sni_host activate       calls Activate on the first item, as a left click does
 //   sni_host names          the first item's Id, Title and tooltip title; tab-separated
-// Exit status: 0 done, 1 a bus error, 2 usage, 3 no item registered, 4 no such entry.
+//   sni_host ping PID       pings every connection of process PID: once the answers came, what
+//                           the bus sent it before (a tray's coming or going) has been read
+// Exit status: 0 done, 1 a bus error, 2 usage, 3 no item registered (ping: the process has no
+// connection to the bus), 4 no such entry.
 
 #include <cstdio>
 
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -221,6 +225,25 @@ int Activate(const QDBusConnection& bus, const Item& item)
     return 0;
 }
 
+// Connections are answered in the order the bus sent them messages, and libdbus answers a ping
+// on the thread that reads them, which has by then handed on whatever came before.
+int Ping(const QDBusConnection& bus, uint nPid)
+{
+    QDBusConnectionInterface* pBus = bus.interface();
+    int nStatus = 3;
+    for (const QString& strName : pBus->registeredServiceNames().value()) {
+        if (!strName.startsWith(':') || pBus->servicePid(strName).value() != nPid)
+            continue;
+        const QDBusMessage reply = bus.call(
+            QDBusMessage::createMethodCall(strName, "/", "org.freedesktop.DBus.Peer", "Ping"),
+            QDBus::Block, kReplyWaitMs * 5);
+        if (reply.type() != QDBusMessage::ReplyMessage)
+            return Fail(1, reply.errorMessage());
+        nStatus = 0;
+    }
+    return nStatus == 0 ? 0 : Fail(3, "the process has no connection to the bus");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -240,11 +263,13 @@ int main(int argc, char** argv)
             QTextStream(stdout) << strItem << '\n';
         return 0;
     }
+    if (strCommand == "ping" && args.size() == 2)
+        return Ping(bus, args.at(1).toUInt());
     Item item;
     const bool bKnown = strCommand == "menu" || strCommand == "activate" || strCommand == "names" ||
                         (strCommand == "click" && args.size() == 2);
     if (!bKnown)
-        return Fail(2, "usage: sni_host serve|items|menu|click TEXT|activate|names");
+        return Fail(2, "usage: sni_host serve|items|menu|click TEXT|activate|names|ping PID");
     if (!FirstItem(bus, item))
         return Fail(3, "no item is registered");
     if (strCommand == "menu")
