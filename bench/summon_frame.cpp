@@ -14,7 +14,8 @@
 // settles on (no change for 250 ms, the caret's blink aside), and its time the first damage
 // after which the window shows that content. Prints, in milliseconds from fork:
 //   "<complete frame> <mapped> <first draw> <the started program's exit or -1> <draws>"
-// With $SUMMON_FRAME_SHOT set, the settled content is written there as a PPM image.
+// With $SUMMON_FRAME_SHOT set, the settled content is written there as a PPM image; with
+// $SUMMON_FRAME_GRABS naming a folder, every grab is written there as N.ppm.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -186,6 +187,17 @@ public:
                     m_dExit, m_frames.size());
         if (const char* pszShot = std::getenv("SUMMON_FRAME_SHOT"))
             WriteImage(pszShot, last);
+        if (const char* pszFolder = std::getenv("SUMMON_FRAME_GRABS")) {
+            for (size_t i = 0; i < m_frames.size(); ++i) {
+                size_t nDiffer = 0;
+                for (size_t j = 0; j < last.pixels.size() && j < m_frames[i].pixels.size(); ++j)
+                    nDiffer += m_frames[i].pixels[j] != last.pixels[j];
+                std::fprintf(stderr, "grab %zu at %.2f ms: %zu pixels differ from the last\n", i,
+                             m_frames[i].dTime, nDiffer);
+                WriteImage((std::string(pszFolder) + "/" + std::to_string(i) + ".ppm").c_str(),
+                           m_frames[i]);
+            }
+        }
     }
 
     // Esc as the user presses it; WM_DELETE_WINDOW when the window does not have the keys.
@@ -283,9 +295,8 @@ private:
 
     void OnDamage(const XRectangle& area)
     {
-        // Taken when read: the grab below may hold later events back, so a time can only be
-        // late, never early.
-        const double dTime = Now();
+        // Taken when read; a time can only be late, never early.
+        double dTime = Now();
         if (m_window == None || m_dMapped < 0 || !Viewable())
             return;
         if (area.x >= m_nX + m_nWidth || area.x + area.width <= m_nX ||
@@ -309,9 +320,28 @@ private:
             }
         }
         XDestroyImage(pImage);
+        // Damage that came in with the reply was done before the grab, and is in it: the
+        // content is then only known to stand at the reply.
+        if (DamageQueued())
+            dTime = Now();
         if (m_frames.empty() || !SameFrame(frame, m_frames.back(), m_nWidth))
             m_dLastChange = dTime;
         m_frames.push_back(std::move(frame));
+    }
+
+    static Bool IsDamage(Display*, XEvent* pEvent, XPointer pBase)
+    {
+        if (pEvent->type == *reinterpret_cast<int*>(pBase) + XDamageNotify)
+            *reinterpret_cast<int*>(pBase + sizeof(int)) = 1;
+        return False;
+    }
+
+    bool DamageQueued()
+    {
+        int aBaseAndFound[2] = {m_nDamageBase, 0};
+        XEvent event;
+        XCheckIfEvent(m_pDisplay, &event, IsDamage, reinterpret_cast<XPointer>(aBaseAndFound));
+        return aBaseAndFound[1] != 0;
     }
 
     void WriteImage(const char* pszPath, const Frame& frame)
