@@ -19,12 +19,15 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
 #include <X11/keysym.h>
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -224,6 +227,12 @@ public:
         return WaitForUnmap();
     }
 
+    void Release()
+    {
+        if (m_pImage != nullptr)
+            FreeImage();
+    }
+
     bool WaitForUnmap()
     {
         const double dUntil = Now() + 5000;
@@ -290,6 +299,8 @@ private:
         XTranslateCoordinates(m_pDisplay, m_window, m_root, 0, 0, &m_nX, &m_nY, &child);
         m_nWidth = attributes.width;
         m_nHeight = attributes.height;
+        m_pVisual = attributes.visual;
+        m_nDepth = attributes.depth;
         return true;
     }
 
@@ -302,8 +313,7 @@ private:
         if (area.x >= m_nX + m_nWidth || area.x + area.width <= m_nX ||
             area.y >= m_nY + m_nHeight || area.y + area.height <= m_nY)
             return;
-        XImage* pImage = XGetImage(m_pDisplay, m_window, 0, 0, static_cast<unsigned>(m_nWidth),
-                                   static_cast<unsigned>(m_nHeight), AllPlanes, ZPixmap);
+        XImage* pImage = Grab();
         if (pImage == nullptr)
             return;
         Frame frame{dTime, {}};
@@ -319,7 +329,6 @@ private:
                 frame.pixels.push_back(nPixel);
             }
         }
-        XDestroyImage(pImage);
         // Damage that came in with the reply was done before the grab, and is in it: the
         // content is then only known to stand at the reply.
         if (DamageQueued())
@@ -327,6 +336,40 @@ private:
         if (m_frames.empty() || !SameFrame(frame, m_frames.back(), m_nWidth))
             m_dLastChange = dTime;
         m_frames.push_back(std::move(frame));
+    }
+
+    // Through shared memory: the grab is quick, so that few later events wait behind it.
+    XImage* Grab()
+    {
+        if (m_pImage != nullptr && (m_pImage->width != m_nWidth || m_pImage->height != m_nHeight))
+            FreeImage();
+        if (m_pImage == nullptr) {
+            m_pImage = XShmCreateImage(m_pDisplay, m_pVisual, static_cast<unsigned>(m_nDepth),
+                                       ZPixmap, nullptr, &m_shm, static_cast<unsigned>(m_nWidth),
+                                       static_cast<unsigned>(m_nHeight));
+            if (m_pImage == nullptr)
+                return nullptr;
+            m_shm.shmid = shmget(IPC_PRIVATE,
+                                 static_cast<size_t>(m_pImage->bytes_per_line) *
+                                     static_cast<size_t>(m_nHeight),
+                                 IPC_CREAT | 0600);
+            m_shm.shmaddr = m_pImage->data = static_cast<char*>(shmat(m_shm.shmid, nullptr, 0));
+            m_shm.readOnly = False;
+            XShmAttach(m_pDisplay, &m_shm);
+            XSync(m_pDisplay, False);
+            shmctl(m_shm.shmid, IPC_RMID, nullptr); // goes with the last detach
+        }
+        if (!XShmGetImage(m_pDisplay, m_window, m_pImage, 0, 0, AllPlanes))
+            return nullptr;
+        return m_pImage;
+    }
+
+    void FreeImage()
+    {
+        XShmDetach(m_pDisplay, &m_shm);
+        XDestroyImage(m_pImage);
+        shmdt(m_shm.shmaddr);
+        m_pImage = nullptr;
     }
 
     static Bool IsDamage(Display*, XEvent* pEvent, XPointer pBase)
@@ -366,6 +409,10 @@ private:
     Window m_window = None;
     int m_nDamageBase = 0;
     int m_nX = 0, m_nY = 0, m_nWidth = 0, m_nHeight = 0;
+    Visual* m_pVisual = nullptr;
+    int m_nDepth = 0;
+    XImage* m_pImage = nullptr;
+    XShmSegmentInfo m_shm{};
     double m_dMapped = -1;
     double m_dExit = -1;
     double m_dLastChange = 0;
@@ -397,6 +444,7 @@ int Run(bool bSummon, const char* pszTitle, const char* pszClass, char** argv)
         kill(pid, SIGTERM);
         waitpid(pid, nullptr, 0);
     }
+    watch.Release();
     XCloseDisplay(pDisplay);
     if (!bClosed)
         std::fprintf(stderr, "summon_frame: the window did not close\n");
