@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QOpenGLContext>
 #include <QPainter>
 #include <QPalette>
 #include <QPushButton>
@@ -438,6 +439,28 @@ BOOL CDialog::CreateFromTemplate(CWnd* pOwner, bool bModal)
     return m_hWnd ? TRUE : FALSE;
 }
 
+namespace {
+
+// Draws a window's controls once into an image, with the characters typed into them.
+void DrawOnce(QWidget& window)
+{
+    QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
+    window.render(&image);
+    QPainter painter(&image);
+    painter.setFont(window.font());
+    painter.drawText(image.rect(), 0, QString::fromLatin1(kTypedCharacters));
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        // There the toolkit draws the window's frame and title itself.
+        painter.setFont(QGuiApplication::font());
+        painter.drawText(image.rect(), 0, window.windowTitle());
+        // And it sets up its OpenGL buffers (EGL and the driver) at the first show of any
+        // window, whatever the window draws with: asking what they can do sets them up now.
+        QOpenGLContext::supportsThreadedOpenGL();
+    }
+}
+
+} // namespace
+
 void CDialog::PrepareWhenIdle(int nIDTemplate)
 {
     QTimer::singleShot(0, [nIDTemplate]() {
@@ -448,13 +471,7 @@ void CDialog::PrepareWhenIdle(int nIDTemplate)
         DialogWidget* pWindow = CDialogBuilder::MakeWindow(scratch, *pTemplate, nullptr, false);
         // Its native window too, never shown: the desktop's window is made the same way.
         pWindow->winId();
-        QImage image(pWindow->size(), QImage::Format_ARGB32_Premultiplied);
-        pWindow->render(&image);
-        // What is typed and shown beside the captions: their glyphs came with the render.
-        QPainter painter(&image);
-        painter.setFont(pWindow->font());
-        painter.drawText(image.rect(), 0, QString::fromLatin1(kTypedCharacters));
-        painter.end();
+        DrawOnce(*pWindow);
         scratch.DestroyWindow();
     });
 }
