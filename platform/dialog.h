@@ -27,6 +27,12 @@ public:
     // style is visible. FALSE when the template is unknown.
     BOOL Create(int nIDTemplate, CWnd* pParentWnd = nullptr);
 
+    // Makes ready, once the program is idle, what a dialog on this template draws with and
+    // keeps between openings (its fonts and their glyphs, the style's caches), so that its
+    // first opening is as quick as the later ones: its controls are built away from the
+    // screen, drawn into an image and thrown away. No window is made, nothing is exchanged.
+    static void PrepareWhenIdle(int nIDTemplate);
+
     // Modal: makes the window over the parent given to the constructor (or the main window),
     // disables that window while it runs, and returns IDOK or IDCANCEL (the value given to
     // EndDialog), or -1 when the template is unknown. Over an always-on-top window the

@@ -34,6 +34,8 @@ CResidentFrame::CResidentFrame() : m_pDialog(nullptr)
     COptionDialog options;
     if (!options.m_bResident)
         PostMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
+    else
+        CDialog::PrepareWhenIdle(IDD_CALCULATOR);
 }
 
 CResidentFrame::~CResidentFrame()

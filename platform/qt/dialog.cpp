@@ -7,15 +7,19 @@
 #include <QComboBox>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QOpenGLContext>
+#include <QPainter>
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QWindow>
 
 #include <cstring>
@@ -51,6 +55,9 @@ namespace {
 
 std::vector<CDialog*> g_runningModals; // outermost first
 
+const char kTypedCharacters[] = " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                "[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
+
 } // namespace
 
 // Makes the Qt controls of a template inside a dialog's window.
@@ -61,6 +68,8 @@ public:
     {
     }
     void AddControl(const DialogItemTemplate& item);
+    static DialogWidget* MakeWindow(CDialog& dialog, const DialogTemplate& t, CWnd* pOwner,
+                                    bool bModal);
 
 private:
     QWidget* MakeButton(const DialogItemTemplate& item, std::unique_ptr<CWnd>& pWnd, bool& bRadio,
@@ -360,43 +369,50 @@ QPoint DialogCorner(const DialogTemplate& t, const DialogBaseUnits& units, const
 
 } // namespace
 
-BOOL CDialog::CreateFromTemplate(CWnd* pOwner, bool bModal)
+// The window of a template with its controls, not yet placed, initialised or shown.
+DialogWidget* CDialogBuilder::MakeWindow(CDialog& dialog, const DialogTemplate& t, CWnd* pOwner,
+                                         bool bModal)
 {
-    const DialogTemplate* pTemplate = FindDialogTemplate(m_nIDTemplate);
-    if (pTemplate == nullptr || m_hWnd)
-        return FALSE;
     InstallAccessibleFactory();
     auto* pWindow = new DialogWidget;
     QWidget* pOwnerWidget = pOwner != nullptr ? WidgetOf(pOwner->GetSafeHwnd()) : nullptr;
 
     Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint;
-    if (pTemplate->dwStyle & style::WS_CAPTION)
+    if (t.dwStyle & style::WS_CAPTION)
         flags |= Qt::WindowTitleHint;
     else
         flags |= Qt::FramelessWindowHint;
-    if (pTemplate->dwStyle & style::WS_SYSMENU)
+    if (t.dwStyle & style::WS_SYSMENU)
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (bModal && pOwnerWidget != nullptr &&
         pOwnerWidget->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
         flags |= Qt::WindowStaysOnTopHint; // else the dialog could open behind its owner
     pWindow->setWindowFlags(flags);
 
-    QFont font = GetDialogFont(*pTemplate);
+    QFont font = GetDialogFont(t);
     DialogBaseUnits units = GetDialogBaseUnits(font);
     pWindow->setFont(font);
     pWindow->SetBaseUnits(units);
-    pWindow->setWindowTitle(
-        CaptionToPlainText(pTemplate->pszCaption != nullptr ? pTemplate->pszCaption : ""));
-    QSize size(DialogUnitsToPixelsX(pTemplate->cx, units),
-               DialogUnitsToPixelsY(pTemplate->cy, units));
-    pWindow->setFixedSize(size);
+    pWindow->setWindowTitle(CaptionToPlainText(t.pszCaption != nullptr ? t.pszCaption : ""));
+    pWindow->setFixedSize(
+        QSize(DialogUnitsToPixelsX(t.cx, units), DialogUnitsToPixelsY(t.cy, units)));
 
-    ClearChildren();
-    AttachWindow(HandleOf(pWindow), pOwner);
-    CDialogBuilder builder(*this, *pWindow, units);
-    for (const DialogItemTemplate& item : pTemplate->items)
+    dialog.ClearChildren();
+    dialog.AttachWindow(HandleOf(pWindow), pOwner);
+    CDialogBuilder builder(dialog, *pWindow, units);
+    for (const DialogItemTemplate& item : t.items)
         builder.AddControl(item);
-    pWindow->move(DialogCorner(*pTemplate, units, size, pOwner));
+    return pWindow;
+}
+
+BOOL CDialog::CreateFromTemplate(CWnd* pOwner, bool bModal)
+{
+    const DialogTemplate* pTemplate = FindDialogTemplate(m_nIDTemplate);
+    if (pTemplate == nullptr || m_hWnd)
+        return FALSE;
+    DialogWidget* pWindow = CDialogBuilder::MakeWindow(*this, *pTemplate, pOwner, bModal);
+    QWidget* pOwnerWidget = pOwner != nullptr ? WidgetOf(pOwner->GetSafeHwnd()) : nullptr;
+    pWindow->move(DialogCorner(*pTemplate, pWindow->BaseUnits(), pWindow->size(), pOwner));
     if (pOwnerWidget != nullptr && pOwnerWidget->window()->windowHandle() != nullptr) {
         // Over its owner, as a modal child (_NET_WM_STATE_MODAL, xdg_toplevel.set_parent and,
         // where the compositor has it, xdg_dialog_v1.set_modal): where windows cannot be
@@ -421,6 +437,43 @@ BOOL CDialog::CreateFromTemplate(CWnd* pOwner, bool bModal)
         pWindow->activateWindow();
     }
     return m_hWnd ? TRUE : FALSE;
+}
+
+namespace {
+
+// Draws a window's controls once into an image, with the characters typed into them.
+void DrawOnce(QWidget& window)
+{
+    QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
+    window.render(&image);
+    QPainter painter(&image);
+    painter.setFont(window.font());
+    painter.drawText(image.rect(), 0, QString::fromLatin1(kTypedCharacters));
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        // There the toolkit draws the window's frame and title itself.
+        painter.setFont(QGuiApplication::font());
+        painter.drawText(image.rect(), 0, window.windowTitle());
+        // And it sets up its OpenGL buffers (EGL and the driver) at the first show of any
+        // window, whatever the window draws with: asking what they can do sets them up now.
+        QOpenGLContext::supportsThreadedOpenGL();
+    }
+}
+
+} // namespace
+
+void CDialog::PrepareWhenIdle(int nIDTemplate)
+{
+    QTimer::singleShot(0, [nIDTemplate]() {
+        const DialogTemplate* pTemplate = FindDialogTemplate(nIDTemplate);
+        if (pTemplate == nullptr)
+            return;
+        CDialog scratch(nIDTemplate);
+        DialogWidget* pWindow = CDialogBuilder::MakeWindow(scratch, *pTemplate, nullptr, false);
+        // Its native window too, never shown: the desktop's window is made the same way.
+        pWindow->winId();
+        DrawOnce(*pWindow);
+        scratch.DestroyWindow();
+    });
 }
 
 BOOL CDialog::Create(int nIDTemplate, CWnd* pParentWnd)

@@ -152,6 +152,32 @@ private slots:
         QVERIFY(Frame()->IsIconic());
     }
 
+    // What is made ready while the program is idle must hold nothing of the settings: the
+    // first summon shows the file as another program left it after the start.
+    void theFirstSummonShowsTheSettingsAsTheyAreThen()
+    {
+        auto writeFile = [](const char* pszHistory, const char* pszA, const char* pszTopMost) {
+            QFile file(QString::fromUtf8(App().m_pszProfileName));
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(QByteArray("[Option]\nResident=1\nTop Most Window=") + pszTopMost +
+                       "\n[Input History]\nHistory0=" + pszHistory + "\n[Variable]\nA=" + pszA +
+                       "\n");
+        };
+        writeFile("1+1", "2", "0");
+        QVERIFY(StartProgram());
+        QVERIFY(CalculatorWindow() == nullptr);
+        QVERIFY(RoundTripThroughEventLoop()); // the idle work after the start has run
+        writeFile("B*3", "7.5", "1");
+
+        QCOMPARE(RunProgram({}).nExitCode, 255);
+        QTRY_VERIFY(CalculatorWindow() != nullptr);
+        QCOMPARE(ExpressionEdit()->text(), QString("B*3"));
+        QCOMPARE(History(), QStringList{"B*3"});
+        QVERIFY(CalculatorWindow()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        Calculate("A");
+        QCOMPARE(ResultText(), QString("7.5"));
+    }
+
     void aboutAndQuitFromTheCommandLine()
     {
         WriteSetting("Option", "Resident", "1");
