@@ -208,9 +208,8 @@ std::string WhyNoWayland()
 std::thread ReadFontConfiguration()
 {
     void* pFontconfig = dlopen("libfontconfig.so.1", RTLD_LAZY | RTLD_GLOBAL);
-    auto pInit = pFontconfig != nullptr
-                     ? reinterpret_cast<int (*)()>(dlsym(pFontconfig, "FcInit"))
-                     : nullptr;
+    auto pInit = pFontconfig != nullptr ? reinterpret_cast<int (*)()>(dlsym(pFontconfig, "FcInit"))
+                                        : nullptr;
     if (pInit == nullptr)
         return std::thread();
     return std::thread(pInit);
