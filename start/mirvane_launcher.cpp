@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "platform/messages.h"
@@ -199,6 +200,19 @@ std::string WhyNoWayland()
     if (AnswersLocal(strPath))
         return std::string();
     return "the compositor of WAYLAND_DISPLAY=" + strName + " does not answer";
+}
+
+// The font configuration (its files parsed, the font caches mapped) is read while the window
+// library and the toolkit load, which it does not wait for; the toolkit finds it ready. Nothing
+// when the library is not there: the toolkit then reads it itself.
+std::thread ReadFontConfiguration()
+{
+    void* pFontconfig = dlopen("libfontconfig.so.1", RTLD_LAZY | RTLD_GLOBAL);
+    auto pInit = pFontconfig != nullptr ? reinterpret_cast<int (*)()>(dlsym(pFontconfig, "FcInit"))
+                                        : nullptr;
+    if (pInit == nullptr)
+        return std::thread();
+    return std::thread(pInit);
 }
 
 bool IsProgramOnPath(const char* pszName)
@@ -435,9 +449,12 @@ int CMirvaneLauncher::RunCalculator(int argc, char** argv)
     std::string strBus = GetSessionBusAddress();
     if (!strBus.empty())
         setenv("DBUS_SESSION_BUS_ADDRESS", strBus.c_str(), 0);
+    std::thread fontConfiguration = ReadFontConfiguration();
     // An absolute path: dlopen searches no folder for it. Bound and shared as if the program
     // had linked it: Qt's plugins then meet the libraries as they always did.
     void* pLibrary = dlopen(strPath.c_str(), RTLD_LAZY | RTLD_GLOBAL);
+    if (fontConfiguration.joinable())
+        fontConfiguration.join();
     if (pLibrary == nullptr)
         return Fail(LIBRARY_UNUSABLE, dlerror());
     using Entry = int (*)(int, char**);
