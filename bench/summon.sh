@@ -38,20 +38,7 @@ trap cleanup EXIT
 
 title="ミルヴァン３号"
 
-# 20 history lines, 26 variables, 5 functions, resident, the calculator closed at start.
-full_settings() {
-  printf '[Window Position]\nX Position=200\nY Position=150\n[Input History]\n'
-  for i in $(seq 0 19); do printf 'History%d=sin(%d)*fnb(%d,A)+B/%d\n' "$i" "$i" "$i" "$((i + 1))"; done
-  printf '[Variable]\n'
-  for c in A B C D E F G H I J K L M N O P Q R S T U V W X Y Z; do printf '%s=%s.25\n' "$c" "$RANDOM"; done
-  printf '[User Function]\n'
-  local i=1 n
-  for n in a b c d e; do
-    printf 'Name%d=fn%s\nExpr%d=@0*@0+@1*%d-sqrt(fabs(@2))+pow(@3,2)/(1+@4)\n' "$i" "$n" "$i" "$i"
-    i=$((i + 1))
-  done
-  printf '[Option]\nResident=1\nTop Most Window=0\nAuto Copy=0\n'
-}
+. "$here/full_settings.sh"
 
 wait_for() {
   local i
@@ -84,7 +71,7 @@ start_wayland() {
 
 # A resident copy with the full settings file, a second after its channel listens.
 start_resident() {
-  full_settings >"$XDG_CONFIG_HOME/MIRVANE.INI"
+  full_settings 1 >"$XDG_CONFIG_HOME/MIRVANE.INI"
   if [ "$desk" = wayland ]; then
     WAYLAND_DEBUG=client "$bin/mirvane" 2>"$tmp/resident.log" &
   else

@@ -10,11 +10,19 @@
 //     Starts the program, waits for that window as above and leaves the program running.
 //     Prints its process id.
 //
+//   window_start close TITLE CLASS SETTLE_MS program [args...]
+//     Starts the program, waits for that window as above and SETTLE_MS more (so that nothing
+//     of the start is left to run), gives the window the keyboard focus, sends Esc through
+//     XTest and times from the key until the program has exited. Prints "<milliseconds>
+//     <exit status>".
+//
 //   window_start exit program [args...]
 //     Time from fork until the program has exited. Prints "<milliseconds> <exit status>".
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <signal.h>
 #include <sys/select.h>
@@ -109,7 +117,7 @@ long ResidentKilobytes(pid_t pid)
 
 // Milliseconds until the window is mapped, or -1 when the program ends or 20 s pass first.
 double WaitForWindow(Display* pDisplay, pid_t pid, Clock::time_point start, const char* pszTitle,
-                     const char* pszClass)
+                     const char* pszClass, Window* pWindow = nullptr)
 {
     const int nFd = ConnectionNumber(pDisplay);
     for (;;) {
@@ -120,8 +128,11 @@ double WaitForWindow(Display* pDisplay, pid_t pid, Clock::time_point start, cons
                 continue;
             const Window window = event.xmap.window;
             if (WindowTitle(pDisplay, window) == pszTitle &&
-                WindowClass(pDisplay, window) == pszClass && IsDialog(pDisplay, window))
+                WindowClass(pDisplay, window) == pszClass && IsDialog(pDisplay, window)) {
+                if (pWindow != nullptr)
+                    *pWindow = window;
                 return MillisecondsSince(start);
+            }
         }
         if (waitpid(pid, nullptr, WNOHANG) == pid || MillisecondsSince(start) > 20000)
             return -1;
@@ -164,6 +175,43 @@ int TimeWindow(const char* pszTitle, const char* pszClass, bool bKeep, char** ar
     return 0;
 }
 
+int TimeClose(const char* pszTitle, const char* pszClass, int nSettleMilliseconds, char** argv)
+{
+    Display* pDisplay = XOpenDisplay(nullptr);
+    int nEvent, nError, nMajor, nMinor;
+    if (pDisplay == nullptr || !XTestQueryExtension(pDisplay, &nEvent, &nError, &nMajor, &nMinor)) {
+        std::fprintf(stderr, "window_start: no display with XTest\n");
+        return 2;
+    }
+    const KeyCode escape = XKeysymToKeycode(pDisplay, XK_Escape);
+    XSelectInput(pDisplay, DefaultRootWindow(pDisplay), SubstructureNotifyMask);
+    XSync(pDisplay, False);
+    const pid_t pid = Spawn(argv);
+    Window window = 0;
+    if (WaitForWindow(pDisplay, pid, Clock::now(), pszTitle, pszClass, &window) < 0) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        std::fprintf(stderr, "window_start: no dialog \"%s\" of class %s appeared\n", pszTitle,
+                     pszClass);
+        return 1;
+    }
+    usleep(static_cast<useconds_t>(nSettleMilliseconds) * 1000);
+    // No window manager gives the focus: both programs get it the same way, before the clock.
+    XSetInputFocus(pDisplay, window, RevertToPointerRoot, CurrentTime);
+    XSync(pDisplay, False);
+    usleep(50000);
+    const Clock::time_point start = Clock::now();
+    XTestFakeKeyEvent(pDisplay, escape, True, CurrentTime);
+    XTestFakeKeyEvent(pDisplay, escape, False, CurrentTime);
+    XFlush(pDisplay);
+    int nStatus = 0;
+    waitpid(pid, &nStatus, 0);
+    const double dMilliseconds = MillisecondsSince(start);
+    XCloseDisplay(pDisplay);
+    std::printf("%.2f %d\n", dMilliseconds, WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1);
+    return 0;
+}
+
 int TimeExit(char** argv)
 {
     const Clock::time_point start = Clock::now();
@@ -183,9 +231,12 @@ int main(int argc, char** argv)
         return TimeWindow(argv[2], argv[3], false, argv + 4);
     if (argc >= 5 && std::strcmp(argv[1], "wait") == 0)
         return TimeWindow(argv[2], argv[3], true, argv + 4);
+    if (argc >= 6 && std::strcmp(argv[1], "close") == 0)
+        return TimeClose(argv[2], argv[3], std::atoi(argv[4]), argv + 5);
     if (argc >= 3 && std::strcmp(argv[1], "exit") == 0)
         return TimeExit(argv + 2);
     std::fprintf(stderr, "usage: window_start map|wait TITLE CLASS program [args...]\n"
+                         "       window_start close TITLE CLASS SETTLE_MS program [args...]\n"
                          "       window_start exit program [args...]\n");
     return 2;
 }

@@ -11,10 +11,12 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "platform/messages.h"
@@ -200,7 +202,65 @@ std::string WhyNoWayland()
     return "the compositor of WAYLAND_DISPLAY=" + strName + " does not answer";
 }
 
+// The font configuration (its files parsed, the font caches mapped) is read while the window
+// library and the toolkit load, which it does not wait for; the toolkit finds it ready. Nothing
+// when the library is not there: the toolkit then reads it itself.
+std::thread ReadFontConfiguration()
+{
+    void* pFontconfig = dlopen("libfontconfig.so.1", RTLD_LAZY | RTLD_GLOBAL);
+    auto pInit = pFontconfig != nullptr ? reinterpret_cast<int (*)()>(dlsym(pFontconfig, "FcInit"))
+                                        : nullptr;
+    if (pInit == nullptr)
+        return std::thread();
+    return std::thread(pInit);
+}
+
+bool IsProgramOnPath(const char* pszName)
+{
+    const char* pszPath = std::getenv("PATH");
+    std::string strPath = pszPath != nullptr ? pszPath : "/bin:/usr/bin";
+    std::string::size_type nStart = 0;
+    while (nStart <= strPath.size()) {
+        std::string::size_type nEnd = strPath.find(':', nStart);
+        if (nEnd == std::string::npos)
+            nEnd = strPath.size();
+        std::string strFolder = nEnd > nStart ? strPath.substr(nStart, nEnd - nStart) : ".";
+        if (access((strFolder + "/" + pszName).c_str(), X_OK) == 0)
+            return true;
+        nStart = nEnd + 1;
+    }
+    return false;
+}
+
+// A D-Bus address value: every byte outside the ones the format leaves as they are, %XX.
+std::string EscapeBusAddressValue(const std::string& strValue)
+{
+    std::string strEscaped;
+    for (unsigned char ch : strValue) {
+        if (std::isalnum(ch) || std::strchr("-_/.\\*", ch) != nullptr) {
+            strEscaped += static_cast<char>(ch);
+        } else {
+            char szHex[4];
+            std::snprintf(szHex, sizeof szHex, "%%%02X", ch);
+            strEscaped += szHex;
+        }
+    }
+    return strEscaped;
+}
+
 } // namespace
+
+std::string CMirvaneLauncher::GetSessionBusAddress()
+{
+    const char* pszAddress = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const char* pszRuntime = std::getenv("XDG_RUNTIME_DIR");
+    if ((pszAddress != nullptr && *pszAddress != '\0') || pszRuntime == nullptr ||
+        *pszRuntime != '/')
+        return std::string();
+    if (access(DBUS_LAUNCH_PATH, X_OK) == 0 || IsProgramOnPath("dbus-launch"))
+        return std::string();
+    return "unix:path=" + EscapeBusAddressValue(std::string(pszRuntime) + "/bus");
+}
 
 int CMirvaneLauncher::GetStatus(Outcome outcome)
 {
@@ -385,9 +445,15 @@ int CMirvaneLauncher::RunCalculator(int argc, char** argv)
     strWhy = CheckDisplay();
     if (!strWhy.empty())
         return Fail(NO_DISPLAY, strWhy);
+    std::string strBus = GetSessionBusAddress();
+    if (!strBus.empty())
+        setenv("DBUS_SESSION_BUS_ADDRESS", strBus.c_str(), 0);
+    std::thread fontConfiguration = ReadFontConfiguration();
     // An absolute path: dlopen searches no folder for it. Bound and shared as if the program
     // had linked it: Qt's plugins then meet the libraries as they always did.
     void* pLibrary = dlopen(strPath.c_str(), RTLD_LAZY | RTLD_GLOBAL);
+    if (fontConfiguration.joinable())
+        fontConfiguration.join();
     if (pLibrary == nullptr)
         return Fail(LIBRARY_UNUSABLE, dlerror());
     using Entry = int (*)(int, char**);

@@ -45,8 +45,17 @@ public:
     // "" when a display can be opened, else why not (which were tried).
     static std::string CheckDisplay();
 
+    // The session bus to name for the toolkit, or "" to leave it as the environment says.
+    // Without an address the D-Bus library looks for the bus at $XDG_RUNTIME_DIR/bus, and
+    // failing that forks the whole process to run dbus-launch, which starts a bus for the
+    // display. Where no dbus-launch is installed that fork can find nothing: the address of
+    // the standard place says the same (no bus now, the one there should it start) without it.
+    static std::string GetSessionBusAddress();
+
     // The entry of the window library.
     static constexpr char ENTRY_NAME[] = "MirvaneRunCalculator";
+    // Where the D-Bus library runs dbus-launch from before it searches PATH.
+    static constexpr char DBUS_LAUNCH_PATH[] = "/usr/bin/dbus-launch";
 
 private:
     static std::optional<int> StartOrRestore();

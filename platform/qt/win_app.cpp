@@ -1,6 +1,7 @@
 #include "platform/win_app.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -95,6 +96,31 @@ void WarnWithoutJapaneseFont(const char* pszExeName)
     if (!QFontDatabase::families(QFontDatabase::Japanese).isEmpty())
         return;
     std::fprintf(stderr, "%s: %s\n", pszExeName, ProgramMessage::kNoJapaneseFont);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kFullTeardown = true; // the leak check runs at exit and needs every release
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kFullTeardown = true;
+#else
+constexpr bool kFullTeardown = false;
+#endif
+#else
+constexpr bool kFullTeardown = false;
+#endif
+
+// Once the main window is gone, everything that must outlive it has happened: the settings are
+// saved and synced, the channel's socket is removed, and the locks go with the process. What
+// Qt's teardown would still do (every object's, font's and plugin's release, the libraries'
+// static destructors) only gives memory back to a process that ends. Only the clipboard needs
+// it: Qt hands what the program copied to the desktop's clipboard manager then.
+void EndWithoutTeardown(int nExitCode)
+{
+    if (kFullTeardown || QGuiApplication::clipboard()->ownsClipboard())
+        return;
+    std::fflush(nullptr);
+    _exit(nExitCode);
 }
 
 void OnSignal(int nSignal)
@@ -321,5 +347,7 @@ int AfxWinMain(int argc, char** argv)
     WarnWithoutJapaneseFont(pApp->m_pszExeName);
     if (!pApp->InitInstance())
         return -1;
-    return pApp->Run();
+    int nExitCode = pApp->Run();
+    EndWithoutTeardown(nExitCode);
+    return nExitCode;
 }
