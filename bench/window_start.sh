@@ -61,6 +61,6 @@ f=$(col floor 1 | median); e=$(col empty 1 | median); u=$(col full 1 | median)
 fm=$(col floor 2 | median); em=$(col empty 2 | median); um=$(col full 2 | median)
 awk -v f="$f" -v e="$e" -v u="$u" -v fm="$fm" -v em="$em" -v um="$um" 'BEGIN {
   printf "window mapped (median of all): floor %.1f ms, calculator %.1f ms, with full settings %.1f ms\n", f, e, u
-  printf "ratio calculator / floor: %.3f; with full settings: %.3f (target <= 1.00)\n", e / f, u / f
+  printf "ratio calculator / floor: %.3f; with full settings: %.3f (target <= 0.95)\n", e / f, u / f
   printf "resident 1 s after the window (median): floor %.1f MB, calculator %.1f MB (%+.1f MB), with full settings %.1f MB (%+.1f MB) (target <= +1 MB)\n",
     fm / 1024, em / 1024, (em - fm) / 1024, um / 1024, (um - fm) / 1024 }'
