@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QRadioButton>
+#include <QTimer>
 #include <QWindow>
 
 #include "platform/qt/announcement_widget.h"
@@ -190,6 +191,33 @@ QAccessibleInterface* DialogFactory(const QString& /*strClass*/, QObject* pObjec
     return nullptr;
 }
 
+// The bridge to a screen reader comes up a few bus round trips after the start and tells only
+// what happens from then on: a window that took the focus before it would stay unspoken until
+// the next key. Its activation and its focus are told again once the bridge is there (the bridge
+// is made right after this is called, hence the posting).
+class LateBridgeObserver : public QAccessible::ActivationObserver {
+public:
+    void accessibilityActiveChanged(bool bActive) override
+    {
+        if (bActive)
+            QTimer::singleShot(0, qApp, &LateBridgeObserver::TellFocus);
+    }
+
+private:
+    static void TellFocus()
+    {
+        QWidget* pWindow = QApplication::activeWindow();
+        if (pWindow == nullptr || !QAccessible::isActive())
+            return;
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(pWindow, &activate);
+        if (QWidget* pFocus = QApplication::focusWidget()) {
+            QAccessibleEvent focus(pFocus, QAccessible::Focus);
+            QAccessible::updateAccessibility(&focus);
+        }
+    }
+};
+
 } // namespace
 
 void InstallAccessibleFactory()
@@ -199,4 +227,6 @@ void InstallAccessibleFactory()
         return;
     bInstalled = true;
     QAccessible::installFactory(DialogFactory);
+    static LateBridgeObserver observer;
+    QAccessible::installActivationObserver(&observer);
 }

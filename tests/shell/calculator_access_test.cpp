@@ -33,8 +33,25 @@ QStringList g_announced;
 // notification shown (Qt 6.4).
 QStringList g_news;
 
+// Where set, the objects a focus event was told for.
+QObjectList* g_pFocusTold = nullptr;
+
+// Counts the activations a window is told of.
+class ActivationCounter : public QObject {
+public:
+    int m_nCount = 0;
+
+    bool eventFilter(QObject* /*pWatched*/, QEvent* pEvent) override
+    {
+        m_nCount += pEvent->type() == QEvent::WindowActivate ? 1 : 0;
+        return false;
+    }
+};
+
 void RecordTextChange(QAccessibleEvent* pEvent)
 {
+    if (pEvent->type() == QAccessible::Focus && g_pFocusTold != nullptr)
+        g_pFocusTold->append(pEvent->object());
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     if (pEvent->type() == QAccessible::Announcement)
         g_news << static_cast<QAccessibleAnnouncementEvent*>(pEvent)->message();
@@ -256,6 +273,28 @@ private slots:
         QCOMPARE(g_announced.last(), QString("255"));
         Click(IDC_BASE_HEX); // another base is another text
         QCOMPARE(g_announced.last(), QString("FF"));
+    }
+
+    // A screen reader whose bridge comes up after the window took the focus still learns the
+    // window and the box that has the focus, without waiting for the user's next key.
+    void aLateScreenReaderIsToldTheWindowAndTheFocus()
+    {
+        QPlatformAccessibility* pAccessibility =
+            QGuiApplicationPrivate::platformIntegration()->accessibility();
+        pAccessibility->setActive(false);
+        QVERIFY(StartProgram());
+        CalculatorWindow()->activateWindow();
+        QTRY_VERIFY(QApplication::activeWindow() == CalculatorWindow() && FocusInExpressionBox());
+        QCoreApplication::processEvents();
+
+        ActivationCounter activations;
+        CalculatorWindow()->installEventFilter(&activations);
+        QObjectList told;
+        g_pFocusTold = &told;
+        pAccessibility->setActive(true);
+        QTRY_VERIFY(activations.m_nCount == 1 && !told.isEmpty());
+        g_pFocusTold = nullptr;
+        QVERIFY(told.last() == ExpressionBox() || told.last() == ExpressionEdit());
     }
 
     // Told once each, the same text again too, while the focus stays in the expression box.
