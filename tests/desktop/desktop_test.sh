@@ -554,7 +554,7 @@ use_tray_menu() {
 reopen() {
   case "$desktop" in
   x11-tray) click_tray 1 ;;
-  *sni) "$sni_host" activate ;;
+  *sni) wait_for_tray_icon && "$sni_host" activate ;;
   *) run_copy ;;
   esac
   wait_for_calculator "the calculator did not reopen"

@@ -84,6 +84,17 @@ type_and_enter() {
   timeout "$step_timeout" xdotool key Return || fail "pressing Enter"
 }
 
+clipboard() { timeout 2 xclip -o -selection clipboard 2>/dev/null; }
+
+# Calculates and copies the result with Alt+C: once the clipboard holds it, the program has
+# handled the keys (a signal sent sooner could overtake them).
+calculate_and_copy() {
+  type_and_enter "$1"
+  timeout "$step_timeout" xdotool key alt+c || fail "pressing Alt+C"
+  local want=$2
+  wait_until '[ "$(clipboard)" = "$want" ]' || fail "clipboard holds '$(clipboard)', not $want"
+}
+
 # The exit status of the program started last, waited for at most one step.
 exit_status() {
   local deadline=$((SECONDS + step_timeout))
@@ -99,10 +110,7 @@ setting() { grep -a -m1 "^$1=" "$settings" | cut -d= -f2-; }
 # 1. First start without a settings file: calculate, copy, close with Esc.
 [ -e "$settings" ] && fail "a settings file before the first start"
 start_program
-type_and_enter '1+2*3'
-timeout "$step_timeout" xdotool key alt+c || fail "pressing Alt+C"
-wait_until '[ "$(timeout 2 xclip -o -selection clipboard 2>/dev/null)" = 7 ]' ||
-  fail "clipboard holds '$(timeout 2 xclip -o -selection clipboard 2>/dev/null)', not 7"
+calculate_and_copy '1+2*3' 7
 timeout "$step_timeout" xdotool key Escape || fail "pressing Esc"
 exit_status
 status=$?
@@ -123,7 +131,7 @@ kill -0 "$app_pid" 2>/dev/null || fail "the first copy did not survive the secon
 
 # 3. SIGTERM while the window is open: the settings are saved and the exit status is 0.
 timeout "$step_timeout" xdotool windowfocus --sync "$calc" || fail "refocusing the calculator"
-type_and_enter 'B=5'
+calculate_and_copy 'B=5' 5
 kill -TERM "$app_pid"
 exit_status
 status=$?
@@ -134,7 +142,7 @@ status=$?
 
 # 4. SIGINT, as Ctrl+C in the starting terminal sends it: saved like SIGTERM.
 start_program
-type_and_enter 'C=9'
+calculate_and_copy 'C=9' 9
 kill -INT "$app_pid"
 exit_status
 status=$?
