@@ -43,12 +43,19 @@ printf '#!/bin/sh\nprintf "%%s\\n" "${DBUS_SESSION_BUS_ADDRESS-unset}" >"%s/seen
 printf '#!/bin/sh\ntouch "%s/launched"\nexit 1\n' "$work" >"$work/launch/dbus-launch"
 chmod +x "$work/viewer/xdg-open" "$work/launch/dbus-launch"
 
+window_names() {
+  local w
+  for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+    printf '[%s] ' "$(xdotool getwindowname "$w" 2>/dev/null)"
+  done
+}
+
 # usage: run_case NAME PATH EXPECTED_ADDRESS
 run_case() {
   local name=$1 path=$2 expected=$3
   rm -rf "$work/run" "$work/config" "$work/seen" "$work/launched"
   mkdir -m 700 "$work/run" "$work/config"
-  XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config" PATH="$path" "$program" &
+  XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config" PATH="$path" "$program" >"$work/$name.log" 2>&1 &
   copy=$!
   local window=
   wait_until 'window=$(xdotool search --name "ミルヴァン３号" 2>/dev/null | tail -n1); [ -n "$window" ]' ||
@@ -56,7 +63,7 @@ run_case() {
   # The help button's access key; no window manager gives the focus.
   xdotool windowfocus "$window" 2>/dev/null
   wait_until 'xdotool key --window "$window" alt+h; [ -s "$work/seen" ] || { sleep 0.4; [ -s "$work/seen" ]; }' ||
-    fail "$name: the help viewer was not started"
+    fail "$name: the help viewer was not started; windows: $(window_names); the program said: $(cat "$work/$name.log")"
   [ "$(cat "$work/seen" 2>/dev/null)" = "$expected" ] ||
     fail "$name: the viewer was given '$(cat "$work/seen" 2>/dev/null)', not '$expected'"
   XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config" "$program" --quit ||
