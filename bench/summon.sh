@@ -13,6 +13,10 @@
 #
 # The resident copy is started afresh every SUMMONS_PER_RESIDENT_START summons, a second
 # after it listens, so that the first summon after a start is part of the figures.
+#
+# On X11 each round also times the limit of the desktop: summon_limit, a resident Qt dialog
+# made once and only shown at each request (the calculator makes its window at each opening),
+# summoned by summon_limit_ask, a second start that loads no Qt.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-build}
@@ -20,7 +24,7 @@ summons=${2:-30}
 per_start=${3:-5}
 desk=${4:-x11}
 bin="$build/bin"
-for f in mirvane floor summon_frame; do
+for f in mirvane floor summon_frame summon_limit summon_limit_ask; do
   [ -x "$bin/$f" ] || { echo "missing $bin/$f (configure with -DMIRVANE_BENCH=ON)" >&2; exit 2; }
 done
 . "$here/bench_display.sh"
@@ -124,6 +128,7 @@ time_x11() {
   case $kind in
     summon | first) out=$("$bin/summon_frame" summon "$title" mirvane "$bin/mirvane") ;;
     floor) out=$("$bin/summon_frame" start "$title" floor "$bin/floor") ;;
+    limit) out=$("$bin/summon_frame" summon "$title" summon_limit "$bin/summon_limit_ask" "$tmp/limit.socket") ;;
   esac
   echo "$out" >>"$tmp/$kind"
 }
@@ -154,12 +159,17 @@ if [ "$desk" = wayland ]; then
   per_start=1
 else
   start_x11
+  "$bin/summon_limit" "$tmp/limit.socket" 2>"$tmp/limit.log" &
+  others+=("$!")
+  wait_for "[ -S '$tmp/limit.socket' ]" || { echo "summon_limit did not listen" >&2; exit 2; }
 fi
 
 # A warm-up of each, so that both find the libraries and fonts in the page cache.
 start_resident
 "time_$desk" floor
 "time_$desk" summon
+[ "$desk" = wayland ] || time_x11 limit
+: >"$tmp/limit"
 : >"$tmp/floor"
 : >"$tmp/summon"
 : >"$tmp/first"
@@ -170,9 +180,10 @@ for round in $(seq "$summons"); do
     start_resident
     kind=first
   fi
-  # The order turns each time, so that neither always runs first.
+  # The order turns each time, so that none always runs first.
   if ((round % 2)); then "time_$desk" "$kind"; "time_$desk" floor
   else "time_$desk" floor; "time_$desk" "$kind"; fi
+  [ "$desk" = wayland ] || time_x11 limit
   [ "$desk" = wayland ] || kill -0 "$resident" 2>/dev/null ||
     { echo "the resident copy has gone" >&2; exit 1; }
 done
@@ -188,6 +199,8 @@ echo "summon to the first complete frame, all: $(cat "$tmp/summon" "$tmp/first" 
 echo "  the first after a resident start: $(stats <"$tmp/first")"
 echo "  $(tr '\n' ' ' <<<"$(cut -d' ' -f1 "$tmp/first")")"
 echo "floor's fresh start to its first complete frame: $(stats <"$tmp/floor")"
+[ "$desk" = wayland ] ||
+  echo "the limit, a dialog made once and only shown: $(stats <"$tmp/limit")"
 s=$(cat "$tmp/summon" "$tmp/first" | cut -d' ' -f1 | median)
 f=$(cut -d' ' -f1 "$tmp/floor" | median)
 awk -v s="$s" -v f="$f" 'BEGIN { printf "ratio summon / floor (medians): %.3f; target: p95 <= 16.7 ms\n", s / f }'
