@@ -48,8 +48,8 @@ void AddControls(QDialog& dialog, QComboBox* pCombo)
         pGrid->addWidget(new QRadioButton(QString::fromUtf8(units[i])), 2, i);
     pCombo->setEditable(true);
     pGrid->addWidget(pCombo, 3, 0, 1, 5);
-    const char* keys[] = {"計算", "コピー", "変数", "関数", "設定",
-                          "ヘルプ", "閉じる", "情報", "AC", "C"};
+    const char* keys[] = {"計算",   "コピー", "変数", "関数", "設定",
+                          "ヘルプ", "閉じる", "情報", "AC",   "C"};
     for (int i = 0; i < 10; ++i)
         pGrid->addWidget(new QPushButton(QString::fromUtf8(keys[i])), 4 + i / 5, i % 5);
 }
