@@ -27,6 +27,14 @@ start_display() {
   chmod 700 "$XDG_RUNTIME_DIR"
 }
 
+# Ends the benchmark unless each named program is built in $bin.
+need_programs() {
+  local f
+  for f in "$@"; do
+    [ -x "$bin/$f" ] || { echo "missing $bin/$f (configure with -DMIRVANE_BENCH=ON)" >&2; exit 2; }
+  done
+}
+
 stop_display() {
   [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
   return 0

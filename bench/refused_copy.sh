@@ -9,10 +9,8 @@ build=${1:-build}
 rounds=${2:-5}
 starts=${3:-20}
 bin="$build/bin"
-for f in mirvane empty_main window_start; do
-  [ -x "$bin/$f" ] || { echo "missing $bin/$f (configure with -DMIRVANE_BENCH=ON)" >&2; exit 2; }
-done
 . "$here/bench_display.sh"
+need_programs mirvane empty_main window_start
 tmp=$(mktemp -d)
 first=""
 # The running copy saves its settings as it ends: wait for it before the folder goes.

@@ -10,10 +10,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-build}
 megabytes=${2:-100}
 bin="$build/bin"
-for f in mirvane settings_memory window_start; do
-  [ -x "$bin/$f" ] || { echo "missing $bin/$f (configure with -DMIRVANE_BENCH=ON)" >&2; exit 2; }
-done
 . "$here/bench_display.sh"
+need_programs mirvane settings_memory window_start
 tmp=$(mktemp -d)
 trap 'stop_display; rm -rf "$tmp"' EXIT
 start_display

@@ -24,10 +24,8 @@ summons=${2:-30}
 per_start=${3:-5}
 desk=${4:-x11}
 bin="$build/bin"
-for f in mirvane floor summon_frame summon_limit summon_limit_ask; do
-  [ -x "$bin/$f" ] || { echo "missing $bin/$f (configure with -DMIRVANE_BENCH=ON)" >&2; exit 2; }
-done
 . "$here/bench_display.sh"
+need_programs mirvane floor summon_frame summon_limit summon_limit_ask
 tmp=$(mktemp -d)
 resident=""
 others=()

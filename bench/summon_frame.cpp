@@ -40,6 +40,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/spawn.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -55,16 +57,6 @@ Clock::time_point g_start;
 double Now()
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - g_start).count();
-}
-
-pid_t Spawn(char** argv)
-{
-    const pid_t pid = fork();
-    if (pid == 0) {
-        execvp(argv[0], argv);
-        _exit(127);
-    }
-    return pid;
 }
 
 int IgnoreErrors(Display*, XErrorEvent*)

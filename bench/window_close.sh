@@ -11,10 +11,8 @@ rounds=${2:-3}
 closes=${3:-7}
 settle=${4:-400}
 bin="$build/bin"
-for f in mirvane floor window_start; do
-  [ -x "$bin/$f" ] || { echo "missing $bin/$f (configure with -DMIRVANE_BENCH=ON)" >&2; exit 2; }
-done
 . "$here/bench_display.sh"
+need_programs mirvane floor window_start
 tmp=$(mktemp -d)
 trap 'stop_display; rm -rf "$tmp"' EXIT
 start_display

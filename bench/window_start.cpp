@@ -36,6 +36,8 @@
 #include <fstream>
 #include <string>
 
+#include "bench/spawn.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -43,16 +45,6 @@ using Clock = std::chrono::steady_clock;
 double MillisecondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-pid_t Spawn(char** argv)
-{
-    const pid_t pid = fork();
-    if (pid == 0) {
-        execvp(argv[0], argv);
-        _exit(127);
-    }
-    return pid;
 }
 
 std::string WindowTitle(Display* pDisplay, Window window)

@@ -10,10 +10,8 @@ build=${1:-build}
 rounds=${2:-3}
 starts=${3:-7}
 bin="$build/bin"
-for f in mirvane floor window_start; do
-  [ -x "$bin/$f" ] || { echo "missing $bin/$f (configure with -DMIRVANE_BENCH=ON)" >&2; exit 2; }
-done
 . "$here/bench_display.sh"
+need_programs mirvane floor window_start
 tmp=$(mktemp -d)
 trap 'stop_display; rm -rf "$tmp"' EXIT
 start_display
