@@ -350,8 +350,13 @@ shot() {
   mkdir -p "$MIRVANE_DESKTOP_SHOTS"
   local file="$MIRVANE_DESKTOP_SHOTS/$desktop-$check-$1.png"
   if is_wayland && [ -z "${DISPLAY:-}" ]; then
-    (cd "$MIRVANE_DESKTOP_SHOTS" && timeout 10 weston-screenshooter >/dev/null 2>&1 &&
+    # weston-screenshooter names its file itself: a folder of its own keeps runs side by side
+    # from taking each other's.
+    local own
+    own=$(mktemp -d "$MIRVANE_DESKTOP_SHOTS/.shot.XXXXXX")
+    (cd "$own" && timeout 10 weston-screenshooter >/dev/null 2>&1 &&
       mv -f "$(ls -t wayland-screenshot-*.png 2>/dev/null | head -n1)" "$file") 2>/dev/null
+    rm -rf "$own"
   else
     timeout 10 import -window root "$file" 2>/dev/null
   fi
