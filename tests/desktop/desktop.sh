@@ -209,15 +209,24 @@ running() { kill -0 "$app_pid" 2>/dev/null; }
 #   a window the program showed was mapped with a round trip (Qt's show ends with one): once
 #   the window manager has answered a request of ours, it has framed or dropped the program's
 #   windows.
-# False when the program ended or did not answer.
+# False when the program ended or did not answer, which it then says on standard error.
 settled() {
   if has_sni; then
-    "$sni_host" ping "$app_pid" >/dev/null 2>&1
-    [ $? -ne 1 ] || return 1 # 3: not on the bus, where nothing of a tray can reach it
+    local said
+    said=$("$sni_host" ping "$app_pid" 2>&1 >/dev/null)
+    # 3: not on the bus, where nothing of a tray can reach it
+    [ $? -ne 1 ] || { echo "settled: the ping of its bus connections failed: $said" >&2; return 1; }
   fi
   local turn
   for turn in 1 2; do
-    wait_until '! running || "$probe" ask' && running || return 1
+    wait_until '! running || "$probe" ask' && running && continue
+    if running; then
+      echo "settled: the program did not answer a request" >&2
+    else
+      wait "$app_pid"
+      echo "settled: the program ended with $?" >&2
+    fi
+    return 1
   done
   is_wayland || "$probe" wm-sync || fail "the window manager did not answer"
 }

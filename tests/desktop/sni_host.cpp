@@ -237,8 +237,12 @@ int Ping(const QDBusConnection& bus, uint nPid)
         const QDBusMessage reply = bus.call(
             QDBusMessage::createMethodCall(strName, "/", "org.freedesktop.DBus.Peer", "Ping"),
             QDBus::Block, kReplyWaitMs * 5);
-        if (reply.type() != QDBusMessage::ReplyMessage)
+        if (reply.type() != QDBusMessage::ReplyMessage) {
+            // A connection that closed since the list was read has nothing left to hand on.
+            if (!pBus->isServiceRegistered(strName).value())
+                continue;
             return Fail(1, reply.errorMessage());
+        }
         nStatus = 0;
     }
     return nStatus == 0 ? 0 : Fail(3, "the process has no connection to the bus");
