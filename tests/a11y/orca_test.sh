@@ -62,10 +62,9 @@ mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher"
 printf 'AddModule "dummy" "sd_dummy" ""\nDefaultModule dummy\n' \
   >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-pids+=($!)
-wait_until '[ -s "$work/display" ]' || fail "Xvfb did not start"
-export DISPLAY=:$(cat "$work/display")
+source "$here/../support/xvfb.sh"
+start_xvfb "$work" || fail "Xvfb did not start"
+pids+=("$xvfb_pid")
 
 # Everything else inside one private session bus, which the accessibility bus joins.
 export work program here step_timeout

@@ -40,11 +40,9 @@ wait_until() {
   done
 }
 
-# A display of our own: Xvfb picks a free number and tells it when it is ready.
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-wait_until '[ -s "$work/display" ]' || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
+# A display of our own.
+source "$(dirname "$0")/../support/xvfb.sh"
+start_xvfb "$work" || fail "Xvfb did not start"
 
 export HOME="$work/home"
 export XDG_CONFIG_HOME="$work/config"

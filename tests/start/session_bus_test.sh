@@ -30,10 +30,10 @@ wait_until() {
   return 1
 }
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
-wait_until '[ -s "$work/display" ]' || { fail "Xvfb did not start"; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")" LC_ALL=C.UTF-8 LANGUAGE=
+source "$(dirname "$0")/../support/xvfb.sh"
+start_xvfb "$work" || { fail "Xvfb did not start"; exit 1; }
+xvfb=$xvfb_pid
+export LC_ALL=C.UTF-8 LANGUAGE=
 unset DBUS_SESSION_BUS_ADDRESS QT_QPA_PLATFORM
 
 # The help viewer writes down the bus address it was given.
