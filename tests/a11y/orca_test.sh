@@ -63,7 +63,7 @@ printf 'AddModule "dummy" "sd_dummy" ""\nDefaultModule dummy\n' \
   >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf"
 
 source "$here/../support/xvfb.sh"
-start_xvfb "$work" || fail "Xvfb did not start"
+start_own_xvfb "$work" || fail "Xvfb did not start"
 pids+=("$xvfb_pid")
 
 # Everything else inside one private session bus, which the accessibility bus joins.

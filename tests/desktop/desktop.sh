@@ -99,12 +99,13 @@ start_wayland_keys() {
   timeout "$step_timeout" xdotool mousemove 512 400 >/dev/null 2>&1
 }
 
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
+
 start_xvfb() {
   need Xvfb xprop xdotool xwininfo
-  Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1024x768x24 3>"$work/display" >/dev/null 2>&1 &
-  desk_pids+=("$!")
-  wait_until "[ -s '$work/display' ]" || fail "Xvfb did not start"
-  export DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb
+  start_own_xvfb "$work" || fail "Xvfb did not start"
+  desk_pids+=("$xvfb_pid")
+  export QT_QPA_PLATFORM=xcb
   unset WAYLAND_DISPLAY
 }
 

@@ -42,7 +42,7 @@ wait_until() {
 
 # A display of our own.
 source "$(dirname "$0")/../support/xvfb.sh"
-start_xvfb "$work" || fail "Xvfb did not start"
+start_own_xvfb "$work" || fail "Xvfb did not start"
 
 export HOME="$work/home"
 export XDG_CONFIG_HOME="$work/config"

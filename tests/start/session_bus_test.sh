@@ -31,7 +31,7 @@ wait_until() {
 }
 
 source "$(dirname "$0")/../support/xvfb.sh"
-start_xvfb "$work" || { fail "Xvfb did not start"; exit 1; }
+start_own_xvfb "$work" || { fail "Xvfb did not start"; exit 1; }
 xvfb=$xvfb_pid
 export LC_ALL=C.UTF-8 LANGUAGE=
 unset DBUS_SESSION_BUS_ADDRESS QT_QPA_PLATFORM

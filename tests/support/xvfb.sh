@@ -1,11 +1,11 @@
 # Shared by the tests that run the program on an X server of their own: sourced, not run.
 #
-# start_xvfb FOLDER starts Xvfb on a free display, exports DISPLAY and sets xvfb_pid. It
+# start_own_xvfb FOLDER starts Xvfb on a free display, exports DISPLAY and sets xvfb_pid. It
 # returns once a client has been served: on a loaded machine a display that has just said it
 # is ready now and then refuses its first clients, so a display that does not serve one within
 # ten seconds is given up and another is started, three times at most. False when none would.
 # The server never resets between clients, so no client's end disturbs the next one's start.
-start_xvfb() {
+start_own_xvfb() {
   local folder=$1 attempt i
   for attempt in 1 2 3; do
     : >"$folder/display"
