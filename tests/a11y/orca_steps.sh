@@ -56,7 +56,7 @@ type_and_enter '15*17'
 wait_until "[ \$(said 255) -ge 1 ]" || step_fail "the result 255 was not spoken"
 hex=$(/usr/bin/python3 "$here/atspi_find.py" centre HEX) || step_fail "no HEX button on the bus"
 xdotool mousemove $hex click 1
-wait_until "[ \$(said FF) -ge 1 ]" || step_fail "the base click's FF was not spoken"
+wait_until "[ \$(said 'HEX FF') -ge 1 ]" || step_fail "the base click's HEX FF was not spoken"
 xdotool key alt+r
 wait_until "[ \$(said RAD) -ge 1 ]" || step_fail "Alt+R's RAD was not spoken"
 # Anything told late is in the log once Orca has ended, which writes out the rest.

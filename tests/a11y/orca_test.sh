@@ -76,7 +76,7 @@ status=$?
 grep -h "starting it again" "$work/session.err" >&2 || true
 
 # Each text once: neither lost nor told twice.
-for text in 42 数式に誤りがあります 255 FF RAD; do
+for text in 42 数式に誤りがあります 255 "HEX FF" RAD; do
   n=$(said "$text")
   [ "$n" -eq 1 ] || fail "\"$text\" was spoken $n times"
 done

@@ -319,16 +319,33 @@ private slots:
         step("数式を入力してください");
         Calculate("255");
         step("255");
-        Click(IDC_BASE_HEX);
-        step("FF");
+        Click(IDC_BASE_HEX); // the base with the value: "10" is another number in each
+        step("HEX FF");
+        Click(IDC_BASE_SEXAGESIMAL);
+        step("60進 255'0\"0");
         Click(IDC_BASE_DEC);
-        step("255");
-        Calculate("123456789");
-        step("123456789");
+        step("DEC 255");
+        Calculate("12345");
+        step("12345");
         Click(IDC_ENG_PLUS);
-        step(ResultText());
-        QCOMPARE(g_news.size(), 9); // and nothing else came in the end
-        QCoreApplication::processEvents();
+        step("12.345E+003");
+        for (const char* pszForm :
+             {"12345E+000", "12345000E-003", "12345000000E-006", "12345000000000E-009"}) {
+            Click(IDC_ENG_PLUS);
+            step(pszForm);
+        }
+        Click(IDC_ENG_PLUS); // beyond the last step: the form stays, nothing is told
+        Click(IDC_ENG_MINUS);
+        step("12345000000E-006");
+        Click(IDC_BASE_HEX);
+        step("HEX 3039");
+        Click(IDC_ENG_PLUS); // in HEX the form is not shown: nothing to tell
+        Calculate("0");
+        step("0");
+        Click(IDC_ENG_MINUS); // no form for 0
+        Calculate("1+2");
+        step("3");
+        QCoreApplication::processEvents(); // and nothing else came in the end
         QCOMPARE(g_news, expected);
     }
 
