@@ -5,6 +5,7 @@
 #include <QSignalBlocker>
 
 #include "platform/qt/handles.h"
+#include "platform/qt/quiet_combo_events.h"
 #include "platform/qt/std_text.h"
 #include "platform/qt/text_positions.h"
 #include "platform/qt/typing_limit.h"
@@ -56,6 +57,7 @@ int CComboBox::InsertString(int nIndex, const CString& strItem)
         return CB_ERR;
     if (nIndex == -1)
         nIndex = pCombo->count();
+    QuietComboEvents quiet(pCombo);
     QSignalBlocker blocker(pCombo);
     TypingLimit::Bypass bypass(pCombo->lineEdit());
     KeepEditText keep(pCombo);
@@ -71,6 +73,7 @@ int CComboBox::DeleteString(int nIndex)
     QComboBox* pCombo = Combo(this);
     if (pCombo == nullptr || nIndex < 0 || nIndex >= pCombo->count())
         return CB_ERR;
+    QuietComboEvents quiet(pCombo);
     QSignalBlocker blocker(pCombo);
     TypingLimit::Bypass bypass(pCombo->lineEdit());
     KeepEditText keep(pCombo);
@@ -149,10 +152,12 @@ int CComboBox::SetCurSel(int nSelect)
     QSignalBlocker blocker(pCombo);
     TypingLimit::Bypass bypass(pCombo->lineEdit());
     pCombo->setCurrentIndex(nSelect);
-    if (nSelect == -1)
-        pCombo->setEditText(QString());
-    else
-        pCombo->setEditText(pCombo->itemText(nSelect)); // also when it was current already
+    // Also when it was current already, as the text may have been edited since; but a text
+    // shown already is not written again, which a screen reader would hear as deleted and
+    // typed anew.
+    QString strText = nSelect == -1 ? QString() : pCombo->itemText(nSelect);
+    if (pCombo->currentText() != strText)
+        pCombo->setEditText(strText);
     return nSelect;
 }
 

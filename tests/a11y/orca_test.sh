@@ -25,8 +25,8 @@ trap cleanup EXIT
 fail() {
   echo "FAIL: $*" >&2
   [ -z "${KEEP_WORK:-}" ] || echo "work: $work" >&2
-  echo "--- spoken:" >&2
-  spoken >&2
+  echo "--- Orca's last words:" >&2
+  spoken | tail -n 40 >&2
   exit 1
 }
 

@@ -13,6 +13,8 @@
 #include <QtGui/qpa/qplatformaccessibility.h>
 #include <QtGui/qpa/qplatformintegration.h>
 
+#include <functional>
+
 #include "dialogs/about_dialog.h"
 #include "dialogs/option_dialog.h"
 #include "dialogs/user_function_dialog.h"
@@ -35,6 +37,8 @@ QStringList g_news;
 
 // Where set, the objects a focus event was told for.
 QObjectList* g_pFocusTold = nullptr;
+// Where set, the changes of the expression box's text that were told.
+QStringList* g_pExpressionTold = nullptr;
 
 // Counts the activations a window is told of.
 class ActivationCounter : public QObject {
@@ -62,6 +66,12 @@ void RecordTextChange(QAccessibleEvent* pEvent)
             g_news << pShown->text(QAccessible::Name);
     }
 #endif
+    bool bText = pEvent->type() == QAccessible::TextInserted ||
+                 pEvent->type() == QAccessible::TextRemoved ||
+                 pEvent->type() == QAccessible::TextUpdated;
+    if (bText && g_pExpressionTold != nullptr && Calculator() != nullptr &&
+        pEvent->object() == ExpressionEdit())
+        *g_pExpressionTold << QString::number(int(pEvent->type()), 16);
     QWidget* pResult = Calculator() != nullptr ? Control(IDC_RESULT) : nullptr;
     if (pResult == nullptr || pEvent->object() != pResult)
         return;
@@ -347,6 +357,34 @@ private slots:
         step("3");
         QCoreApplication::processEvents(); // and nothing else came in the end
         QCOMPARE(g_news, expected);
+    }
+
+    // The text stays through a calculation, a base change and an ENG step: a screen reader
+    // hears the result, not the text deleted and typed again (the list's first entry, the
+    // current entry that goes, an entry shown again).
+    void theExpressionIsNotToldAgain()
+    {
+        QVERIFY(StartProgram());
+        QStringList told;
+        auto quietly = [&](const std::function<void()>& act) {
+            QCoreApplication::processEvents();
+            g_pExpressionTold = &told;
+            act();
+            QCoreApplication::processEvents();
+            g_pExpressionTold = nullptr;
+        };
+        for (const char* pszText : {"6*7", "6*7", "1+2"}) {
+            Calculate(pszText); // types it: told, as typing is
+            told.clear();
+            quietly([] { QTest::keyClick(ExpressionEdit(), Qt::Key_Return); });
+            QVERIFY2(told.isEmpty(), qPrintable(pszText + (": " + told.join(' '))));
+            QCOMPARE(ExpressionEdit()->selectedText(), QString(pszText));
+        }
+        for (int nID : {IDC_BASE_HEX, IDC_BASE_DEC, IDC_ENG_PLUS})
+            quietly([nID] { Click(nID); });
+        QVERIFY2(told.isEmpty(), qPrintable(told.join(' ')));
+        QCOMPARE(ExpressionEdit()->selectedText(), QString("1+2"));
+        QCOMPARE(History(), (QStringList{"1+2", "6*7"}));
     }
 
     // Alt+D, Alt+R and Alt+G choose the angle unit as a click on its button does, from the
