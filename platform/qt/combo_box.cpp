@@ -5,7 +5,7 @@
 #include <QSignalBlocker>
 
 #include "platform/qt/handles.h"
-#include "platform/qt/quiet_combo_events.h"
+#include "platform/qt/quiet_control_events.h"
 #include "platform/qt/std_text.h"
 #include "platform/qt/text_positions.h"
 #include "platform/qt/typing_limit.h"
@@ -57,7 +57,7 @@ int CComboBox::InsertString(int nIndex, const CString& strItem)
         return CB_ERR;
     if (nIndex == -1)
         nIndex = pCombo->count();
-    QuietComboEvents quiet(pCombo);
+    QuietControlEvents quiet(pCombo, pCombo->lineEdit(), pCombo->view());
     QSignalBlocker blocker(pCombo);
     TypingLimit::Bypass bypass(pCombo->lineEdit());
     KeepEditText keep(pCombo);
@@ -73,7 +73,7 @@ int CComboBox::DeleteString(int nIndex)
     QComboBox* pCombo = Combo(this);
     if (pCombo == nullptr || nIndex < 0 || nIndex >= pCombo->count())
         return CB_ERR;
-    QuietComboEvents quiet(pCombo);
+    QuietControlEvents quiet(pCombo, pCombo->lineEdit(), pCombo->view());
     QSignalBlocker blocker(pCombo);
     TypingLimit::Bypass bypass(pCombo->lineEdit());
     KeepEditText keep(pCombo);

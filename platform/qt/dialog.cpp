@@ -35,6 +35,7 @@
 #include "platform/qt/caption_text.h"
 #include "platform/qt/dialog_widget.h"
 #include "platform/qt/handles.h"
+#include "platform/qt/quiet_control_events.h"
 #include "platform/qt/selection_hider.h"
 #include "platform/qt/std_text.h"
 #include "platform/qt/tab_stop_delegate.h"
@@ -566,11 +567,13 @@ void CDialog::GotoDlgCtrl(CWnd* pWndCtrl)
         return;
     QWidget* pWidget = WidgetOf(pWndCtrl->GetSafeHwnd());
     pWidget->setFocus(Qt::OtherFocusReason);
-    if (auto* pEdit = qobject_cast<QLineEdit*>(pWidget))
+    auto* pEdit = qobject_cast<QLineEdit*>(pWidget);
+    if (auto* pCombo = qobject_cast<QComboBox*>(pWidget))
+        pEdit = pCombo->lineEdit();
+    if (pEdit != nullptr) {
+        QuietControlEvents quiet(pWidget, pEdit); // the focus is told, or was there already
         pEdit->selectAll();
-    else if (auto* pCombo = qobject_cast<QComboBox*>(pWidget);
-             pCombo != nullptr && pCombo->lineEdit() != nullptr)
-        pCombo->lineEdit()->selectAll();
+    }
 }
 
 void CDialog::SetGroupName(int nIDFirst, const CString& strName)

@@ -22,8 +22,14 @@ wait_until() {
 # Replaces the expression with a text and presses Enter; the number of lines spoken before
 # Enter is left in $mark.
 type_and_enter() {
+  local logged
+  logged=$(wc -l <"$work/orca.debug")
   xdotool key ctrl+a
   xdotool type --delay 50 "$1"
+  # Enter once Orca has taken in the typing, as after a user's pause: the last caret move
+  # it is told, read after Enter, would find the text that Enter selects.
+  wait_until "tail -n +$logged '$work/orca.debug' | grep -q 'Dequeued object:text-caret-moved.*(${#1}, *0, *0)'" ||
+    step_fail "Orca did not follow the typing of $1"
   mark=$(spoken | wc -l)
   xdotool key Return
 }

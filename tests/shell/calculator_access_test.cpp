@@ -68,7 +68,9 @@ void RecordTextChange(QAccessibleEvent* pEvent)
 #endif
     bool bText = pEvent->type() == QAccessible::TextInserted ||
                  pEvent->type() == QAccessible::TextRemoved ||
-                 pEvent->type() == QAccessible::TextUpdated;
+                 pEvent->type() == QAccessible::TextUpdated ||
+                 pEvent->type() == QAccessible::TextSelectionChanged ||
+                 pEvent->type() == QAccessible::TextCaretMoved;
     if (bText && g_pExpressionTold != nullptr && Calculator() != nullptr &&
         pEvent->object() == ExpressionEdit())
         *g_pExpressionTold << QString::number(int(pEvent->type()), 16);
@@ -361,7 +363,8 @@ private slots:
 
     // The text stays through a calculation, a base change and an ENG step: a screen reader
     // hears the result, not the text deleted and typed again (the list's first entry, the
-    // current entry that goes, an entry shown again).
+    // current entry that goes, an entry shown again), nor, where the focus stays, the text
+    // selected anew.
     void theExpressionIsNotToldAgain()
     {
         QVERIFY(StartProgram());
@@ -380,9 +383,11 @@ private slots:
             QVERIFY2(told.isEmpty(), qPrintable(pszText + (": " + told.join(' '))));
             QCOMPARE(ExpressionEdit()->selectedText(), QString(pszText));
         }
+        // A click takes the focus away and back, which moves the selection: the text stays.
         for (int nID : {IDC_BASE_HEX, IDC_BASE_DEC, IDC_ENG_PLUS})
             quietly([nID] { Click(nID); });
-        QVERIFY2(told.isEmpty(), qPrintable(told.join(' ')));
+        QString strSelection = QString::number(int(QAccessible::TextSelectionChanged), 16);
+        QVERIFY2(told.filter(strSelection).size() == told.size(), qPrintable(told.join(' ')));
         QCOMPARE(ExpressionEdit()->selectedText(), QString("1+2"));
         QCOMPARE(History(), (QStringList{"1+2", "6*7"}));
     }

@@ -1,17 +1,20 @@
-#include "platform/qt/quiet_combo_events.h"
+#include "platform/qt/quiet_control_events.h"
 
 #include <QAbstractItemView>
-#include <QComboBox>
 #include <QLineEdit>
 
 namespace {
 
-QuietComboEvents* g_pActive = nullptr; // one at a time: the list operations do not nest
+QuietControlEvents* g_pActive = nullptr; // the outermost; one inside it adds nothing
 
 } // namespace
 
-QuietComboEvents::QuietComboEvents(QComboBox* pCombo)
-    : m_pCombo(pCombo), m_strText(pCombo->currentText())
+QuietControlEvents::QuietControlEvents(QWidget* pControl, QLineEdit* pEdit,
+                                       QAbstractItemView* pList)
+    : m_pControl(pControl),
+      m_pEdit(pEdit),
+      m_pList(pList),
+      m_strText(pEdit != nullptr ? pEdit->text() : QString())
 {
     if (g_pActive != nullptr || !QAccessible::isActive())
         return;
@@ -19,38 +22,35 @@ QuietComboEvents::QuietComboEvents(QComboBox* pCombo)
     m_pfnPrevious = QAccessible::installUpdateHandler(Filter);
 }
 
-QuietComboEvents::~QuietComboEvents()
+QuietControlEvents::~QuietControlEvents()
 {
     if (g_pActive != this)
         return;
     QAccessible::installUpdateHandler(m_pfnPrevious);
     g_pActive = nullptr;
-    if (!m_pCombo)
-        return;
-    QLineEdit* pEdit = m_pCombo->lineEdit();
-    if (pEdit != nullptr && pEdit->text() != m_strText) {
-        QAccessibleTextUpdateEvent update(pEdit, 0, m_strText, pEdit->text());
-        update.setCursorPosition(pEdit->cursorPosition());
+    if (m_pEdit && m_pEdit->text() != m_strText) {
+        QAccessibleTextUpdateEvent update(m_pEdit.data(), 0, m_strText, m_pEdit->text());
+        update.setCursorPosition(m_pEdit->cursorPosition());
         QAccessible::updateAccessibility(&update);
     }
-    if (m_bListChanged && m_pCombo->view() != nullptr) {
-        QAccessibleTableModelChangeEvent reset(m_pCombo->view(),
+    if (m_bListChanged && m_pList) {
+        QAccessibleTableModelChangeEvent reset(m_pList.data(),
                                                QAccessibleTableModelChangeEvent::ModelReset);
         QAccessible::updateAccessibility(&reset);
     }
 }
 
-bool QuietComboEvents::Holds(const QObject* pObject) const
+bool QuietControlEvents::Holds(const QObject* pObject) const
 {
-    return pObject != nullptr && m_pCombo &&
-           (pObject == m_pCombo || pObject == m_pCombo->lineEdit() || pObject == m_pCombo->view());
+    return pObject != nullptr &&
+           (pObject == m_pControl || pObject == m_pEdit || pObject == m_pList);
 }
 
 // Qt has already brought its own bookkeeping (the list's rows) up to date when it calls the
 // handler; what is passed on goes the usual way, through the handler found at the start.
-void QuietComboEvents::Filter(QAccessibleEvent* pEvent)
+void QuietControlEvents::Filter(QAccessibleEvent* pEvent)
 {
-    QuietComboEvents* pQuiet = g_pActive;
+    QuietControlEvents* pQuiet = g_pActive;
     if (pQuiet->Holds(pEvent->object())) {
         pQuiet->m_bListChanged =
             pQuiet->m_bListChanged || pEvent->type() == QAccessible::TableModelChanged;
