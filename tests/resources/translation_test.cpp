@@ -73,12 +73,12 @@ private:
     bool SkipComment()
     {
         if (m_code.mid(m_i, 2) == "//") {
-            int nEnd = m_code.indexOf('\n', m_i);
+            qsizetype nEnd = m_code.indexOf('\n', m_i);
             m_i = nEnd < 0 ? m_code.size() : nEnd;
             return true;
         }
         if (m_code.mid(m_i, 2) == "/*") {
-            int nEnd = m_code.indexOf("*/", m_i + 2);
+            qsizetype nEnd = m_code.indexOf("*/", m_i + 2);
             m_i = nEnd < 0 ? m_code.size() : nEnd + 2;
             return true;
         }
@@ -108,7 +108,7 @@ private:
             }
             char chEscape = m_code.at(m_i++);
             if (chEscape == 'x') {
-                int nStart = m_i;
+                qsizetype nStart = m_i;
                 while (m_i < m_code.size() && isxdigit(static_cast<unsigned char>(m_code.at(m_i))))
                     ++m_i;
                 text += static_cast<char>(m_code.mid(nStart, m_i - nStart).toInt(nullptr, 16));
@@ -124,7 +124,7 @@ private:
     }
 
     QByteArray m_code;
-    int m_i = 0;
+    qsizetype m_i = 0;
 };
 
 bool IsJapanese(const QString& str)
