@@ -8,7 +8,7 @@ namespace {
 
 QAbstractButton* Button(const CWnd* pWnd)
 {
-    return qobject_cast<QAbstractButton*>(WidgetOf(pWnd->GetSafeHwnd()));
+    return WidgetOf<QAbstractButton>(pWnd->GetSafeHwnd());
 }
 
 } // namespace

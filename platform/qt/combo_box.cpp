@@ -13,7 +13,7 @@ namespace {
 
 QComboBox* Combo(const CWnd* pWnd)
 {
-    return qobject_cast<QComboBox*>(WidgetOf(pWnd->GetSafeHwnd()));
+    return WidgetOf<QComboBox>(pWnd->GetSafeHwnd());
 }
 
 // Qt's combo box changes its edit text when the current entry moves or goes; ours keeps
@@ -81,16 +81,6 @@ int CComboBox::DeleteString(int nIndex)
     return pCombo->count();
 }
 
-void CComboBox::ResetContent()
-{
-    if (QComboBox* pCombo = Combo(this)) {
-        QSignalBlocker blocker(pCombo);
-        TypingLimit::Bypass bypass(pCombo->lineEdit());
-        pCombo->clear();
-        pCombo->setEditText(QString());
-    }
-}
-
 int CComboBox::GetCount() const
 {
     QComboBox* pCombo = Combo(this);
@@ -112,19 +102,6 @@ int CComboBox::FindString(int nStartAfter, const CString& strPrefix) const
             return i;
     }
     return CB_ERR;
-}
-
-int CComboBox::SelectString(int nStartAfter, const CString& strPrefix)
-{
-    int nIndex = FindString(nStartAfter, strPrefix);
-    if (nIndex != CB_ERR)
-        SetCurSel(nIndex);
-    return nIndex;
-}
-
-void CComboBox::GetLBText(int nIndex, CString& strText) const
-{
-    strText = GetLBText(nIndex);
 }
 
 CString CComboBox::GetLBText(int nIndex) const

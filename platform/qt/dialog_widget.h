@@ -15,24 +15,22 @@ class CButton;
 class CWnd;
 class QButtonGroup;
 class QPushButton;
+class WidgetAdapter;
 
 class DialogWidget : public WindowWidget {
     Q_OBJECT
 public:
     struct Control {
         CWnd* pWnd;
-        QWidget* pWidget;
+        WidgetAdapter* pAdapter; // its kind
         unsigned long dwStyle;
-        bool bRadio;
-        bool bPushButton;
         int nGroup; // the index of the control that starts its group
     };
 
     DialogWidget();
     ~DialogWidget() override;
 
-    void AddControl(CWnd* pWnd, QWidget* pWidget, unsigned long dwStyle, bool bRadio,
-                    bool bPushButton);
+    void AddControl(CWnd* pWnd, WidgetAdapter* pAdapter, unsigned long dwStyle);
     void SetDefaultButton(QPushButton* pButton);
     void SetBaseUnits(const DialogBaseUnits& units) { m_units = units; }
     const DialogBaseUnits& BaseUnits() const { return m_units; }

@@ -12,7 +12,7 @@ namespace {
 
 QLineEdit* LineEdit(const CWnd* pWnd)
 {
-    return qobject_cast<QLineEdit*>(WidgetOf(pWnd->GetSafeHwnd()));
+    return WidgetOf<QLineEdit>(pWnd->GetSafeHwnd());
 }
 
 } // namespace
@@ -21,22 +21,6 @@ void CEdit::SetSel(int nStart, int nEnd, BOOL /*bNoScroll*/)
 {
     if (QLineEdit* pEdit = LineEdit(this))
         platform_internal::SelectInLineEdit(pEdit, nStart, nEnd);
-}
-
-void CEdit::GetSel(int& nStart, int& nEnd) const
-{
-    using platform_internal::Utf16ToChar;
-    nStart = nEnd = 0;
-    QLineEdit* pEdit = LineEdit(this);
-    if (pEdit == nullptr)
-        return;
-    QString strText = pEdit->text();
-    if (pEdit->hasSelectedText()) {
-        nStart = Utf16ToChar(strText, pEdit->selectionStart());
-        nEnd = Utf16ToChar(strText, pEdit->selectionEnd());
-    } else {
-        nStart = nEnd = Utf16ToChar(strText, pEdit->cursorPosition());
-    }
 }
 
 void CEdit::LimitText(int nChars)

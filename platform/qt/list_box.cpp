@@ -11,11 +11,9 @@
 
 namespace {
 
-constexpr int kDefaultStop = 32; // dialog units
-
 QListWidget* List(const CWnd* pWnd)
 {
-    return qobject_cast<QListWidget*>(WidgetOf(pWnd->GetSafeHwnd()));
+    return WidgetOf<QListWidget>(pWnd->GetSafeHwnd());
 }
 
 bool InRange(const QListWidget* pList, int nIndex)
@@ -58,23 +56,10 @@ int CListBox::DeleteString(int nIndex)
     return pList->count();
 }
 
-void CListBox::ResetContent()
-{
-    if (QListWidget* pList = List(this)) {
-        QSignalBlocker blocker(pList);
-        pList->clear();
-    }
-}
-
 int CListBox::GetCount() const
 {
     QListWidget* pList = List(this);
     return pList == nullptr ? LB_ERR : pList->count();
-}
-
-void CListBox::GetText(int nIndex, CString& strText) const
-{
-    strText = GetText(nIndex);
 }
 
 CString CListBox::GetText(int nIndex) const
@@ -108,11 +93,6 @@ int CListBox::SetCurSel(int nSelect)
     return nSelect;
 }
 
-void CListBox::SetTabStops()
-{
-    SetTabStops(kDefaultStop);
-}
-
 BOOL CListBox::SetTabStops(int cxEachStop)
 {
     QListWidget* pList = List(this);
@@ -129,15 +109,4 @@ BOOL CListBox::SetTabStops(int cxEachStop)
     pDelegate->SetStop(DialogUnitsToPixelsX(cxEachStop, units));
     pList->viewport()->update();
     return TRUE;
-}
-
-BOOL CListBox::SetTabStops(int nTabStops, const int* rgTabStops)
-{
-    // One stop repeats across the line; more than one is not needed by any list here, so
-    // the first sets the spacing.
-    if (nTabStops <= 0 || rgTabStops == nullptr) {
-        SetTabStops();
-        return TRUE;
-    }
-    return SetTabStops(rgTabStops[0]);
 }
