@@ -16,21 +16,13 @@
 
 #include <strings.h>
 
-#include "platform/button.h"
-#include "platform/combo_box.h"
 #include "platform/dialog_template.h"
-#include "platform/edit.h"
-#include "platform/list_box.h"
 #include "platform/qt/accessible_factory.h"
 #include "platform/qt/announcement_widget.h"
-#include "platform/qt/button_adapter.h"
-#include "platform/qt/combo_box_adapter.h"
+#include "platform/qt/control_kinds.h"
 #include "platform/qt/dialog_widget.h"
-#include "platform/qt/edit_adapter.h"
 #include "platform/qt/handles.h"
-#include "platform/qt/list_box_adapter.h"
-#include "platform/qt/static_text_adapter.h"
-#include "platform/static_text.h"
+#include "platform/qt/widget_adapter.h"
 #include "platform/user_language.h"
 #include "platform/win_app.h"
 #include "platform/window_styles.h"
@@ -62,7 +54,6 @@ public:
                                     bool bModal);
 
 private:
-    NotifyDialog Notify(int nID) const;
     QRect Place(const DialogItemTemplate& item) const;
     void NameFromLabel(WidgetAdapter& control);
 
@@ -74,37 +65,25 @@ private:
 
 namespace {
 
-struct MadeControl {
-    std::unique_ptr<CWnd> pWnd;
-    WidgetAdapter* pAdapter;
-};
-
-template <class TWnd, class TAdapter>
-MadeControl Make(const DialogItemTemplate& item, DialogWidget& window, const NotifyDialog& notify)
-{
-    return {std::make_unique<TWnd>(), new TAdapter(item, window, notify)};
-}
-
-// Each kind of control, by its template class; any other class is a static text.
+// Each kind of control by its template class; any other class is a static text.
 struct ControlClass {
     const char* pszName;
-    MadeControl (*pfnMake)(const DialogItemTemplate&, DialogWidget&, const NotifyDialog&);
+    MakeControlFn pfnMake;
 };
 const ControlClass kControlClasses[] = {
-    {"BUTTON", Make<CButton, ButtonAdapter>},
-    {"EDIT", Make<CEdit, EditAdapter>},
-    {"COMBOBOX", Make<CComboBox, ComboBoxAdapter>},
-    {"LISTBOX", Make<CListBox, ListBoxAdapter>},
+    {"BUTTON", MakeButton},
+    {"EDIT", MakeEdit},
+    {"COMBOBOX", MakeComboBox},
+    {"LISTBOX", MakeListBox},
 };
 
-MadeControl MakeControl(const DialogItemTemplate& item, DialogWidget& window,
-                        const NotifyDialog& notify)
+MakeControlFn KindOf(const DialogItemTemplate& item)
 {
     for (const ControlClass& kind : kControlClasses) {
         if (item.pszClass != nullptr && strcasecmp(item.pszClass, kind.pszName) == 0)
-            return kind.pfnMake(item, window, notify);
+            return kind.pfnMake;
     }
-    return Make<CStatic, StaticTextAdapter>(item, window, notify);
+    return MakeStatic;
 }
 
 } // namespace
@@ -115,19 +94,9 @@ QRect CDialogBuilder::Place(const DialogItemTemplate& item) const
                  DialogUnitsToPixelsX(item.cx, m_units), DialogUnitsToPixelsY(item.cy, m_units));
 }
 
-NotifyDialog CDialogBuilder::Notify(int nID) const
-{
-    // Looked up at each signal: the dialog object may have let its window go meanwhile.
-    QPointer<DialogWidget> pWindow = &m_window;
-    return [pWindow, nID](UINT nCode) {
-        if (CWnd* pDialog = WndOfWidget(pWindow.data()))
-            pDialog->SendMessage(WM_COMMAND, MAKEWPARAM(nID, nCode));
-    };
-}
-
 void CDialogBuilder::AddControl(const DialogItemTemplate& item)
 {
-    MadeControl control = MakeControl(item, m_window, Notify(item.nID));
+    MadeControl control = KindOf(item)(item, m_window);
     WidgetAdapter& adapter = *control.pAdapter;
     QWidget* pWidget = adapter.Widget();
     adapter.Place(Place(item));

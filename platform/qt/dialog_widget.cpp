@@ -10,11 +10,11 @@
 
 #include <algorithm>
 
-#include "platform/button.h"
 #include "platform/qt/desktop_state.h"
 #include "platform/qt/handles.h"
 #include "platform/qt/widget_adapter.h"
 #include "platform/window_styles.h"
+#include "platform/wnd.h"
 
 namespace {
 
@@ -71,14 +71,20 @@ void DialogWidget::SetGroupName(int nID, const QString& strName)
     }
 }
 
+void DialogWidget::Notify(int nID, UINT nCode)
+{
+    if (CWnd* pDialog = Dialog())
+        pDialog->SendMessage(WM_COMMAND, MAKEWPARAM(nID, nCode));
+}
+
 void DialogWidget::SetDefaultButton(QPushButton* pButton)
 {
     m_pDefault = pButton;
 }
 
-std::vector<CButton*> DialogWidget::RadioGroup(int nID) const
+std::vector<CWnd*> DialogWidget::RadioGroup(int nID) const
 {
-    std::vector<CButton*> buttons;
+    std::vector<CWnd*> buttons;
     size_t nStart = 0;
     while (nStart < m_controls.size() && m_controls[nStart].pWnd->GetDlgCtrlID() != nID)
         ++nStart;
@@ -86,7 +92,7 @@ std::vector<CButton*> DialogWidget::RadioGroup(int nID) const
         if (i != nStart && (m_controls[i].dwStyle & style::WS_GROUP))
             break;
         if (m_controls[i].pAdapter->IsRadio())
-            buttons.push_back(static_cast<CButton*>(m_controls[i].pWnd));
+            buttons.push_back(m_controls[i].pWnd);
     }
     return buttons;
 }

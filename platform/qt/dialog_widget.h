@@ -8,10 +8,10 @@
 #include <map>
 #include <vector>
 
+#include "platform/afx_types.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/window_widget.h"
 
-class CButton;
 class CWnd;
 class QButtonGroup;
 class QPushButton;
@@ -32,10 +32,12 @@ public:
 
     void AddControl(CWnd* pWnd, WidgetAdapter* pAdapter, unsigned long dwStyle);
     void SetDefaultButton(QPushButton* pButton);
+    // WM_COMMAND to the dialog, while it has the window.
+    void Notify(int nID, UINT nCode);
     void SetBaseUnits(const DialogBaseUnits& units) { m_units = units; }
     const DialogBaseUnits& BaseUnits() const { return m_units; }
     // The radio buttons of the group that begins at control nID, in template order.
-    std::vector<CButton*> RadioGroup(int nID) const;
+    std::vector<CWnd*> RadioGroup(int nID) const;
     // The first enabled, visible tab stop; nullptr when there is none.
     QWidget* FirstTabStop() const;
     // Asks the dialog for the cursor of every control and of the client area.

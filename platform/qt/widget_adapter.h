@@ -1,14 +1,13 @@
 #pragma once
 // The Qt side of a window or control as its window object sees it. What differs per kind of
 // control (edit field, combo box, list box, button, static text) is a hook here, overridden by
-// that kind's adapter, which the dialog builder picks once when it makes the control; a window
-// of the layer's own has one too (WindowWidget). So CWnd and the dialog never ask which kind
-// they have. The adapter is a child of its widget and goes with it. Internal to the layer.
+// that kind's adapter (beside its class: button.cpp, edit.cpp, ...), which the dialog builder
+// picks once when it makes the control; a window of the layer's own has one too
+// (WindowWidget). So CWnd and the dialog never ask which kind they have. The adapter is a
+// child of its widget and goes with it. Internal to the layer.
 
 #include <QObject>
 #include <QString>
-
-#include <functional>
 
 #include "platform/afx_types.h"
 
@@ -48,6 +47,7 @@ public:
     virtual void Detach() {}
 
 protected:
+    const CString& Caption() const { return m_strCaption; }
     // The caption on the screen; a window shows it as its title.
     virtual void ShowText(const CString& strText);
 
@@ -58,6 +58,3 @@ private:
 // SW_HIDE, SW_SHOWMINNOACTIVE, SW_SHOWMINIMIZED / SW_MINIMIZE, SW_SHOWNORMAL / SW_RESTORE, or
 // shown as it was, for a widget of any kind.
 void ShowWidget(QWidget* pWidget, int nCmdShow);
-
-// A control tells its dialog of a notification (BN_CLICKED, LBN_SELCHANGE, ...).
-using NotifyDialog = std::function<void(UINT nCode)>;
