@@ -99,7 +99,7 @@ std::vector<CWnd*> DialogWidget::RadioGroup(int nID) const
 
 bool DialogWidget::Usable(int nIndex) const
 {
-    const QWidget* pWidget = m_controls[nIndex].pAdapter->Widget();
+    const QWidget* pWidget = At(nIndex).pAdapter->Widget();
     return pWidget->isEnabled() && pWidget->isVisibleTo(this) &&
            pWidget->focusPolicy() != Qt::NoFocus;
 }
@@ -107,8 +107,8 @@ bool DialogWidget::Usable(int nIndex) const
 QWidget* DialogWidget::FirstTabStop() const
 {
     for (int i = 0; i < static_cast<int>(m_controls.size()); ++i) {
-        if ((m_controls[i].dwStyle & style::WS_TABSTOP) && Usable(i))
-            return m_controls[i].pAdapter->Widget();
+        if ((At(i).dwStyle & style::WS_TABSTOP) && Usable(i))
+            return At(i).pAdapter->Widget();
     }
     return nullptr;
 }
@@ -178,7 +178,7 @@ bool DialogWidget::HandleKey(QWidget* pWatched, QKeyEvent* pKey)
     case Qt::Key_Down:
     case Qt::Key_Right: {
         int nIndex = IndexOf(pFocus);
-        if (mods != Qt::NoModifier || nIndex < 0 || !m_controls[nIndex].pAdapter->IsRadio())
+        if (mods != Qt::NoModifier || nIndex < 0 || !At(nIndex).pAdapter->IsRadio())
             return false;
         bool bForward = pKey->key() == Qt::Key_Down || pKey->key() == Qt::Key_Right;
         return MoveInGroup(nIndex, bForward ? 1 : -1);
@@ -207,8 +207,8 @@ bool DialogWidget::IgnoreAccessKey(const QKeyEvent* pKey) const
 void DialogWidget::FollowFocus(QWidget* pFocus)
 {
     int nIndex = IndexOf(pFocus);
-    QWidget* pLook = (nIndex >= 0 && m_controls[nIndex].pAdapter->IsPushButton())
-                         ? m_controls[nIndex].pAdapter->Widget()
+    QWidget* pLook = (nIndex >= 0 && At(nIndex).pAdapter->IsPushButton())
+                         ? At(nIndex).pAdapter->Widget()
                          : m_pDefault.data();
     for (const Control& control : m_controls)
         control.pAdapter->ShowAsDefault(control.pAdapter->Widget() == pLook);
@@ -217,8 +217,8 @@ void DialogWidget::FollowFocus(QWidget* pFocus)
 bool DialogWidget::PressEnter(QWidget* pFocus)
 {
     int nIndex = IndexOf(pFocus);
-    if (nIndex >= 0 && m_controls[nIndex].pAdapter->IsPushButton()) {
-        m_controls[nIndex].pAdapter->Button()->click();
+    if (nIndex >= 0 && At(nIndex).pAdapter->IsPushButton()) {
+        At(nIndex).pAdapter->Button()->click();
         return true;
     }
     if (m_pDefault) {
@@ -236,8 +236,7 @@ bool DialogWidget::MoveInGroup(int nIndex, int nStep)
 {
     std::vector<int> members;
     for (int i = 0; i < static_cast<int>(m_controls.size()); ++i) {
-        if (m_controls[i].nGroup == m_controls[nIndex].nGroup &&
-            m_controls[i].pAdapter->IsRadio() && Usable(i))
+        if (At(i).nGroup == At(nIndex).nGroup && At(i).pAdapter->IsRadio() && Usable(i))
             members.push_back(i);
     }
     auto it = std::find(members.begin(), members.end(), nIndex);
@@ -245,7 +244,7 @@ bool DialogWidget::MoveInGroup(int nIndex, int nStep)
         return false;
     int nCount = static_cast<int>(members.size());
     int nNext = members[(static_cast<int>(it - members.begin()) + nStep + nCount) % nCount];
-    QAbstractButton* pButton = m_controls[nNext].pAdapter->Button();
+    QAbstractButton* pButton = At(nNext).pAdapter->Button();
     pButton->setFocus(Qt::OtherFocusReason);
     if (!pButton->isChecked())
         pButton->click(); // an auto radio button is chosen by moving onto it
@@ -260,29 +259,26 @@ bool DialogWidget::focusNextPrevChild(bool bNext)
     int nCurrent = IndexOf(QApplication::focusWidget());
     int nFrom = nCurrent >= 0 ? nCurrent : (bNext ? nCount - 1 : 0);
     // Leaving a radio group leaves all of it: its other buttons are not stops of their own.
-    int nSkipGroup = (nCurrent >= 0 && m_controls[nCurrent].pAdapter->IsRadio())
-                         ? m_controls[nCurrent].nGroup
-                         : -1;
+    int nSkipGroup = (nCurrent >= 0 && At(nCurrent).pAdapter->IsRadio()) ? At(nCurrent).nGroup : -1;
     int nTarget = -1;
     for (int nStep = 1; nStep <= nCount && nTarget < 0; ++nStep) {
         int i = ((nFrom + (bNext ? nStep : -nStep)) % nCount + nCount) % nCount;
-        bool bSameGroup = m_controls[i].pAdapter->IsRadio() && m_controls[i].nGroup == nSkipGroup;
-        if ((m_controls[i].dwStyle & style::WS_TABSTOP) && Usable(i) && !bSameGroup)
+        bool bSameGroup = At(i).pAdapter->IsRadio() && At(i).nGroup == nSkipGroup;
+        if ((At(i).dwStyle & style::WS_TABSTOP) && Usable(i) && !bSameGroup)
             nTarget = i;
     }
     if (nTarget < 0)
         return true;
-    if (m_controls[nTarget].pAdapter->IsRadio()) {
+    if (At(nTarget).pAdapter->IsRadio()) {
         // Into a radio group, the focus lands on its chosen button.
         for (int i = 0; i < nCount; ++i) {
-            const Control& control = m_controls[i];
-            if (control.nGroup == m_controls[nTarget].nGroup && control.pAdapter->IsRadio() &&
-                Usable(i) && control.pAdapter->Button()->isChecked())
+            const Control& control = At(i);
+            if (control.nGroup == At(nTarget).nGroup && control.pAdapter->IsRadio() && Usable(i) &&
+                control.pAdapter->Button()->isChecked())
                 nTarget = i;
         }
     }
-    m_controls[nTarget].pAdapter->Widget()->setFocus(bNext ? Qt::TabFocusReason
-                                                           : Qt::BacktabFocusReason);
+    At(nTarget).pAdapter->Widget()->setFocus(bNext ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
 }
 
@@ -341,7 +337,7 @@ void DialogWidget::AskCursor(QWidget* pWidget)
     if (pDialog == nullptr)
         return;
     int nIndex = IndexOf(pWidget);
-    CWnd* pOver = nIndex >= 0 ? m_controls[nIndex].pWnd : pDialog;
+    CWnd* pOver = nIndex >= 0 ? At(nIndex).pWnd : pDialog;
     platform_internal::SetCursorTarget(pWidget);
     pDialog->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(pOver),
                          static_cast<LPARAM>(HTCLIENT | (WM_MOUSEMOVE << 16)));

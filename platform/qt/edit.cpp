@@ -77,6 +77,22 @@ void CEdit::SetSel(int nStart, int nEnd, BOOL /*bNoScroll*/)
         platform_internal::SelectInLineEdit(pEdit, nStart, nEnd);
 }
 
+void CEdit::GetSel(int& nStart, int& nEnd) const
+{
+    using platform_internal::Utf16ToUtf8;
+    nStart = nEnd = 0;
+    QLineEdit* pEdit = LineEdit(this);
+    if (pEdit == nullptr)
+        return;
+    QString strText = pEdit->text();
+    if (pEdit->hasSelectedText()) {
+        nStart = Utf16ToUtf8(strText, pEdit->selectionStart());
+        nEnd = Utf16ToUtf8(strText, pEdit->selectionEnd());
+    } else {
+        nStart = nEnd = Utf16ToUtf8(strText, pEdit->cursorPosition());
+    }
+}
+
 void CEdit::LimitText(int nChars)
 {
     if (QLineEdit* pEdit = LineEdit(this))
