@@ -10,7 +10,8 @@
 // - settings file: MIRVANE.INI (the file title without extension, upper-cased, + ".INI") in
 //   $XDG_CONFIG_HOME, or ~/.config when that is unset or not absolute;
 // - help document: help/index.html beside the executable (a build tree), otherwise
-//   ../share/mirvane/help/index.html from the executable's folder (an installed tree).
+//   ../share/mirvane/help/index.html from the executable's folder (an installed tree); in
+//   English (platform/user_language.h) index.en.html instead.
 //
 // The end of the desktop session (the session manager's commit request, SIGTERM, SIGHUP
 // and SIGINT) sends the main window WM_QUERYENDSESSION; after a signal the program then

@@ -204,9 +204,13 @@ void CWinApp::InitApplication()
     // Without a home folder there is no settings file: the defaults apply, nothing is saved.
     m_strProfileName = GetSettingsFilePath();
     QDir dir = exe.absoluteDir();
-    QString strBeside = dir.filePath(QStringLiteral("help/index.html"));
+    // The help in the language the windows speak.
+    QString strDocument = GetUserLanguage() == UserLanguage::English
+                              ? QStringLiteral("index.en.html")
+                              : QStringLiteral("index.html");
+    QString strBeside = dir.filePath(QStringLiteral("help/") + strDocument);
     QString strInstalled =
-        QDir::cleanPath(dir.filePath(QStringLiteral("../share/mirvane/help/index.html")));
+        QDir::cleanPath(dir.filePath(QStringLiteral("../share/mirvane/help/") + strDocument));
     bool bUseInstalled = !QFileInfo::exists(strBeside) && QFileInfo::exists(strInstalled);
     m_strHelpFilePath = ToStdString(bUseInstalled ? strInstalled : strBeside);
     m_pszExeName = m_strExeName.c_str();
