@@ -65,7 +65,7 @@ protected:
     {
         CProfileSession session(strPath);
         for (int i = 0; i < kKeys; ++i)
-            session.GetImage().WriteString(strSection, "K" + std::to_string(i), strValue);
+            session.WriteString(strSection, "K" + std::to_string(i), strValue);
         return session.Commit();
     }
     // The one value all keys of the section share, or "mixed"/"missing".
@@ -102,7 +102,7 @@ TEST_F(ProfileSessionTest, ManyKeysOneReadOneReplacement)
         ASSERT_TRUE(session.IsOpen()) << session.GetError();
         EXPECT_EQ(session.GetImage().GetString("S", "K0", ""), "old");
         for (int i = 0; i < kKeys; ++i)
-            ASSERT_TRUE(session.GetImage().WriteString("S", "K" + std::to_string(i), "new"));
+            ASSERT_TRUE(session.WriteString("S", "K" + std::to_string(i), "new"));
         EXPECT_EQ(session.GetImage().GetString("S", "K59", ""), "new");
         // Nothing reaches the disk before the commit.
         EXPECT_EQ(ReadBytes(m_strPath), "; mine\n[S]\nK0=old\n");
@@ -214,7 +214,7 @@ TEST_F(ProfileSessionTest, FilesThatAreNotOursToReplaceStayAsTheyAre)
         if (strWhat == "read-only") {
             EXPECT_EQ(session.GetImage().GetString("S", "K", ""), "1");
         }
-        session.GetImage().WriteString("S", "K", "2");
+        session.WriteString("S", "K", "2");
         EXPECT_FALSE(session.Commit()) << strWhat;
         EXPECT_FALSE(session.Commit()) << strWhat;
         std::string strErr = testing::internal::GetCapturedStderr();
@@ -375,7 +375,7 @@ TEST_F(ProfileSessionTest, ALinkIsFollowedOnlyWhereNoOneElseCouldHavePlantedIt)
                 // What a reader sees through the link, and what a save does.
                 bool bReadThrough = !CProfileStore(c.strLink).Read()->GetBytes().empty();
                 CProfileSession session(c.strLink);
-                session.GetImage().WriteString("Variable", "A", "1");
+                session.WriteString("Variable", "A", "1");
                 return session.Commit() && bReadThrough;
             },
             strErr);
@@ -418,7 +418,7 @@ TEST_F(ProfileSessionTest, WhatIsNoRegularFileIsNeitherReadNorReplaced)
         testing::internal::CaptureStderr();
         CProfileSession session(m_strPath); // must not block on the FIFO
         EXPECT_FALSE(session.IsOpen()) << strKind;
-        session.GetImage().WriteString("S", "K", "2");
+        session.WriteString("S", "K", "2");
         EXPECT_FALSE(session.Commit()) << strKind;
         std::string strErr = testing::internal::GetCapturedStderr();
         EXPECT_NE(strErr.find(m_strPath), std::string::npos) << strErr;

@@ -236,10 +236,10 @@ TEST_F(ProfileStoreTest, AKeptImageNeverHidesAChange)
 
     // A change a session makes after its commit is not on disk, so no reader sees it.
     CProfileSession session(m_strPath);
-    session.GetImage().WriteInt("S", "K", 7);
+    session.WriteInt("S", "K", 7);
     ASSERT_TRUE(session.Commit());
     EXPECT_EQ(store.GetInt("S", "K", 0), 7);
-    session.GetImage().WriteInt("S", "K", 8);
+    session.WriteInt("S", "K", 8);
     EXPECT_EQ(store.GetInt("S", "K", 0), 7);
 }
 
@@ -259,11 +259,11 @@ TEST_F(ProfileStoreTest, AReaderNeverSeesWritesThatWereNotCommitted)
         unlink(m_strPath.c_str());
         CProfileStore store(m_strPath);
         CProfileSession session(m_strPath);
-        ASSERT_TRUE(session.GetImage().WriteString("S", "K", "committed"));
+        ASSERT_TRUE(session.WriteString("S", "K", "committed"));
         ASSERT_TRUE(session.Commit());
         std::shared_ptr<const CProfileImage> pReader = store.Read();
         ASSERT_EQ(pReader->GetString("S", "K", ""), "committed");
-        ASSERT_TRUE(session.GetImage().WriteString(c.pszSection, c.pszKey, "NOT-COMMITTED"));
+        ASSERT_TRUE(session.WriteString(c.pszSection, c.pszKey, "NOT-COMMITTED"));
         std::shared_ptr<const CProfileImage> pLater = store.Read();
         for (const auto& pImage : {pReader, pLater}) {
             EXPECT_EQ(pImage->GetString("S", "K", ""), "committed") << c.pszWhat;
