@@ -13,6 +13,7 @@
 namespace {
 
 constexpr size_t kNone = std::string::npos;
+constexpr char kReplacementChar[] = {'\xEF', '\xBF', '\xBD', '\0'}; // U+FFFD in UTF-8
 
 enum class LineKind { Section, Key, Other };
 enum class Encoding { Unknown, Utf8, Cp932, Neither };
@@ -135,7 +136,7 @@ public:
     {
         std::string strOut;
         if (!Convert(p, n, &strOut) && !bDropCut && errno == EINVAL)
-            strOut += "\xEF\xBF\xBD";
+            strOut += kReplacementChar;
         return strOut;
     }
 
