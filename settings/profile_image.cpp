@@ -504,10 +504,13 @@ bool CProfileImage::WriteTo(const Sink& sink) const
     auto put = [&sink](const char* p, size_t n) { return n == 0 || sink(p, n); };
     auto putRun = [&](size_t nAfter) {
         auto it = m_runs.find(nAfter);
-        for (int i = it != m_runs.end() ? it->second : -1; i >= 0; i = m_added[i].nNext)
-            if (!put(m_added[i].strText.data(), m_added[i].strText.size()) ||
+        for (int i = it != m_runs.end() ? it->second : -1; i >= 0;) {
+            const Added& line = m_added[static_cast<size_t>(i)];
+            if (!put(line.strText.data(), line.strText.size()) ||
                 !put(m_pText->strNewEnding.data(), m_pText->strNewEnding.size()))
                 return false;
+            i = line.nNext;
+        }
         return true;
     };
     // The read lines that do not go out as they were read.
@@ -645,13 +648,13 @@ void CProfileImage::InsertAfter(const Place& place, const std::string& strText, 
     int nNew = static_cast<int>(m_added.size());
     m_added.push_back({strText, -1});
     if (place.bAdded) {
-        m_added[nNew].nNext = m_added[place.n].nNext;
+        m_added.back().nNext = m_added[place.n].nNext;
         m_added[place.n].nNext = nNew;
     } else {
         if (place.n == m_pText->nLastLine)
             EndLastLine();
         auto it = m_runs.find(place.n);
-        m_added[nNew].nNext = it != m_runs.end() ? it->second : -1;
+        m_added.back().nNext = it != m_runs.end() ? it->second : -1;
         m_runs[place.n] = nNew;
     }
     added = {true, static_cast<size_t>(nNew)};
@@ -702,10 +705,10 @@ bool CProfileImage::WriteString(const std::string& strSection, const std::string
             if (itEnd == m_runs.end()) {
                 m_runs[m_pText->strBytes.size()] = nNew;
             } else {
-                int i = itEnd->second;
-                while (m_added[i].nNext >= 0)
-                    i = m_added[i].nNext;
-                m_added[i].nNext = nNew;
+                Added* pLast = &m_added[static_cast<size_t>(itEnd->second)];
+                while (pLast->nNext >= 0)
+                    pLast = &m_added[static_cast<size_t>(pLast->nNext)];
+                pLast->nNext = nNew;
             }
             after = {true, static_cast<size_t>(nNew)};
         }

@@ -13,7 +13,7 @@ int CharToUtf16(const QString& str, int nChar)
     return nPos;
 }
 
-int Utf16ToChar(const QString& str, int nUtf16)
+int Utf16ToChar(const QString& str, qsizetype nUtf16)
 {
     int nChars = 0;
     for (int nPos = 0; nPos < nUtf16 && nPos < str.size(); ++nChars)
@@ -29,7 +29,7 @@ void SelectInLineEdit(QLineEdit* pEdit, int nStart, int nEnd)
         return;
     }
     int nFrom = CharToUtf16(strText, nStart);
-    int nTo = nEnd < 0 ? strText.size() : CharToUtf16(strText, nEnd);
+    int nTo = nEnd < 0 ? static_cast<int>(strText.size()) : CharToUtf16(strText, nEnd);
     if (nFrom == nTo)
         pEdit->setCursorPosition(nFrom);
     else
