@@ -10,6 +10,8 @@
 
 #include <iconv.h>
 
+#include "settings/utf8_text.h"
+
 namespace {
 
 constexpr size_t kNone = std::string::npos;
@@ -242,22 +244,10 @@ public:
             // A character of code page 932 is one or two bytes; one cut here is not the file's.
             bool bCutHere = nMaxChars < n / 2;
             std::string strText = cp932.Decode(p, bCutHere ? 2 * nMaxChars : n, bCutHere);
-            return strText.substr(0, CharOffset(strText.data(), strText.size(), nMaxChars));
+            return strText.substr(0,
+                                  CUtf8Text::CharOffset(strText.data(), strText.size(), nMaxChars));
         }
-        return std::string(p, CharOffset(p, n, nMaxChars));
-    }
-
-    // The byte offset where character nChar begins (every byte but a UTF-8 continuation byte
-    // begins one); n when there is no such character.
-    static size_t CharOffset(const char* p, size_t n, size_t nChar)
-    {
-        if (nChar >= n)
-            return n;
-        size_t nSeen = 0;
-        for (size_t i = 0; i < n; ++i)
-            if ((static_cast<unsigned char>(p[i]) & 0xC0) != 0x80 && nSeen++ == nChar)
-                return i;
-        return n;
+        return std::string(p, CUtf8Text::CharOffset(p, n, nMaxChars));
     }
 
 private:
@@ -307,8 +297,8 @@ std::string LimitChars(const std::string& str, int nMaxChars)
 {
     if (nMaxChars <= 1)
         return std::string();
-    return str.substr(0,
-                      Line::CharOffset(str.data(), str.size(), static_cast<size_t>(nMaxChars) - 1));
+    return str.substr(
+        0, CUtf8Text::CharOffset(str.data(), str.size(), static_cast<size_t>(nMaxChars) - 1));
 }
 
 // The leading signed decimal integer, saturated at the int range.

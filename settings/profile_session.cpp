@@ -57,6 +57,12 @@ bool IsStill(int fdFolder, const std::string& strName, const struct stat& st, bo
     return bExists && CProfileFile::IsSameFile(now, st);
 }
 
+// A save that failed, said on standard error once until one succeeds or the cause changes.
+void ReportNotSaved(const std::string& strCause)
+{
+    CProfileFile::Report("the settings were not saved: " + strCause);
+}
+
 } // namespace
 
 CProfileSession::CProfileSession(const std::string& strPath) : m_strPath(strPath)
@@ -282,7 +288,7 @@ bool CProfileSession::Replace()
 bool CProfileSession::Commit()
 {
     if (!m_bOpen) {
-        CProfileFile::Report("the settings were not saved: " + m_strError);
+        ReportNotSaved(m_strError);
         return false;
     }
     if (!m_pImage->IsChanged()) {
@@ -290,7 +296,7 @@ bool CProfileSession::Commit()
         return true;
     }
     if (!CheckReplaceable() || !Replace()) {
-        CProfileFile::Report("the settings were not saved: " + m_strError);
+        ReportNotSaved(m_strError);
         return false;
     }
     CProfileFile::ForgetLastReport();
