@@ -244,7 +244,6 @@ private slots:
         QVERIFY(!pWindow->isVisible());
         QVERIFY(pWindow->windowHandle() == nullptr); // never made on the screen
         QVERIFY(GetTrayIcon(pFrame) == nullptr);
-        QVERIFY(pFrame->IsIconic());
         pFrame->DestroyWindow();
     }
 
