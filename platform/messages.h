@@ -4,8 +4,8 @@
 // English where they become widgets (resources/mirvane_en.ts); the lines on standard error are
 // English for every user. The others stay beside what they tell of: the start's failures with an
 // exit status in its table of statuses (start/mirvane_launcher.cpp), its usage text beside its
-// options (start/start_options.cpp), a save that failed in settings/profile_session.cpp, and
-// mirvane-calc's usage and failures in cli/.
+// options (start/start_options.cpp), a save that failed in settings/profile_session.cpp, a read
+// refused in settings/profile_store.cpp, and mirvane-calc's usage and failures in cli/.
 
 namespace ProgramMessage {
 

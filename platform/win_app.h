@@ -43,6 +43,9 @@ public:
     // Wayland compositors know the program's windows. Call it before the first window.
     void SetAppID(const char* lpszAppID);
 
+    // The store of the settings file: the one way to it, for the profile functions below and
+    // for the calculator's load and save sequences.
+    CProfileStore& GetProfileStore();
     // The settings file (sections and keys compared without case).
     int GetProfileInt(const char* lpszSection, const char* lpszEntry, int nDefault);
     // At most 259 characters; an absent lpszDefault counts as "".

@@ -232,8 +232,14 @@ void CWinApp::InitApplication()
     m_pszExeName = m_strExeName.c_str();
     m_pszProfileName = m_strProfileName.c_str();
     m_pszHelpFilePath = m_strHelpFilePath.c_str();
-    if (!m_strProfileName.empty())
+    m_pProfile = std::make_unique<CProfileStore>(m_strProfileName);
+}
+
+CProfileStore& CWinApp::GetProfileStore()
+{
+    if (!m_pProfile)
         m_pProfile = std::make_unique<CProfileStore>(m_strProfileName);
+    return *m_pProfile;
 }
 
 BOOL CWinApp::InitInstance()
@@ -286,41 +292,36 @@ void CWinApp::EndSession(bool bFromSignal)
 
 int CWinApp::GetProfileInt(const char* lpszSection, const char* lpszEntry, int nDefault)
 {
-    if (!m_pProfile)
-        return nDefault;
-    return m_pProfile->GetInt(lpszSection, lpszEntry, nDefault);
+    return GetProfileStore().GetInt(lpszSection, lpszEntry, nDefault);
 }
 
 CString CWinApp::GetProfileString(const char* lpszSection, const char* lpszEntry,
                                   const char* lpszDefault)
 {
-    CString strDefault = lpszDefault != nullptr ? lpszDefault : "";
-    if (!m_pProfile)
-        return strDefault;
-    return m_pProfile->GetString(lpszSection, lpszEntry, strDefault);
+    return GetProfileStore().GetString(lpszSection, lpszEntry,
+                                       lpszDefault != nullptr ? lpszDefault : "");
 }
 
 BOOL CWinApp::WriteProfileInt(const char* lpszSection, const char* lpszEntry, int nValue)
 {
-    return m_pProfile && m_pProfile->WriteInt(lpszSection, lpszEntry, nValue);
+    return GetProfileStore().WriteInt(lpszSection, lpszEntry, nValue);
 }
 
 BOOL CWinApp::WriteProfileString(const char* lpszSection, const char* lpszEntry,
                                  const char* lpszValue)
 {
-    return m_pProfile &&
-           m_pProfile->WriteString(lpszSection, lpszEntry, lpszValue != nullptr ? lpszValue : "");
+    return GetProfileStore().WriteString(lpszSection, lpszEntry,
+                                         lpszValue != nullptr ? lpszValue : "");
 }
 
 void CWinApp::BeginProfileWrites()
 {
-    if (m_pProfile)
-        m_pProfile->BeginWrites();
+    GetProfileStore().BeginWrites();
 }
 
 BOOL CWinApp::EndProfileWrites()
 {
-    return m_pProfile && m_pProfile->CommitWrites();
+    return GetProfileStore().CommitWrites();
 }
 
 void CWinApp::SetHelpViewer(HelpViewer viewer)
