@@ -77,6 +77,18 @@ xdotool mousemove $hex click 1
 wait_until "[ \$(said 'HEX FF') -ge 1 ]" || step_fail "the base click's HEX FF was not spoken"
 xdotool key alt+r
 wait_until "[ \$(said RAD) -ge 1 ]" || step_fail "Alt+R's RAD was not spoken"
+# The variables dialog: its title read as it opens; 変更 (Enter) tells the changed line while
+# the focus stays in the value field.
+xdotool key alt+v
+wait_until "spoken | grep -q '^変数一覧 dialog'" || step_fail "the variables dialog's title was not spoken"
+logged=$(wc -l <"$work/orca.debug")
+xdotool type 5 # over the value shown, selected
+wait_until "tail -n +$logged '$work/orca.debug' | grep -q 'Dequeued object:text-changed:insert.*(0, *1, *5)'" ||
+  step_fail "Orca did not follow the typing of 5"
+xdotool key Return
+wait_until "[ \$(said $'A*\t=\t5') -ge 1 ]" || step_fail "the changed line A* = 5 was not spoken"
+xdotool key Escape
+wait_until "[ \$(spoken | grep -c 'editable combo box') -ge 3 ]" || step_fail "Esc did not bring Orca back to the calculator"
 # Anything told late is in the log once Orca has ended, which writes out the rest.
 sleep 1
 kill "$program_pid" 2>/dev/null

@@ -37,8 +37,9 @@ QStringList g_news;
 
 // Where set, the objects a focus event was told for.
 QObjectList* g_pFocusTold = nullptr;
-// Where set, the changes of the expression box's text that were told.
+// Where set, the changes told of the text of the watched field (by default the expression's).
 QStringList* g_pExpressionTold = nullptr;
+QWidget* g_pTextWatched = nullptr;
 
 // Counts the activations a window is told of.
 class ActivationCounter : public QObject {
@@ -72,7 +73,7 @@ void RecordTextChange(QAccessibleEvent* pEvent)
                  pEvent->type() == QAccessible::TextSelectionChanged ||
                  pEvent->type() == QAccessible::TextCaretMoved;
     if (bText && g_pExpressionTold != nullptr && Calculator() != nullptr &&
-        pEvent->object() == ExpressionEdit())
+        pEvent->object() == (g_pTextWatched != nullptr ? g_pTextWatched : ExpressionEdit()))
         *g_pExpressionTold << QString::number(int(pEvent->type()), 16);
     QWidget* pResult = Calculator() != nullptr ? Control(IDC_RESULT) : nullptr;
     if (pResult == nullptr || pEvent->object() != pResult)
@@ -501,6 +502,42 @@ private slots:
         int nShown = SelectionPixels(pResult);
         pResult->deselect();
         QCOMPARE(nShown, SelectionPixels(pResult));
+    }
+
+    // 変更 keeps the focus in the value field: the changed line is told as news, and the
+    // list's new current line is not told as if it had the focus.
+    void theVariablesDialogTellsTheChangedLine()
+    {
+        QVERIFY(StartProgram());
+        QStringList news;
+        bool bListTold = true;
+        WhenModalOpens([&](QWidget* pModal) {
+            CWnd* pDialog = WndOfWidget(pModal);
+            QWidget* pValue = WidgetOf(pDialog->GetDlgItem(IDC_VALUE)->GetSafeHwnd());
+            QWidget* pList = WidgetOf(pDialog->GetDlgItem(IDC_VARIABLE_LIST)->GetSafeHwnd());
+            QTRY_VERIFY(pValue->hasFocus());
+            QCoreApplication::processEvents();
+            g_news.clear();
+            QObjectList told;
+            g_pFocusTold = &told;
+            QStringList valueTold; // the field keeps its text: nothing to tell of it
+            for (const char* pszValue : {"5", "5", "0.5"}) { // the same value changes nothing
+                QTest::keyClick(pValue, Qt::Key_A, Qt::ControlModifier);
+                Type(pValue, pszValue);
+                g_pTextWatched = pValue;
+                g_pExpressionTold = &valueTold;
+                QTest::keyClick(pValue, Qt::Key_Return);
+                g_pExpressionTold = nullptr;
+                g_pTextWatched = nullptr;
+            }
+            QTRY_COMPARE(g_news, (QStringList{"A*\t=\t5", "A*\t=\t0.5"}));
+            g_pFocusTold = nullptr;
+            bListTold = told.contains(pList) || !valueTold.isEmpty();
+            news = g_news;
+        });
+        Click(IDC_VARIABLES);
+        QCOMPARE(news.size(), 2);
+        QVERIFY(!bListTold);
     }
 
     void theVariablesDialogTypesNoAltLetterAndShowsWholeLines()
