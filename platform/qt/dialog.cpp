@@ -20,6 +20,7 @@
 #include "platform/qt/accessible_factory.h"
 #include "platform/qt/announcement_widget.h"
 #include "platform/qt/control_kinds.h"
+#include "platform/qt/desktop_state.h"
 #include "platform/qt/dialog_widget.h"
 #include "platform/qt/handles.h"
 #include "platform/qt/widget_adapter.h"
@@ -255,7 +256,7 @@ void DrawOnce(QWidget& window)
     QPainter painter(&image);
     painter.setFont(window.font());
     painter.drawText(image.rect(), 0, QString::fromLatin1(kTypedCharacters));
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    if (!platform_internal::CanPlaceWindows()) { // Wayland
         // There the toolkit draws the window's frame and title itself.
         painter.setFont(QGuiApplication::font());
         painter.drawText(image.rect(), 0, window.windowTitle());

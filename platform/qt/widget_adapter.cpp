@@ -9,17 +9,6 @@ WidgetAdapter::WidgetAdapter(QWidget* pWidget, const char* pszCaption)
 {
 }
 
-QWidget* WidgetAdapter::Widget() const
-{
-    return static_cast<QWidget*>(parent());
-}
-
-void WidgetAdapter::SetText(const CString& strText)
-{
-    m_strCaption = strText;
-    ShowText(strText);
-}
-
 void WidgetAdapter::ShowText(const CString& strText)
 {
     Widget()->setWindowTitle(CaptionToPlainText(strText));

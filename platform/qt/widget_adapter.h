@@ -8,20 +8,23 @@
 
 #include <QObject>
 #include <QString>
+#include <QWidget>
 
 #include "platform/afx_types.h"
 
 class QAbstractButton;
-class QRect;
-class QWidget;
 
 class WidgetAdapter : public QObject {
 public:
     WidgetAdapter(QWidget* pWidget, const char* pszCaption);
-    QWidget* Widget() const;
+    QWidget* Widget() const { return static_cast<QWidget*>(parent()); }
 
     // A caption comes back as the program gave it, access-key marks included.
-    void SetText(const CString& strText);
+    void SetText(const CString& strText)
+    {
+        m_strCaption = strText;
+        ShowText(strText);
+    }
     virtual CString GetText() const { return m_strCaption; }
     // The name assistive technology gives it, already in the user's language.
     virtual void SetAccessibleName(const QString& strName);

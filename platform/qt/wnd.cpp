@@ -376,11 +376,19 @@ BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam)
     return TRUE;
 }
 
-BOOL CWnd::OnSetCursor(CWnd* /*pWnd*/, UINT /*nHitTest*/, UINT /*message*/)
+BOOL CWnd::OnSetCursor(CWnd* pWnd, UINT /*nHitTest*/, UINT /*message*/)
 {
-    if (QWidget* pTarget = platform_internal::GetCursorTarget())
-        platform_internal::RestoreOwnCursor(pTarget);
+    if (pWnd != nullptr && pWnd->m_hWnd)
+        platform_internal::SetCursorOver(WidgetOf(pWnd->m_hWnd), nullptr);
     return FALSE;
+}
+
+BOOL CWnd::SetClientCursor(HCURSOR hCursor, CWnd* pWnd, UINT nHitTest, UINT message)
+{
+    if (nHitTest != HTCLIENT || pWnd == nullptr || !pWnd->m_hWnd)
+        return OnSetCursor(pWnd, nHitTest, message);
+    platform_internal::SetCursorOver(WidgetOf(pWnd->m_hWnd), hCursor);
+    return TRUE;
 }
 
 void CWnd::OnSysCommand(UINT nID, LPARAM /*lParam*/)
