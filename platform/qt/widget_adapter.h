@@ -48,6 +48,9 @@ public:
     virtual void ShowAs(int nCmdShow);
     // The window object lets go: the window is being destroyed.
     virtual void Detach() {}
+    // While it runs a command another copy asked for: an activation then is the user's wish
+    // to have the window in front, not the program's own.
+    virtual bool RunsRequestFromOutside() const { return false; }
 
 protected:
     const CString& Caption() const { return m_strCaption; }
