@@ -14,21 +14,6 @@ void WidgetAdapter::ShowText(const CString& strText)
     Widget()->setWindowTitle(CaptionToPlainText(strText));
 }
 
-void WidgetAdapter::SetAccessibleName(const QString& strName)
-{
-    Widget()->setAccessibleName(strName);
-}
-
-void WidgetAdapter::TakeFocus()
-{
-    Widget()->setFocus(Qt::OtherFocusReason);
-}
-
-void WidgetAdapter::Place(const QRect& rcPlace)
-{
-    Widget()->setGeometry(rcPlace);
-}
-
 void WidgetAdapter::ShowAs(int nCmdShow)
 {
     ShowWidget(Widget(), nCmdShow);

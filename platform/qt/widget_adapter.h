@@ -27,7 +27,7 @@ public:
     }
     virtual CString GetText() const { return m_strCaption; }
     // The name assistive technology gives it, already in the user's language.
-    virtual void SetAccessibleName(const QString& strName);
+    virtual void SetAccessibleName(const QString& strName) { Widget()->setAccessibleName(strName); }
     // A static text names the control after it; edit fields, combo boxes and list boxes
     // take that name.
     virtual QString NameForNext() const { return QString(); }
@@ -35,9 +35,9 @@ public:
     // Whether a click may give it the focus (Tab takes only the tab stops).
     virtual bool IsFocusable() const { return true; }
     // WM_NEXTDLGCTL: the focus, with all of the text selected where there is text.
-    virtual void TakeFocus();
+    virtual void TakeFocus() { Widget()->setFocus(Qt::OtherFocusReason); }
     // Where the template puts it, in pixels inside the dialog.
-    virtual void Place(const QRect& rcPlace);
+    virtual void Place(const QRect& rcPlace) { Widget()->setGeometry(rcPlace); }
     // A push button looks like the default button, or not; the others have no such look.
     virtual void ShowAsDefault(bool /*bDefault*/) {}
     // The button of a push button, check box or radio button; nullptr for the other kinds.
