@@ -41,9 +41,9 @@ public:
     // of about a nanosecond of a current x86-64 core, weighed from measurement: each
     // user-defined call and each byte of its body, each expression (far more where brackets,
     // arguments or assignments nest deep: every return then costs a mispredicted branch),
-    // each factor, number and built-in function. The bound is met after 0.04 to 0.08 s.
+    // each factor, number and built-in function. The bound is met after 0.03 to 0.08 s.
     enum {
-        MAX_WORK = 70000000,
+        MAX_WORK = 60000000,
         CALL_WORK = 23,
         EXPRESSION_WORK = 7,
         DEEP_EXPRESSION_WORK = 40,
