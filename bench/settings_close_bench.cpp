@@ -126,7 +126,7 @@ void WriteSettings(const std::string& strPath, long nExtraLines)
         out << char('A' + i) << "=0.333333333333333\n";
     out << "[User Function]\n";
     for (int i = 1; i <= CSettingsFile::FUNCTION_COUNT; ++i)
-        out << "Name" << i << "=fn" << std::string(29, 'a' + i) << "\nExpr" << i << "="
+        out << "Name" << i << "=fn" << std::string(29, char('a' + i)) << "\nExpr" << i << "="
             << std::string(253, '1') << "+@0\n";
     out << "[Option]\nResident=0\nTop Most Window=0\nAuto Copy=0\n";
     for (long i = 0; i < nExtraLines; ++i)

@@ -23,8 +23,7 @@ public:
     // Shows entry nSelect in the edit field; -1 clears it. An index beyond the list does
     // nothing and returns CB_ERR.
     int SetCurSel(int nSelect);
-    // The caret or the selection in the edit field, in characters; nEnd -1 is the end of the
-    // text, nStart -1 removes the selection.
+    // The caret or the selection in the edit field, in byte offsets as CEdit::SetSel.
     BOOL SetEditSel(int nStart, int nEnd);
     // Limits what the user can type or paste into the edit field (0: no limit).
     BOOL LimitText(int nMaxChars);

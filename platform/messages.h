@@ -1,9 +1,11 @@
 #pragma once
-// Every message the program itself gives, beside the evaluator's (evaluator/messages.h), in
-// one place: the start's lines on standard error and the window layer's. The Japanese ones
-// become English where they become widgets (resources/mirvane_en.ts); the lines on standard
-// error are English for every user. The start's failures with an exit status keep their lines
-// in its table of statuses (start/mirvane_launcher.cpp), beside the status each ends with.
+// The messages of the window layer, and the start's lines for a request no copy takes and
+// after a usage error; the evaluator's are in evaluator/messages.h. The Japanese ones become
+// English where they become widgets (resources/mirvane_en.ts); the lines on standard error are
+// English for every user. The others stay beside what they tell of: the start's failures with an
+// exit status in its table of statuses (start/mirvane_launcher.cpp), its usage text beside its
+// options (start/start_options.cpp), a save that failed in settings/profile_session.cpp, and
+// mirvane-calc's usage and failures in cli/.
 
 namespace ProgramMessage {
 

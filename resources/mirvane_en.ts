@@ -49,7 +49,7 @@
     </message>
     <message>
         <source>閉じる(<byte value="x1e"/>X<byte value="x1f"/>ｻ)</source>
-        <translation>Close (<byte value="x1e"/>X)</translation>
+        <translation>C<byte value="x1e"/>lose</translation>
     </message>
     <message>
         <source>変数一覧</source>
@@ -113,7 +113,7 @@
     </message>
     <message>
         <source>常に手前に表示 (<byte value="x1e"/>M<byte value="x1f"/>ﾓ)</source>
-        <translation>Always on top (<byte value="x1e"/>M)</translation>
+        <translation>Always on <byte value="x1e"/>top</translation>
     </message>
     <message>
         <source>計算結果を自動コピー (<byte value="x1e"/>C<byte value="x1f"/>ｿ)</source>
@@ -145,7 +145,7 @@
     </message>
     <message>
         <source>ミルヴァンを使う(<byte value="x1e"/>R<byte value="x1f"/>ｽ)</source>
-        <translation>Open Mirvane (<byte value="x1e"/>R)</translation>
+        <translation><byte value="x1e"/>Open Mirvane</translation>
     </message>
     <message>
         <source>このミルヴァンについて...(<byte value="x1e"/>A<byte value="x1f"/>ﾁ)</source>

@@ -10,6 +10,8 @@
 
 #include <iconv.h>
 
+#include "settings/utf8_text.h"
+
 namespace {
 
 constexpr size_t kNone = std::string::npos;
@@ -232,22 +234,10 @@ public:
         if (!IsAscii(p, n) && GetEncoding(cp932) == Encoding::Cp932) {
             // A character of code page 932 is one or two bytes.
             std::string strText = cp932.Decode(p, nMaxChars < n / 2 ? 2 * nMaxChars : n);
-            return strText.substr(0, CharOffset(strText.data(), strText.size(), nMaxChars));
+            return strText.substr(0,
+                                  CUtf8Text::CharOffset(strText.data(), strText.size(), nMaxChars));
         }
-        return std::string(p, CharOffset(p, n, nMaxChars));
-    }
-
-    // The byte offset where character nChar begins (every byte but a UTF-8 continuation byte
-    // begins one); n when there is no such character.
-    static size_t CharOffset(const char* p, size_t n, size_t nChar)
-    {
-        if (nChar >= n)
-            return n;
-        size_t nSeen = 0;
-        for (size_t i = 0; i < n; ++i)
-            if ((static_cast<unsigned char>(p[i]) & 0xC0) != 0x80 && nSeen++ == nChar)
-                return i;
-        return n;
+        return std::string(p, CUtf8Text::CharOffset(p, n, nMaxChars));
     }
 
 private:
@@ -297,8 +287,8 @@ std::string LimitChars(const std::string& str, int nMaxChars)
 {
     if (nMaxChars <= 1)
         return std::string();
-    return str.substr(0,
-                      Line::CharOffset(str.data(), str.size(), static_cast<size_t>(nMaxChars) - 1));
+    return str.substr(
+        0, CUtf8Text::CharOffset(str.data(), str.size(), static_cast<size_t>(nMaxChars) - 1));
 }
 
 // The leading signed decimal integer, saturated at the int range.
@@ -488,10 +478,13 @@ bool CProfileImage::WriteTo(const Sink& sink) const
     auto put = [&sink](const char* p, size_t n) { return n == 0 || sink(p, n); };
     auto putRun = [&](size_t nAfter) {
         auto it = m_runs.find(nAfter);
-        for (int i = it != m_runs.end() ? it->second : -1; i >= 0; i = m_added[i].nNext)
-            if (!put(m_added[i].strText.data(), m_added[i].strText.size()) ||
+        for (int i = it != m_runs.end() ? it->second : -1; i >= 0;) {
+            const Added& line = m_added[static_cast<size_t>(i)];
+            if (!put(line.strText.data(), line.strText.size()) ||
                 !put(m_pText->strNewEnding.data(), m_pText->strNewEnding.size()))
                 return false;
+            i = line.nNext;
+        }
         return true;
     };
     // The read lines that do not go out as they were read.
@@ -629,13 +622,13 @@ void CProfileImage::InsertAfter(const Place& place, const std::string& strText, 
     int nNew = static_cast<int>(m_added.size());
     m_added.push_back({strText, -1});
     if (place.bAdded) {
-        m_added[nNew].nNext = m_added[place.n].nNext;
+        m_added.back().nNext = m_added[place.n].nNext;
         m_added[place.n].nNext = nNew;
     } else {
         if (place.n == m_pText->nLastLine)
             EndLastLine();
         auto it = m_runs.find(place.n);
-        m_added[nNew].nNext = it != m_runs.end() ? it->second : -1;
+        m_added.back().nNext = it != m_runs.end() ? it->second : -1;
         m_runs[place.n] = nNew;
     }
     added = {true, static_cast<size_t>(nNew)};
@@ -686,10 +679,10 @@ bool CProfileImage::WriteString(const std::string& strSection, const std::string
             if (itEnd == m_runs.end()) {
                 m_runs[m_pText->strBytes.size()] = nNew;
             } else {
-                int i = itEnd->second;
-                while (m_added[i].nNext >= 0)
-                    i = m_added[i].nNext;
-                m_added[i].nNext = nNew;
+                Added* pLast = &m_added[static_cast<size_t>(itEnd->second)];
+                while (pLast->nNext >= 0)
+                    pLast = &m_added[static_cast<size_t>(pLast->nNext)];
+                pLast->nNext = nNew;
             }
             after = {true, static_cast<size_t>(nNew)};
         }

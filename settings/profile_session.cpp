@@ -71,8 +71,10 @@ std::string& LastReport()
     return strLast;
 }
 
-void Report(const std::string& strMessage)
+// A save that failed, said on standard error once until one succeeds or the cause changes.
+void ReportNotSaved(const std::string& strCause)
 {
+    const std::string strMessage = "the settings were not saved: " + strCause;
     if (strMessage == LastReport())
         return;
     LastReport() = strMessage;
@@ -248,13 +250,13 @@ bool CProfileSession::WriteTemporary(const std::string& strTemp, int& fd)
 bool CProfileSession::Commit()
 {
     if (!m_bOpen) {
-        Report("the settings were not saved: " + m_strError);
+        ReportNotSaved(m_strError);
         return false;
     }
     if (!m_pImage->IsChanged())
         return true;
     if (!CheckReplaceable()) {
-        Report("the settings were not saved: " + m_strError);
+        ReportNotSaved(m_strError);
         return false;
     }
     std::string strTemp = m_strName + ".tmp";
@@ -272,7 +274,7 @@ bool CProfileSession::Commit()
     if (!bOk) {
         unlinkat(m_fdFolder, strTemp.c_str(), 0);
         Fail(m_strFolder + "/" + m_strName, nErrno);
-        Report("the settings were not saved: " + m_strError);
+        ReportNotSaved(m_strError);
         return false;
     }
     fsync(m_fdFolder);

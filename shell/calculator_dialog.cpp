@@ -16,7 +16,6 @@
 #include "resources/resource_ids.h"
 #include "settings/profile_store.h"
 #include "settings/settings_file.h"
-#include "settings/utf8_text.h"
 
 namespace {
 
@@ -27,14 +26,6 @@ const char kBaseGroupName[] = "表示形式";
 const char kAngleGroupName[] = "角度の単位";
 
 const int kHistoryLimit = CSettingsFile::HISTORY_COUNT; // entries kept in the combo box's list
-
-// The evaluator counts bytes of UTF-8; the edit field counts characters.
-int CharacterPosition(const CString& strText, int nByteOffset)
-{
-    if (nByteOffset <= 0)
-        return 0;
-    return static_cast<int>(CUtf8Text::CountChars(strText, static_cast<size_t>(nByteOffset)));
-}
 
 // Any stored number may come back; one far beyond any screen is off them all.
 bool IsPlaceOnAnyScreen(int x, int y, int w, int h)
@@ -287,7 +278,7 @@ void CCalculatorDialog::OnCalculate()
     UpdateData(FALSE);
     GotoExpression();
     AnnounceResult();
-    int nCaret = CharacterPosition(m_strExpression, m_context.GetErrorPos());
+    int nCaret = m_context.GetErrorPos();
     pExpression->SetEditSel(nCaret, nCaret);
 }
 

@@ -57,7 +57,7 @@ void DDX_Radio(CDataExchange* pDX, int nIDC, int& value)
             group[i]->SetCheck(0);
     }
     if (value >= 0 && value < static_cast<int>(group.size()))
-        group[value]->SetCheck(1);
+        group[static_cast<size_t>(value)]->SetCheck(1);
 }
 
 void DDX_Check(CDataExchange* pDX, int nIDC, int& value)

@@ -99,7 +99,7 @@ std::vector<CButton*> DialogWidget::RadioGroup(int nID) const
 
 bool DialogWidget::Usable(int nIndex) const
 {
-    const QWidget* pWidget = m_controls[nIndex].pWidget;
+    const QWidget* pWidget = At(nIndex).pWidget;
     return pWidget->isEnabled() && pWidget->isVisibleTo(this) &&
            pWidget->focusPolicy() != Qt::NoFocus;
 }
@@ -107,8 +107,8 @@ bool DialogWidget::Usable(int nIndex) const
 QWidget* DialogWidget::FirstTabStop() const
 {
     for (int i = 0; i < static_cast<int>(m_controls.size()); ++i) {
-        if ((m_controls[i].dwStyle & style::WS_TABSTOP) && Usable(i))
-            return m_controls[i].pWidget;
+        if ((At(i).dwStyle & style::WS_TABSTOP) && Usable(i))
+            return At(i).pWidget;
     }
     return nullptr;
 }
@@ -178,7 +178,7 @@ bool DialogWidget::HandleKey(QWidget* pWatched, QKeyEvent* pKey)
     case Qt::Key_Down:
     case Qt::Key_Right: {
         int nIndex = IndexOf(pFocus);
-        if (mods != Qt::NoModifier || nIndex < 0 || !m_controls[nIndex].bRadio)
+        if (mods != Qt::NoModifier || nIndex < 0 || !At(nIndex).bRadio)
             return false;
         bool bForward = pKey->key() == Qt::Key_Down || pKey->key() == Qt::Key_Right;
         return MoveInGroup(nIndex, bForward ? 1 : -1);
@@ -207,8 +207,8 @@ bool DialogWidget::IgnoreAccessKey(const QKeyEvent* pKey) const
 void DialogWidget::FollowFocus(QWidget* pFocus)
 {
     int nIndex = IndexOf(pFocus);
-    QWidget* pLook = (nIndex >= 0 && m_controls[nIndex].bPushButton)
-                         ? m_controls[nIndex].pWidget
+    QWidget* pLook = (nIndex >= 0 && At(nIndex).bPushButton)
+                         ? At(nIndex).pWidget
                          : static_cast<QWidget*>(m_pDefault.data());
     for (const Control& control : m_controls) {
         if (control.bPushButton)
@@ -219,8 +219,8 @@ void DialogWidget::FollowFocus(QWidget* pFocus)
 bool DialogWidget::PressEnter(QWidget* pFocus)
 {
     int nIndex = IndexOf(pFocus);
-    if (nIndex >= 0 && m_controls[nIndex].bPushButton) {
-        static_cast<QAbstractButton*>(m_controls[nIndex].pWidget)->click();
+    if (nIndex >= 0 && At(nIndex).bPushButton) {
+        static_cast<QAbstractButton*>(At(nIndex).pWidget)->click();
         return true;
     }
     if (m_pDefault) {
@@ -238,15 +238,16 @@ bool DialogWidget::MoveInGroup(int nIndex, int nStep)
 {
     std::vector<int> members;
     for (int i = 0; i < static_cast<int>(m_controls.size()); ++i) {
-        if (m_controls[i].nGroup == m_controls[nIndex].nGroup && m_controls[i].bRadio && Usable(i))
+        if (At(i).nGroup == At(nIndex).nGroup && At(i).bRadio && Usable(i))
             members.push_back(i);
     }
     auto it = std::find(members.begin(), members.end(), nIndex);
     if (it == members.end())
         return false;
     int nCount = static_cast<int>(members.size());
-    int nNext = members[(static_cast<int>(it - members.begin()) + nStep + nCount) % nCount];
-    auto* pButton = static_cast<QAbstractButton*>(m_controls[nNext].pWidget);
+    int nSlot = (static_cast<int>(it - members.begin()) + nStep + nCount) % nCount;
+    int nNext = members[static_cast<size_t>(nSlot)];
+    auto* pButton = static_cast<QAbstractButton*>(At(nNext).pWidget);
     pButton->setFocus(Qt::OtherFocusReason);
     if (!pButton->isChecked())
         pButton->click(); // an auto radio button is chosen by moving onto it
@@ -261,27 +262,26 @@ bool DialogWidget::focusNextPrevChild(bool bNext)
     int nCurrent = IndexOf(QApplication::focusWidget());
     int nFrom = nCurrent >= 0 ? nCurrent : (bNext ? nCount - 1 : 0);
     // Leaving a radio group leaves all of it: its other buttons are not stops of their own.
-    int nSkipGroup =
-        (nCurrent >= 0 && m_controls[nCurrent].bRadio) ? m_controls[nCurrent].nGroup : -1;
+    int nSkipGroup = (nCurrent >= 0 && At(nCurrent).bRadio) ? At(nCurrent).nGroup : -1;
     int nTarget = -1;
     for (int nStep = 1; nStep <= nCount && nTarget < 0; ++nStep) {
         int i = ((nFrom + (bNext ? nStep : -nStep)) % nCount + nCount) % nCount;
-        bool bSameGroup = m_controls[i].bRadio && m_controls[i].nGroup == nSkipGroup;
-        if ((m_controls[i].dwStyle & style::WS_TABSTOP) && Usable(i) && !bSameGroup)
+        bool bSameGroup = At(i).bRadio && At(i).nGroup == nSkipGroup;
+        if ((At(i).dwStyle & style::WS_TABSTOP) && Usable(i) && !bSameGroup)
             nTarget = i;
     }
     if (nTarget < 0)
         return true;
-    if (m_controls[nTarget].bRadio) {
+    if (At(nTarget).bRadio) {
         // Into a radio group, the focus lands on its chosen button.
         for (int i = 0; i < nCount; ++i) {
-            const Control& control = m_controls[i];
-            if (control.nGroup == m_controls[nTarget].nGroup && control.bRadio && Usable(i) &&
+            const Control& control = At(i);
+            if (control.nGroup == At(nTarget).nGroup && control.bRadio && Usable(i) &&
                 static_cast<QAbstractButton*>(control.pWidget)->isChecked())
                 nTarget = i;
         }
     }
-    m_controls[nTarget].pWidget->setFocus(bNext ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    At(nTarget).pWidget->setFocus(bNext ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
 }
 
@@ -340,7 +340,7 @@ void DialogWidget::AskCursor(QWidget* pWidget)
     if (pDialog == nullptr)
         return;
     int nIndex = IndexOf(pWidget);
-    CWnd* pOver = nIndex >= 0 ? m_controls[nIndex].pWnd : pDialog;
+    CWnd* pOver = nIndex >= 0 ? At(nIndex).pWnd : pDialog;
     platform_internal::SetCursorTarget(pWidget);
     pDialog->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(pOver),
                          static_cast<LPARAM>(HTCLIENT | (WM_MOUSEMOVE << 16)));

@@ -61,6 +61,7 @@ protected:
 private:
     CWnd* Dialog() const;
     int IndexOf(const QWidget* pWidget) const; // the control holding pWidget, or -1
+    const Control& At(int nIndex) const { return m_controls[static_cast<size_t>(nIndex)]; }
     bool HandleKey(QWidget* pWatched, QKeyEvent* pKey);
     bool PressEnter(QWidget* pFocus);
     bool MoveInGroup(int nIndex, int nStep);

@@ -25,17 +25,17 @@ void CEdit::SetSel(int nStart, int nEnd, BOOL /*bNoScroll*/)
 
 void CEdit::GetSel(int& nStart, int& nEnd) const
 {
-    using platform_internal::Utf16ToChar;
+    using platform_internal::Utf16ToUtf8;
     nStart = nEnd = 0;
     QLineEdit* pEdit = LineEdit(this);
     if (pEdit == nullptr)
         return;
     QString strText = pEdit->text();
     if (pEdit->hasSelectedText()) {
-        nStart = Utf16ToChar(strText, pEdit->selectionStart());
-        nEnd = Utf16ToChar(strText, pEdit->selectionEnd());
+        nStart = Utf16ToUtf8(strText, pEdit->selectionStart());
+        nEnd = Utf16ToUtf8(strText, pEdit->selectionEnd());
     } else {
-        nStart = nEnd = Utf16ToChar(strText, pEdit->cursorPosition());
+        nStart = nEnd = Utf16ToUtf8(strText, pEdit->cursorPosition());
     }
 }
 

@@ -112,7 +112,9 @@ private:
 
 int CHelpReader::LineAt(size_t nOffset) const
 {
-    return 1 + static_cast<int>(std::count(m_strHtml.begin(), m_strHtml.begin() + nOffset, '\n'));
+    return 1 + static_cast<int>(std::count(m_strHtml.begin(),
+                                           m_strHtml.begin() + static_cast<std::ptrdiff_t>(nOffset),
+                                           '\n'));
 }
 
 HelpDocument CHelpReader::Read()
@@ -244,7 +246,7 @@ void CHelpReader::OpenTag(const std::string& strName,
         if (element.nExample < 0 || !HasClass(pszRole))
             continue;
         element.strRole = pszRole;
-        HelpExample& example = m_doc.examples[element.nExample];
+        HelpExample& example = m_doc.examples[static_cast<size_t>(element.nExample)];
         if (element.strRole == "in")
             example.astrInputs.emplace_back();
         else if (element.strRole == "out")
@@ -281,14 +283,14 @@ void CHelpReader::ReadText(const std::string& strRaw)
     std::string strText = DecodeEntities(strRaw);
     const OpenElement* pTop = m_stack.empty() ? nullptr : &m_stack.back();
     if (pTop != nullptr && pTop->nSession >= 0) {
-        m_doc.sessions[pTop->nSession].strScript += strText; // split later
+        m_doc.sessions[static_cast<size_t>(pTop->nSession)].strScript += strText; // split later
         return;
     }
     for (size_t n = m_stack.size(); n-- > 0;) {
         const OpenElement& element = m_stack[n];
         if (element.strRole.empty())
             continue;
-        HelpExample& example = m_doc.examples[element.nExample];
+        HelpExample& example = m_doc.examples[static_cast<size_t>(element.nExample)];
         if (element.strRole == "in")
             example.astrInputs.back() += strText;
         else if (element.strRole == "out")

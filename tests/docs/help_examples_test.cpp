@@ -171,9 +171,9 @@ TEST(HelpDocument, TranscriptsShowWhatTheCommandsPrint)
     }
 }
 
-bool IsWideLead(unsigned char ch)
+bool IsWideLead(char ch)
 {
-    return ch >= 0xE0;
+    return static_cast<unsigned char>(ch) >= 0xE0;
 }
 
 // Offset of the lead byte of the last character before n that is not white space, or npos.
@@ -212,7 +212,8 @@ TEST(HelpDocument, MinusSignsAreThoseTheProgramPrints)
     size_t n = strHtml.find("\xE2\x88\x92");
     if (n != std::string::npos)
         ADD_FAILURE() << "U+2212 at line "
-                      << 1 + std::count(strHtml.begin(), strHtml.begin() + n, '\n');
+                      << 1 + std::count(strHtml.begin(),
+                                        strHtml.begin() + static_cast<std::ptrdiff_t>(n), '\n');
 }
 
 } // namespace

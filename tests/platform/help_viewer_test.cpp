@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include "platform/win_app.h"
+#include "tests/support/event_round_trip.h"
 
 #include <csignal>
 #include <sys/wait.h>
@@ -26,6 +27,24 @@ QString MakeHelpDocument(const QTemporaryDir& dir)
     QString strDocument = dir.filePath("help/index.html");
     QFile document(strDocument);
     return document.open(QIODevice::WriteOnly) ? strDocument : QString();
+}
+
+// Alive, and no signal sent to it that it has yet to die of: a kill shows at once as
+// pending, where its end would take a moment.
+bool RunsWithNoSignalOnItsWay(pid_t pid)
+{
+    QFile status(QString("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    bool bAlive = false;
+    bool bPending = false;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("State:"))
+            bAlive = !line.contains("zombie") && !line.contains("dead");
+        else if (line.startsWith("SigPnd:") || line.startsWith("ShdPnd:"))
+            bPending = bPending || line.mid(7).trimmed().toULongLong(nullptr, 16) != 0;
+    }
+    return bAlive && !bPending;
 }
 
 bool WriteViewer(const QString& strPath, const QString& strBody)
@@ -99,7 +118,7 @@ private slots:
         OpenHelp(strDocument, strViewer);
         // The viewer runs on while the calculator goes on; its answer comes through the loop.
         QTRY_VERIFY_WITH_TIMEOUT(qApp->findChildren<QObject*>("helpViewer").isEmpty(), 20000);
-        QTest::qWait(50);
+        QVERIFY(RoundTripThroughEventLoop()); // a box still to come has been shown and answered
         answer.stop();
 
         QCOMPARE(nBoxes, boxShown ? 1 : 0);
@@ -141,8 +160,8 @@ private slots:
             if (!before.contains(pChild))
                 delete pChild;
         }
-        QTest::qWait(100);
-        QCOMPARE(kill(pid, 0), 0);
+        QVERIFY(RoundTripThroughEventLoop());
+        QVERIFY(RunsWithNoSignalOnItsWay(pid));
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
     }

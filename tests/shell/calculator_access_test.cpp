@@ -263,7 +263,7 @@ private slots:
         g_announced.clear();
         Calculate("1+2");
         QCOMPARE(g_announced.value(g_announced.size() - 1), QString("3"));
-        int nBefore = g_announced.size();
+        qsizetype nBefore = g_announced.size();
         Calculate("2+1"); // the same text again is news all the same
         QVERIFY(g_announced.size() > nBefore);
         QCOMPARE(g_announced.last(), QString("3"));

@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QShortcut>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/qpa/qplatformaccessibility.h>
 #include <QtGui/qpa/qplatformintegration.h>
@@ -34,7 +35,7 @@ const ShownRow kCaptions[] = {
     {"calculate", IDC_CALCULATE, "計算", "Calculate"},
     {"variables", IDC_VARIABLES, "変数(&V)", "&Variables"},
     {"functions", IDC_USER_FUNCTIONS, "ﾕｰｻﾞ関数(&U)", "F&unctions"},
-    {"close", IDC_CLOSE, "閉じる(&X)", "Close (&X)"},
+    {"close", IDC_CLOSE, "閉じる(&X)", "C&lose"},
     {"sexagesimal", IDC_BASE_SEXAGESIMAL, "60進", "DMS"},
     {"binary", IDC_BASE_BIN, "BIN", "BIN"},
 };
@@ -121,9 +122,31 @@ private slots:
                 entries << pAction->text();
         }
         QCOMPARE(entries,
-                 (g_bEnglish ? QStringList{"Open Mirvane (&R)", "&About Mirvane...", "&Close"}
+                 (g_bEnglish ? QStringList{"&Open Mirvane", "&About Mirvane...", "&Close"}
                              : QStringList{"ミルヴァンを使う(&R)", "このミルヴァンについて...(&A)",
                                            "閉じる(&C)"}));
+    }
+
+    // Alt and a letter press one thing in the calculator (its buttons and the angle unit's
+    // keys) and one entry of the icon's menu, in either language.
+    void accessKeysAreUniqueInEachWindow()
+    {
+        QVERIFY(StartProgram());
+        QStringList windowKeys;
+        for (auto* pButton : CalculatorWindow()->findChildren<QAbstractButton*>())
+            windowKeys << QKeySequence::mnemonic(pButton->text()).toString();
+        for (auto* pShortcut : CalculatorWindow()->findChildren<QShortcut*>())
+            windowKeys << pShortcut->key().toString();
+        QStringList menuKeys;
+        for (QAction* pAction : GetMenuWidget(Frame())->actions())
+            menuKeys << QKeySequence::mnemonic(pAction->text()).toString();
+        for (QStringList* pKeys : {&windowKeys, &menuKeys}) {
+            pKeys->removeAll(QString());
+            QVERIFY(!pKeys->isEmpty());
+            QStringList unique = *pKeys;
+            unique.removeDuplicates();
+            QCOMPARE(pKeys->size(), unique.size());
+        }
     }
 
     // Qt's own texts speak the program's language: one language in one window. The menu is

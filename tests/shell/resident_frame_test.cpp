@@ -410,6 +410,11 @@ private slots:
         QCOMPARE(pParent, open ? static_cast<CWnd*>(Calculator()) : static_cast<CWnd*>(Frame()));
         QVERIFY(GetMenuWidget(Frame())->isEnabled());
         QCOMPARE(CalculatorWindow() != nullptr, open);
+        // What is typed next goes into the expression, as after the calculator's own About.
+        if (open) {
+            QWidget* pFocus = CalculatorWindow()->focusWidget();
+            QVERIFY(pFocus == ExpressionBox() || pFocus == ExpressionEdit());
+        }
     }
 
     void closeEndsTheProgramEvenWhenResident_data()
