@@ -15,6 +15,7 @@
 namespace {
 
 constexpr size_t kNone = std::string::npos;
+constexpr char kReplacementChar[] = {'\xEF', '\xBF', '\xBD', '\0'}; // U+FFFD in UTF-8
 
 enum class LineKind { Section, Key, Other };
 enum class Encoding { Unknown, Utf8, Cp932, Neither };
@@ -124,13 +125,20 @@ public:
             iconv_close(m_cd);
     }
 
-    // The whole text converts.
-    bool IsValid(const char* p, size_t n) { return Convert(p, n, nullptr); }
-    // The text as UTF-8; a character cut at its end is left out.
-    std::string Decode(const char* p, size_t n)
+    // The whole text converts, or all of it but the first byte of a character cut at its end
+    // (a text cut to a length in bytes).
+    bool IsValid(const char* p, size_t n)
+    {
+        return Convert(p, n, nullptr) ||
+               (n > 0 && IsCp932Lead(static_cast<unsigned char>(p[n - 1])) &&
+                Convert(p, n - 1, nullptr));
+    }
+    // The text as UTF-8; a character cut at its end becomes U+FFFD unless bDropCut.
+    std::string Decode(const char* p, size_t n, bool bDropCut)
     {
         std::string strOut;
-        Convert(p, n, &strOut);
+        if (!Convert(p, n, &strOut) && !bDropCut && errno == EINVAL)
+            strOut += kReplacementChar;
         return strOut;
     }
 
@@ -144,6 +152,7 @@ private:
         if (m_cd == Closed()) {
             if (pOut)
                 pOut->assign(p, n);
+            errno = EILSEQ;
             return false;
         }
         iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
@@ -232,8 +241,9 @@ public:
         const char* p = m_p + nBegin;
         size_t n = nEnd - nBegin;
         if (!IsAscii(p, n) && GetEncoding(cp932) == Encoding::Cp932) {
-            // A character of code page 932 is one or two bytes.
-            std::string strText = cp932.Decode(p, nMaxChars < n / 2 ? 2 * nMaxChars : n);
+            // A character of code page 932 is one or two bytes; one cut here is not the file's.
+            bool bCutHere = nMaxChars < n / 2;
+            std::string strText = cp932.Decode(p, bCutHere ? 2 * nMaxChars : n, bCutHere);
             return strText.substr(0,
                                   CUtf8Text::CharOffset(strText.data(), strText.size(), nMaxChars));
         }
@@ -339,7 +349,7 @@ struct SectionLines {
 // The bytes as read, and what the lookups found in them so far. Shared by every copy of an
 // image; what is found is kept under the lock, so copies may be read from any thread.
 struct CProfileImage::Text {
-    explicit Text(std::string strRead) : strBytes(std::move(strRead))
+    explicit Text(CProfileBytes read) : bytes(std::move(read)), strBytes(bytes.View())
     {
         size_t nLf = strBytes.find('\n');
         if (nLf != kNone && nLf > 0 && strBytes[nLf - 1] == '\r')
@@ -406,7 +416,8 @@ struct CProfileImage::Text {
         return nFound;
     }
 
-    std::string strBytes;
+    CProfileBytes bytes;
+    std::string_view strBytes;       // of bytes
     std::string strNewEnding = "\n"; // for lines we add: the file's own ending
     size_t nLastLine = kNone;        // the last line, when no LF ends it
 
@@ -468,13 +479,18 @@ bool CProfileImage::IsValidUtf8(const std::string& str)
 CProfileImage::CProfileImage() : CProfileImage(std::string()) {}
 
 CProfileImage::CProfileImage(std::string strBytes)
-    : m_pText(std::make_shared<const Text>(std::move(strBytes)))
+    : CProfileImage(CProfileBytes(std::move(strBytes)))
+{
+}
+
+CProfileImage::CProfileImage(CProfileBytes bytes)
+    : m_pText(std::make_shared<const Text>(std::move(bytes)))
 {
 }
 
 bool CProfileImage::WriteTo(const Sink& sink) const
 {
-    const std::string& strBytes = m_pText->strBytes;
+    std::string_view strBytes = m_pText->strBytes;
     auto put = [&sink](const char* p, size_t n) { return n == 0 || sink(p, n); };
     auto putRun = [&](size_t nAfter) {
         auto it = m_runs.find(nAfter);

@@ -48,9 +48,9 @@ void EnableMainWindow(BOOL bEnable)
         pMain->EnableWindow(bEnable);
 }
 
-CProfileStore SettingsStore()
+CProfileStore& SettingsStore()
 {
-    return CProfileStore(AfxGetApp()->m_pszProfileName);
+    return AfxGetApp()->GetProfileStore();
 }
 
 // The evaluator speaks Japanese; the result field, the user's language. A math error is its
@@ -172,8 +172,7 @@ void CCalculatorDialog::PlaceWindow()
     int h = rect.Height();
     int x0 = (GetSystemMetrics(SM_CXFULLSCREEN) - w) / 2;
     int y0 = (GetSystemMetrics(SM_CYFULLSCREEN) - h) / 2;
-    CProfileStore store = SettingsStore();
-    CSettingsFile settings(store);
+    CSettingsFile settings(SettingsStore());
     int y = settings.LoadYPosition(y0);
     int x = settings.LoadXPosition(x0);
     if (!IsPlaceOnAnyScreen(x, y, w, h)) {
@@ -186,8 +185,7 @@ void CCalculatorDialog::PlaceWindow()
 
 void CCalculatorDialog::LoadSettings()
 {
-    CProfileStore store = SettingsStore();
-    CSettingsFile settings(store);
+    CSettingsFile settings(SettingsStore());
     settings.LoadVariables(m_context);
     settings.LoadUserFunctions(m_context);
     CComboBox* pExpression = GetExpressionBox();
@@ -205,8 +203,7 @@ void CCalculatorDialog::OnDestroy()
 // again next time, on whatever screen there is then.
 void CCalculatorDialog::SaveSettings()
 {
-    CProfileStore store = SettingsStore();
-    CSettingsFile settings(store);
+    CSettingsFile settings(SettingsStore());
     CRect rect;
     GetWindowRect(&rect);
     if (!rect.EqualRect(m_rectWindow))

@@ -43,7 +43,10 @@ void DDX_Radio(CDataExchange* pDX, int nIDC, int& value)
     auto* pDialog = DialogWidget::Of(pDX->m_pDlgWnd);
     if (pDialog == nullptr)
         return;
-    std::vector<CButton*> group = pDialog->RadioGroup(nIDC);
+    // The builder makes a radio button's object a CButton.
+    std::vector<CButton*> group;
+    for (CWnd* pButton : pDialog->RadioGroup(nIDC))
+        group.push_back(static_cast<CButton*>(pButton));
     if (pDX->m_bSaveAndValidate) {
         value = -1;
         for (size_t i = 0; i < group.size(); ++i) {

@@ -119,7 +119,7 @@ private slots:
         if (!resident.isEmpty())
             WriteSetting("Option", "Resident", resident.toUtf8().constData());
         QVERIFY(StartProgram());
-        QVERIFY(Frame()->IsIconic());
+        QVERIFY(StaysOutOfSight(Frame()));
         QCOMPARE(CalculatorWindow() != nullptr, opened);
     }
 
@@ -149,7 +149,7 @@ private slots:
         QVERIFY(pWindow->isVisible());
         QVERIFY(!pWindow->isMinimized());
         QTRY_VERIFY(QApplication::activeWindow() == pWindow);
-        QVERIFY(Frame()->IsIconic());
+        QVERIFY(StaysOutOfSight(Frame()));
     }
 
     // What is made ready while the program is idle must hold nothing of the settings: the
@@ -263,7 +263,7 @@ private slots:
         Choose(SC_RESTORE); // already open: the same window comes to the front
         QCOMPARE(CalculatorWindow(), pWindow);
         QVERIFY(QApplication::activeWindow() == pWindow);
-        QVERIFY(Frame()->IsIconic());
+        QVERIFY(StaysOutOfSight(Frame()));
     }
 
     // No tray: no icon window beside the calculator; resident and closed, nothing at all.
