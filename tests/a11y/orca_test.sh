@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Orca speaks each result, error and angle unit once, right after the key or click that made
-# it, while the focus stays in the expression box.
+# it, while the focus stays in the expression box; and it reads the help in the program's own
+# window, where no viewer can show it.
 # Usage: orca_test.sh MIRVANE
 # Orca's speech is read from its debug log ("SPEECH OUTPUT: '...'"), which it writes whatever
 # the synthesiser does: speech-dispatcher is given only its dummy output module, so nothing is
@@ -25,8 +26,8 @@ trap cleanup EXIT
 fail() {
   echo "FAIL: $*" >&2
   [ -z "${KEEP_WORK:-}" ] || echo "work: $work" >&2
-  echo "--- spoken:" >&2
-  spoken >&2
+  echo "--- Orca's last words:" >&2
+  spoken | tail -n 40 >&2
   exit 1
 }
 
@@ -76,7 +77,7 @@ status=$?
 grep -h "starting it again" "$work/session.err" >&2 || true
 
 # Each text once: neither lost nor told twice.
-for text in 42 数式に誤りがあります 255 FF RAD; do
+for text in 42 数式に誤りがあります 255 "HEX FF" RAD; do
   n=$(said "$text")
   [ "$n" -eq 1 ] || fail "\"$text\" was spoken $n times"
 done

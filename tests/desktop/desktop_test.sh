@@ -289,6 +289,35 @@ check_about_from_outside_keeps_typing() {
     fail "what was typed after About did not reach the expression: History0=$(setting History0)"
 }
 
+# A desktop whose xdg-open finds nothing to show the help with (no browser: it says so with
+# status 3): Help shows the document in the program's own window, which Esc closes.
+check_help_without_viewer() {
+  mkdir -p "$work/noviewer"
+  printf '#!/bin/sh\nexit 3\n' >"$work/noviewer/xdg-open"
+  chmod +x "$work/noviewer/xdg-open"
+  seed_settings
+  PATH="$work/noviewer:$PATH" launch
+  wait_for_calculator
+  wait_until_listening
+  local help_title='ミルヴァン３号 ヘルプ'
+  if is_wayland; then
+    wait_until has_keyboard || fail "the calculator did not get the keyboard"
+    timeout "$step_timeout" xdotool key alt+h || fail "pressing alt+h"
+  else
+    keys_to_calculator alt+h
+  fi
+  wait_until "[ \"\$(count_titled '$help_title')\" -eq 1 ]" || fail "Help showed no window of its own"
+  shot help-window
+  if is_wayland; then
+    wait_until has_keyboard || fail "the help window did not get the keyboard"
+  else
+    activate "$(windows_titled "$help_title")"
+  fi
+  timeout "$step_timeout" xdotool key Escape || fail "pressing Escape"
+  wait_until "[ \"\$(count_titled '$help_title')\" -eq 0 ]" || fail "Esc did not close the help window"
+  running || fail "the program ended with the help window"
+}
+
 # A request from outside while a dialog is open is not dropped: --about brings the dialog up
 # again and is taken, --quit cancels it, saves and ends the program.
 check_quit_through_dialog() {
