@@ -7,7 +7,9 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QImage>
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 #include <QOpenGLContext>
+#endif
 #include <QPainter>
 #include <QScreen>
 #include <QShortcut>
@@ -260,9 +262,13 @@ void DrawOnce(QWidget& window)
         // There the toolkit draws the window's frame and title itself.
         painter.setFont(QGuiApplication::font());
         painter.drawText(image.rect(), 0, window.windowTitle());
-        // And it sets up its OpenGL buffers (EGL and the driver) at the first show of any
-        // window, whatever the window draws with: asking what they can do sets them up now.
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+        // Qt 6.4 decides whether it may draw that frame by setting up its OpenGL buffers (EGL
+        // and the driver) at the first show of any window, so every window holds them there:
+        // asking what they can do sets them up now. Qt 6.8 decides without them, and they
+        // would only cost a resident copy 50 MB.
         QOpenGLContext::supportsThreadedOpenGL();
+#endif
     }
 }
 
