@@ -71,6 +71,43 @@ code=$?
 first=
 [ "$code" -eq 0 ] || fail "the first copy ended with $code"
 
+# A stopped copy (a debugger, SIGSTOP) holds no start for longer than the deadline, however
+# many come at once (beyond its queue, connect itself would wait): each says in one line that
+# it does not answer and ends with 8. What they asked is not done when the copy resumes: the
+# --quit that was told it failed leaves the copy running, which then answers as before.
+"$program" &
+first=$!
+wait_for_channel "$work/run"
+"$program" --about >/dev/null 2>&1 # the channel is served: the copy is past its start
+kill -STOP "$first"
+started=$SECONDS
+pids=()
+for i in $(seq 12); do
+  timeout 30 "$program" >"$work/stopped.$i.out" 2>"$work/stopped.$i.err" &
+  pids+=("$!")
+done
+timeout 30 "$program" --quit 2>"$work/stopped.quit.err"
+code=$?
+[ "$code" -eq 8 ] || fail "--quit to a stopped copy ended with $code, not 8: $(cat "$work/stopped.quit.err")"
+for i in $(seq 12); do
+  wait "${pids[i - 1]}"
+  code=$?
+  [ "$code" -eq 8 ] || fail "start $i beside a stopped copy ended with $code, not 8"
+  [ "$(grep -c . "$work/stopped.$i.err")" -eq 1 ] &&
+    grep -q '^mirvane: the running copy does not answer: ' "$work/stopped.$i.err" ||
+    fail "start $i beside a stopped copy said: '$(cat "$work/stopped.$i.err")'"
+done
+[ $((SECONDS - started)) -le 12 ] || fail "the starts beside a stopped copy took $((SECONDS - started)) s"
+kill -CONT "$first"
+"$program" --about 2>"$work/err"
+code=$?
+[ "$code" -eq 0 ] || fail "--about after the copy resumed ended with $code: $(cat "$work/err")"
+kill -0 "$first" 2>/dev/null || fail "the copy carried out a --quit that was reported as failed"
+"$program" --quit || fail "the resumed copy took no --quit"
+wait_for_end "$first" || fail "the resumed copy did not end on --quit"
+wait "$first"
+first=
+
 # Without a Japanese font the program says so once and runs all the same: a copy that sees
 # only a Latin font takes a --quit; one that sees the machine's fonts says nothing.
 mkdir -p "$work/latin" "$work/fc-cache"
