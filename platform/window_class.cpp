@@ -84,12 +84,18 @@ int LockFile(int fd)
     return fd;
 }
 
-// The holder's runtime folder, written into the guard for a copy that it refuses.
+// The holder's runtime folder, written into the guard for a copy that it refuses: over what
+// is there, then cut to length, so that on a full disk the blocks the file has still take it.
 void WriteHolderFolder(int fd)
 {
     std::string strLine = GetRuntimeDirectory() + "\n";
-    if (ftruncate(fd, 0) == 0)
-        (void)!pwrite(fd, strLine.data(), strLine.size(), 0);
+    char buffer[4096];
+    ssize_t n = pread(fd, buffer, sizeof buffer, 0);
+    if (n == static_cast<ssize_t>(strLine.size()) &&
+        strLine.compare(0, strLine.size(), buffer, strLine.size()) == 0)
+        return;
+    if (pwrite(fd, strLine.data(), strLine.size(), 0) == static_cast<ssize_t>(strLine.size()))
+        (void)!ftruncate(fd, static_cast<off_t>(strLine.size()));
 }
 
 std::string ReadHolderFolderOnce(const std::string& strGuard)
@@ -111,9 +117,9 @@ std::string ReadHolderFolderOnce(const std::string& strGuard)
 std::string ReadHolderFolder(const std::string& strGuard)
 {
     std::string strDir;
-    for (int nTry = 0; nTry < 20 && strDir.empty(); ++nTry) {
+    for (int nTry = 0; nTry < 10 && strDir.empty(); ++nTry) {
         if (nTry > 0)
-            usleep(50000);
+            usleep(20000);
         strDir = ReadHolderFolderOnce(strGuard);
     }
     return strDir;

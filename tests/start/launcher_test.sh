@@ -14,6 +14,8 @@ first=
 cleanup() {
   [ -n "$first" ] && kill -KILL "$first" 2>/dev/null
   wait 2>/dev/null
+  mountpoint -q "$work/full" 2>/dev/null && umount "$work/full"
+  [ -n "${ro_user:-}" ] && userdel "$ro_user" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -224,6 +226,99 @@ wait "$first"
 first=
 grep -q '^\[Variable\]' "$fresh_config/MIRVANE.INI" && grep -q '^History0=1+2' "$fresh_config/MIRVANE.INI" ||
   fail "the first copy did not save: $(cat "$fresh_config/MIRVANE.INI")"
+
+# Without a runtime folder from the desktop, the private one is made beside the settings, or,
+# where that cannot be (a read-only settings folder) or its socket's path would pass the 107
+# bytes a socket address holds, in $TMPDIR: either way a second start reaches the copy.
+# usage: reaches_copy NAME [USER]: the environment as the case set it, run as USER if given
+reaches_copy() {
+  local name=$1 user=${2:-} run=()
+  [ -n "$user" ] && run=(setpriv --reuid="$user" --regid="$user" --clear-groups --)
+  "${run[@]}" "$work/alone/bin/mirvane" 2>"$work/$name.first.err" &
+  first=$!
+  for _ in $(seq 100); do
+    [ -S "$TMPDIR/mirvane-$(id -u "${user:-$(id -un)}")/MirvaneFrameClass.socket" ] && break
+    sleep 0.1
+  done
+  "${run[@]}" timeout 20 "$work/alone/bin/mirvane" 2>"$work/err"
+  code=$?
+  [ "$code" -eq 255 ] && [ ! -s "$work/err" ] ||
+    fail "$name: a second start ended with $code: '$(cat "$work/err")'"
+  "${run[@]}" timeout 20 "$work/alone/bin/mirvane" --quit 2>"$work/err" ||
+    fail "$name: --quit was not taken: '$(cat "$work/err")'"
+  wait_for_end "$first" || fail "$name: the copy did not end on --quit"
+  wait "$first"
+  code=$?
+  first=
+  [ "$code" -eq 0 ] || fail "$name: the copy ended with $code: $(cat "$work/$name.first.err")"
+}
+fresh
+deep=$work/case/$(printf 'd%.0s' $(seq 40))/$(printf 'e%.0s' $(seq 40))
+mkdir -p -m 700 "$deep" "$work/case/tmp"
+(
+  unset XDG_RUNTIME_DIR
+  export XDG_CONFIG_HOME=$deep TMPDIR=$work/case/tmp
+  reaches_copy deep_settings
+)
+
+# A read-only settings folder: the settings are read, the copy runs and says at its end that
+# they could not be saved. Root writes anyway, so then a user made for the case runs it.
+fresh
+ro_user=
+if [ "$(id -u)" -eq 0 ]; then
+  ro_user=mirvane-t$$
+  useradd --system --no-create-home --shell /usr/sbin/nologin "$ro_user" 2>/dev/null || ro_user=
+  chmod 755 "$work" "$work/alone" "$work/alone/bin" "$work/alone/lib" "$work/alone/lib/mirvane" "$work/case"
+fi
+if [ "$(id -u)" -ne 0 ] || [ -n "$ro_user" ]; then
+  mkdir -p "$work/case/ro" "$work/case/ro-tmp"
+  printf '[Input History]\nHistory0=1+2\n' >"$work/case/ro/MIRVANE.INI"
+  [ -n "$ro_user" ] && chown -R "$ro_user" "$work/case/ro" "$work/case/ro-tmp"
+  chmod 500 "$work/case/ro"
+  before=$(cat "$work/case/ro/MIRVANE.INI")
+  (
+    unset XDG_RUNTIME_DIR
+    export XDG_CONFIG_HOME=$work/case/ro TMPDIR=$work/case/ro-tmp HOME=$work/case/ro
+    reaches_copy read_only_settings "$ro_user"
+  )
+  grep -q 'not saved' "$work/read_only_settings.first.err" ||
+    fail "a read-only settings folder: the copy did not say the settings were not saved"
+  [ "$(cat "$work/case/ro/MIRVANE.INI")" = "$before" ] || fail "a read-only settings file changed"
+  [ -n "$ro_user" ] && userdel "$ro_user" 2>/dev/null
+  ro_user=
+else
+  echo "SKIP (needs root to make a user, or no root): a read-only settings folder"
+fi
+
+# A full settings folder: the running copy still names its runtime folder in the guard, where
+# a copy with another runtime folder on the same file finds its channel (a small file system
+# of its own, as root only).
+full=$work/full
+if [ "$(id -u)" -eq 0 ] && mkdir -p "$full" && mount -t tmpfs -o size=64k tmpfs "$full" 2>/dev/null; then
+  mkdir -m 700 "$full/config" "$work/run5" "$work/run6" "$work/run7"
+  printf '[Variable]\nA=1\n' >"$full/config/MIRVANE.INI"
+  # usage: on_full RUNTIME_FOLDER ARGS...
+  on_full() { XDG_RUNTIME_DIR=$1 XDG_CONFIG_HOME=$full/config timeout 20 "$program" "${@:2}"; }
+  on_full "$work/run7" &
+  first=$!
+  wait_for_channel "$work/run7"
+  on_full "$work/run7" --quit || fail "full: --quit was not taken"
+  wait "$first"
+  dd if=/dev/zero of="$full/filler" bs=4k 2>/dev/null
+  on_full "$work/run5" 2>"$work/full.first.err" &
+  first=$!
+  wait_for_channel "$work/run5"
+  on_full "$work/run6" 2>"$work/err"
+  code=$?
+  [ "$code" -eq 255 ] && grep -q '(it was asked to bring its calculator up)$' "$work/err" ||
+    fail "full: a copy with another runtime folder ended with $code: '$(cat "$work/err")'"
+  on_full "$work/run5" --quit || fail "full: --quit was not taken"
+  wait "$first"
+  first=
+  umount "$full"
+else
+  echo "SKIP (needs root to mount a small file system): a full settings folder"
+fi
 
 [ "$failures" -eq 0 ] && echo "launcher: all cases passed"
 exit "$failures"
