@@ -14,6 +14,7 @@
 #include <thread>
 #include <time.h>
 
+#include "platform/session_signals.h"
 #include "platform/window_class.h"
 
 namespace {
@@ -26,9 +27,10 @@ std::map<std::string, int>& OpenedSockets()
     return sockets;
 }
 
+// A signal that ends the session ends the wait as its deadline would.
 long long MsLeft(long long nDeadlineMs)
 {
-    return nDeadlineMs - CRequestChannel::GetClockMs();
+    return CSessionSignals::HasCome() ? 0 : nDeadlineMs - CRequestChannel::GetClockMs();
 }
 
 // A connected socket, or -1 with errno: EAGAIN when the holder's queue is full.

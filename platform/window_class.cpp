@@ -84,18 +84,17 @@ int LockFile(int fd)
     return fd;
 }
 
-// The holder's runtime folder, written into the guard for a copy that it refuses: over what
-// is there, then cut to length, so that on a full disk the blocks the file has still take it.
+// The holder's runtime folder, written into the guard for a copy that it refuses. Written over
+// what is there and never cut: blocks a file lets go are not free again at once, so on a full
+// disk the blocks it keeps are the ones that still take the folder.
+constexpr size_t kHolderFolderRoom = 256;
+
 void WriteHolderFolder(int fd)
 {
     std::string strLine = GetRuntimeDirectory() + "\n";
-    char buffer[4096];
-    ssize_t n = pread(fd, buffer, sizeof buffer, 0);
-    if (n == static_cast<ssize_t>(strLine.size()) &&
-        strLine.compare(0, strLine.size(), buffer, strLine.size()) == 0)
-        return;
-    if (pwrite(fd, strLine.data(), strLine.size(), 0) == static_cast<ssize_t>(strLine.size()))
-        (void)!ftruncate(fd, static_cast<off_t>(strLine.size()));
+    if (strLine.size() < kHolderFolderRoom)
+        strLine.resize(kHolderFolderRoom, '\0');
+    (void)!pwrite(fd, strLine.data(), strLine.size(), 0);
 }
 
 std::string ReadHolderFolderOnce(const std::string& strGuard)

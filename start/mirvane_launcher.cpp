@@ -22,6 +22,8 @@
 #include "platform/display_name.h"
 #include "platform/messages.h"
 #include "platform/request_channel.h"
+#include "platform/session_signals.h"
+#include "platform/user_dirs.h"
 #include "platform/win_app.h"
 #include "platform/window_class.h"
 #include "resources/resource_ids.h"
@@ -354,10 +356,19 @@ std::optional<int> CMirvaneLauncher::StartOrRestore()
     ClassRefusal refusal = GetClassRefusal(pszClass, &strGuard);
     if (refusal != ClassRefusal::Running && refusal != ClassRefusal::SharedFile)
         return Refused();
+    std::string strFile = strGuard.substr(0, strGuard.rfind('.'));
+    // A copy behind the guard has a runtime folder other than ours, or our lock would have
+    // refused us: one whose guard could not name it (a full disk) is not to be reached.
+    if (refusal == ClassRefusal::SharedFile &&
+        GetClassChannelFolder(pszClass) == GetRuntimeDirectory())
+        return Fail(NO_ANSWER, "the copy on " + strFile +
+                                   " could not name its request channel in its guard, and "
+                                   "nothing was asked of it");
     std::string strWhere;
     CRequestChannel::Reply reply =
         CRequestChannel::Send(pszClass, CRequestChannel::FromEnvironment(SC_RESTORE), &strWhere);
-    std::string strFile = strGuard.substr(0, strGuard.rfind('.'));
+    if (CSessionSignals::HasCome())
+        return GetStatus(DONE);
     if (reply == CRequestChannel::Reply::NoAnswer)
         return NoAnswer(refusal == ClassRefusal::SharedFile ? strFile : std::string());
     if (refusal == ClassRefusal::SharedFile)
@@ -397,8 +408,11 @@ int CMirvaneLauncher::AskRunningCopy(UINT nCommand)
     if (refusal != ClassRefusal::Running && refusal != ClassRefusal::SharedFile)
         return Refused();
     std::string strWhere;
-    switch (CRequestChannel::Send(MIRVANE_CLASS_NAME, CRequestChannel::FromEnvironment(nCommand),
-                                  &strWhere)) {
+    CRequestChannel::Reply reply = CRequestChannel::Send(
+        MIRVANE_CLASS_NAME, CRequestChannel::FromEnvironment(nCommand), &strWhere);
+    if (CSessionSignals::HasCome() && reply != CRequestChannel::Reply::Taken)
+        return GetStatus(DONE);
+    switch (reply) {
     case CRequestChannel::Reply::Taken:
         if (nCommand == IDM_ABOUT)
             SayIfElsewhere(strWhere, "show its About box");
@@ -471,8 +485,11 @@ std::string CMirvaneLauncher::CheckDisplay(std::string* pstrPlatform)
     return strWhy.empty() ? "QT_QPA_PLATFORM names no platform" : strWhy;
 }
 
+// A signal that came before the window library runs ends the start: nothing is open yet.
 int CMirvaneLauncher::RunCalculator(int argc, char** argv)
 {
+    if (CSessionSignals::HasCome())
+        return GetStatus(DONE);
     std::string strPath = GetLibraryPath(GetExePath());
     if (strPath.empty() || strPath[0] != '/')
         return Fail(LIBRARY_UNUSABLE, "the program's own path is unknown");

@@ -14,7 +14,6 @@ first=
 cleanup() {
   [ -n "$first" ] && kill -KILL "$first" 2>/dev/null
   wait 2>/dev/null
-  mountpoint -q "$work/full" 2>/dev/null && umount "$work/full"
   [ -n "${ro_user:-}" ] && userdel "$ro_user" 2>/dev/null
   rm -rf "$work"
 }
@@ -72,6 +71,27 @@ wait "$first"
 code=$?
 first=
 [ "$code" -eq 0 ] || fail "the first copy ended with $code"
+
+# SIGTERM ends a start with 0 from its first moments on: once the program catches it, and once
+# it holds the lock, before its window library is loaded.
+for moment in caught locked; do
+  "$program" &
+  first=$!
+  for _ in $(seq 1000); do
+    if [ "$moment" = caught ]; then
+      mask=$(sed -n 's/^SigCgt:\t*//p' "/proc/$first/status" 2>/dev/null)
+      [ -n "$mask" ] && (((0x$mask >> 14) & 1)) && break
+    else
+      ls -l "/proc/$first/fd" 2>/dev/null | grep -q 'MirvaneFrameClass\.lock$' && break
+    fi
+    sleep 0.005
+  done
+  kill -TERM "$first"
+  wait "$first"
+  code=$?
+  first=
+  [ "$code" -eq 0 ] || fail "SIGTERM once the start $moment: ended with $code, not 0"
+done
 
 # A stopped copy (a debugger, SIGSTOP) holds no start for longer than the deadline, however
 # many come at once (beyond its queue, connect itself would wait): each says in one line that
@@ -290,35 +310,22 @@ else
   echo "SKIP (needs root to make a user, or no root): a read-only settings folder"
 fi
 
-# A full settings folder: the running copy still names its runtime folder in the guard, where
-# a copy with another runtime folder on the same file finds its channel (a small file system
-# of its own, as root only).
-full=$work/full
-if [ "$(id -u)" -eq 0 ] && mkdir -p "$full" && mount -t tmpfs -o size=64k tmpfs "$full" 2>/dev/null; then
-  mkdir -m 700 "$full/config" "$work/run5" "$work/run6" "$work/run7"
-  printf '[Variable]\nA=1\n' >"$full/config/MIRVANE.INI"
-  # usage: on_full RUNTIME_FOLDER ARGS...
-  on_full() { XDG_RUNTIME_DIR=$1 XDG_CONFIG_HOME=$full/config timeout 20 "$program" "${@:2}"; }
-  on_full "$work/run7" &
-  first=$!
-  wait_for_channel "$work/run7"
-  on_full "$work/run7" --quit || fail "full: --quit was not taken"
-  wait "$first"
-  dd if=/dev/zero of="$full/filler" bs=4k 2>/dev/null
-  on_full "$work/run5" 2>"$work/full.first.err" &
-  first=$!
-  wait_for_channel "$work/run5"
-  on_full "$work/run6" 2>"$work/err"
-  code=$?
-  [ "$code" -eq 255 ] && grep -q '(it was asked to bring its calculator up)$' "$work/err" ||
-    fail "full: a copy with another runtime folder ended with $code: '$(cat "$work/err")'"
-  on_full "$work/run5" --quit || fail "full: --quit was not taken"
-  wait "$first"
-  first=
-  umount "$full"
-else
-  echo "SKIP (needs root to mount a small file system): a full settings folder"
-fi
+# A guard that names no runtime folder (made on a full disk, it stays empty): a copy that it
+# refuses, with a runtime folder of its own, cannot reach the running one and says so at once,
+# with 8, where it used to look for a channel in its own folder for seconds.
+fresh
+mkdir -p -m 700 "$work/case/run2"
+XDG_RUNTIME_DIR=$fresh XDG_CONFIG_HOME=$fresh_config "$program" &
+first=$!
+wait_for_channel "$fresh"
+truncate -s 0 "$fresh_config/MIRVANE.INI.guard"
+XDG_RUNTIME_DIR=$work/case/run2 XDG_CONFIG_HOME=$fresh_config timeout 20 "$program" 2>"$work/err"
+code=$?
+[ "$code" -eq 8 ] && grep -q 'could not name its request channel in its guard' "$work/err" ||
+  fail "beside a guard that names no folder: ended with $code: '$(cat "$work/err")'"
+XDG_RUNTIME_DIR=$fresh XDG_CONFIG_HOME=$fresh_config "$program" --quit || fail "--quit was not taken"
+wait "$first"
+first=
 
 [ "$failures" -eq 0 ] && echo "launcher: all cases passed"
 exit "$failures"
