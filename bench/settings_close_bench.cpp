@@ -1,6 +1,7 @@
 // Settings benchmark: the calculator's open (the options, the window position, then the load
-// sequence) and close (the save sequence, then the options) over a full settings file and over one
-// with a million extra lines, in alternating rounds. Counts the reads of the settings file and the
+// sequence) and close (the save sequence, then the options) over a full settings file, over one
+// with a million extra lines, and over a full one that another program wrote just before a
+// start of the calculator, in alternating rounds. Counts the reads of the settings file and the
 // fsyncs and renames of each, by wrapping those calls of the C library.
 //
 // Usage: settings_close_bench [ROUNDS]   (in a fresh folder under $TMPDIR or /tmp)
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "evaluator/evaluator.h"
+#include "settings/profile_cache.h"
 #include "settings/settings_file.h"
 #include "settings/settings_keys.h"
 
@@ -126,7 +128,7 @@ void WriteSettings(const std::string& strPath, long nExtraLines)
         out << char('A' + i) << "=0.333333333333333\n";
     out << "[User Function]\n";
     for (int i = 1; i <= CSettingsFile::FUNCTION_COUNT; ++i)
-        out << "Name" << i << "=fn" << std::string(29, 'a' + i) << "\nExpr" << i << "="
+        out << "Name" << i << "=fn" << std::string(29, char('a' + i)) << "\nExpr" << i << "="
             << std::string(253, '1') << "+@0\n";
     out << "[Option]\nResident=0\nTop Most Window=0\nAuto Copy=0\n";
     for (long i = 0; i < nExtraLines; ++i)
@@ -220,8 +222,10 @@ int main(int argc, char** argv)
     }
     const std::string strNormal = strFolder + "/normal/MIRVANE.INI";
     const std::string strHuge = strFolder + "/huge/MIRVANE.INI";
+    const std::string strFresh = strFolder + "/fresh/MIRVANE.INI";
     mkdir((strFolder + "/normal").c_str(), 0700);
     mkdir((strFolder + "/huge").c_str(), 0700);
+    mkdir((strFolder + "/fresh").c_str(), 0700);
     WriteSettings(strNormal, 0);
     WriteSettings(strHuge, 1000000);
     // As a settings file stands at the start of a day: last written an hour ago.
@@ -229,16 +233,21 @@ int main(int argc, char** argv)
     utimensat(AT_FDCWD, strNormal.c_str(), times, 0);
     utimensat(AT_FDCWD, strHuge.c_str(), times, 0);
     sleep(2); // and its change time, which no one can set back, behind it too
-    std::vector<Round> normal, huge;
-    // Alternating, so that both see the same state of a shared machine; the huge file only
+    std::vector<Round> normal, huge, fresh;
+    // Alternating, so that all see the same state of a shared machine; the huge file only
     // every fifth round, as it takes far longer.
     for (int i = 0; i < nRounds; ++i) {
         normal.push_back(OpenAndClose(strNormal, i));
         if (i % 5 == 0)
             huge.push_back(OpenAndClose(strHuge, i));
+        // Written by another program a moment before a start: nothing of it kept yet.
+        WriteSettings(strFresh, 0);
+        CProfileCache::Forget(strFresh);
+        fresh.push_back(OpenAndClose(strFresh, i));
     }
     Print("full settings file", normal);
     Print("with 10^6 more lines", huge);
+    Print("full, just written by another program (every open a first one)", fresh);
     double dClose = Median([&] {
         std::vector<double> v;
         for (const Round& r : normal)

@@ -39,7 +39,7 @@ int main(int argc, char** argv)
     const std::string strPath = strFolder + "/MIRVANE.INI";
     WriteLongSettings(strPath, LongLines::Utf8, 0);
     const long long nBase = PeakOfChild([&] { return OpenAndClose(strPath); });
-    std::printf("the calculator's own sections alone: peak %.1f MB\n", nBase / 1e6);
+    std::printf("the calculator's own sections alone: peak %.1f MB\n", double(nBase) / 1e6);
     std::printf("%-24s %-18s %10s %12s %8s\n", "lines", "read", "file MB", "peak MB", "ratio");
     for (LongLines kind : {LongLines::Utf8, LongLines::Cp932, LongLines::OneCp932Line}) {
         for (bool bOld : {false, true}) {
@@ -50,8 +50,8 @@ int main(int argc, char** argv)
             stat(strPath.c_str(), &st);
             long long nPeak = PeakOfChild([&] { return OpenAndClose(strPath); });
             std::printf("%-24s %-18s %10.1f %12.1f %7.2fx\n", Name(kind),
-                        bOld ? "kept between reads" : "fresh", st.st_size / 1e6, nPeak / 1e6,
-                        double(nPeak - nBase) / double(st.st_size));
+                        bOld ? "kept between reads" : "fresh", double(st.st_size) / 1e6,
+                        double(nPeak) / 1e6, double(nPeak - nBase) / double(st.st_size));
         }
     }
     std::system(("rm -rf '" + strFolder + "'").c_str());

@@ -74,7 +74,7 @@ std::string Property(Display* pDisplay, Window window, const char* pszName, Atom
     if (XGetWindowProperty(pDisplay, window, XInternAtom(pDisplay, pszName, False), 0, 1024, False,
                            type, &actual, &format, &nItems, &nAfter, &pData) == Success &&
         pData != nullptr) {
-        str.assign(reinterpret_cast<char*>(pData), nItems * (format / 8));
+        str.assign(reinterpret_cast<char*>(pData), nItems * static_cast<unsigned long>(format / 8));
         XFree(pData);
     }
     return str;
@@ -211,7 +211,8 @@ public:
             event.xclient.window = m_window;
             event.xclient.message_type = XInternAtom(m_pDisplay, "WM_PROTOCOLS", False);
             event.xclient.format = 32;
-            event.xclient.data.l[0] = XInternAtom(m_pDisplay, "WM_DELETE_WINDOW", False);
+            event.xclient.data.l[0] =
+                static_cast<long>(XInternAtom(m_pDisplay, "WM_DELETE_WINDOW", False));
             event.xclient.data.l[1] = CurrentTime;
             XSendEvent(m_pDisplay, m_window, False, NoEventMask, &event);
         }

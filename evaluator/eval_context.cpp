@@ -12,7 +12,7 @@ CEvalContext::CEvalContext()
     std::fill(g_adArguments, g_adArguments + ARGUMENT_COUNT, 0.0);
 }
 
-CEvalContext::CEvalContext(const double adArguments[10])
+CEvalContext::CEvalContext(const double adArguments[ARGUMENT_COUNT])
 {
     Save();
     ++g_nCallDepth;
@@ -25,8 +25,8 @@ CEvalContext::~CEvalContext()
     g_pszCursor = m_pszSavedCursor;
     g_chCurrent = m_chSavedCurrent;
     g_nErrorPos = m_nSavedErrorPos;
+    g_nCallDepth = m_nSavedCallDepth;
     std::copy(m_adSavedArguments, m_adSavedArguments + ARGUMENT_COUNT, g_adArguments);
-    --g_nCallDepth;
 }
 
 void CEvalContext::Save()
@@ -35,6 +35,7 @@ void CEvalContext::Save()
     m_pszSavedCursor = g_pszCursor;
     m_chSavedCurrent = g_chCurrent;
     m_nSavedErrorPos = g_nErrorPos;
+    m_nSavedCallDepth = g_nCallDepth;
     std::copy(g_adArguments, g_adArguments + ARGUMENT_COUNT, m_adSavedArguments);
 }
 

@@ -33,7 +33,8 @@ std::int32_t CIntegerReader::Read(const char* psz, int nBase, const char** ppszE
     std::uint64_t nMagnitude = 0; // stops growing once beyond 32 bits; all digits are read
     for (; DigitValue(*p) < nBase; ++p) {
         if (nMagnitude <= 0x7FFFFFFFu)
-            nMagnitude = nMagnitude * static_cast<unsigned>(nBase) + DigitValue(*p);
+            nMagnitude =
+                nMagnitude * static_cast<unsigned>(nBase) + static_cast<unsigned>(DigitValue(*p));
     }
     if (p == pszDigits) {
         *ppszEnd = psz;

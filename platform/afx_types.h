@@ -46,6 +46,25 @@ private:
 constexpr BOOL TRUE = 1;
 constexpr BOOL FALSE = 0;
 
+// The two 16-bit halves a message parameter packs: WM_COMMAND's wParam (the control id low,
+// the notification high), WM_SETCURSOR's lParam (the hit test low, the mouse message high).
+template <class L, class H> constexpr WPARAM MAKEWPARAM(L nLow, H nHigh)
+{
+    return ((static_cast<WPARAM>(nHigh) & 0xFFFF) << 16) | (static_cast<WPARAM>(nLow) & 0xFFFF);
+}
+template <class L, class H> constexpr LPARAM MAKELPARAM(L nLow, H nHigh)
+{
+    return static_cast<LPARAM>(MAKEWPARAM(nLow, nHigh));
+}
+template <class T> constexpr UINT LOWORD(T nValue)
+{
+    return static_cast<UINT>(static_cast<std::uintptr_t>(nValue) & 0xFFFF);
+}
+template <class T> constexpr UINT HIWORD(T nValue)
+{
+    return static_cast<UINT>((static_cast<std::uintptr_t>(nValue) >> 16) & 0xFFFF);
+}
+
 // Dialog results and the standard button ids.
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;

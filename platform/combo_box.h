@@ -10,21 +10,16 @@ public:
     // Removes entry nIndex and returns the number left; an index beyond the list does nothing
     // and returns CB_ERR. The edit field keeps its text.
     int DeleteString(int nIndex);
-    void ResetContent();
     int GetCount() const;
     // The first entry after nStartAfter (-1: from the top), wrapping round, that begins with
     // strPrefix without regard to case; CB_ERR when none does.
     int FindString(int nStartAfter, const CString& strPrefix) const;
-    // FindString, then SetCurSel of what it found.
-    int SelectString(int nStartAfter, const CString& strPrefix);
-    void GetLBText(int nIndex, CString& strText) const;
     CString GetLBText(int nIndex) const;
     int GetCurSel() const;
     // Shows entry nSelect in the edit field; -1 clears it. An index beyond the list does
     // nothing and returns CB_ERR.
     int SetCurSel(int nSelect);
-    // The caret or the selection in the edit field, in characters; nEnd -1 is the end of the
-    // text, nStart -1 removes the selection.
+    // The caret or the selection in the edit field, in byte offsets as CEdit::SetSel.
     BOOL SetEditSel(int nStart, int nEnd);
     // Limits what the user can type or paste into the edit field (0: no limit).
     BOOL LimitText(int nMaxChars);

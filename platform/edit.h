@@ -5,7 +5,8 @@
 
 class CEdit : public CWnd {
 public:
-    // Character positions; nEnd -1 is the end of the text, nStart -1 removes the selection.
+    // Byte offsets in the text as UTF-8, as a CString counts them; nEnd -1 is the end of the
+    // text, nStart -1 removes the selection.
     void SetSel(int nStart, int nEnd, BOOL bNoScroll = FALSE);
     void GetSel(int& nStart, int& nEnd) const;
     // Limits what the user can type or paste to nChars characters (0: no limit). A longer

@@ -57,5 +57,5 @@ private:
 
     CMenu m_systemMenu;
     struct Shell;
-    std::unique_ptr<Shell> m_pShell; // tray icon and menu, while the window exists
+    std::unique_ptr<Shell> m_pShell; // the class's name and the channel it listens on, from Create
 };

@@ -27,9 +27,10 @@ BOOL CMenu::ModifyMenu(UINT nPosition, UINT nFlags, UINT nIDNewItem, const char*
     int nIndex = Find(nPosition, nFlags);
     if (nIndex < 0)
         return FALSE;
-    bool bHidden = m_items[nIndex].bHidden;
-    m_items[nIndex] = MakeItem(nFlags, nIDNewItem, lpszNewItem);
-    m_items[nIndex].bHidden = bHidden;
+    Item& item = m_items[static_cast<size_t>(nIndex)];
+    bool bHidden = item.bHidden;
+    item = MakeItem(nFlags, nIDNewItem, lpszNewItem);
+    item.bHidden = bHidden;
     return TRUE;
 }
 
@@ -65,11 +66,11 @@ UINT CMenu::GetMenuItemID(int nPos) const
 {
     if (nPos < 0 || nPos >= GetMenuItemCount())
         return static_cast<UINT>(-1);
-    return m_items[nPos].nID;
+    return m_items[static_cast<size_t>(nPos)].nID;
 }
 
 CString CMenu::GetMenuString(UINT nIDItem, UINT nFlags) const
 {
     int nIndex = Find(nIDItem, nFlags);
-    return nIndex < 0 ? CString() : m_items[nIndex].strText;
+    return nIndex < 0 ? CString() : m_items[static_cast<size_t>(nIndex)].strText;
 }

@@ -64,9 +64,7 @@ template <class T> MessageMapEntry MapMessage(UINT nMessage, BOOL (T::*pfn)(CWnd
 {
     return {nMessage, 0, 0, [pfn](CWnd* p, WPARAM wParam, LPARAM lParam) -> LRESULT {
                 auto* pWnd = reinterpret_cast<CWnd*>(wParam);
-                auto nHit = static_cast<UINT>(lParam & 0xFFFF);
-                auto nMsg = static_cast<UINT>((lParam >> 16) & 0xFFFF);
-                return (static_cast<T*>(p)->*pfn)(pWnd, nHit, nMsg);
+                return (static_cast<T*>(p)->*pfn)(pWnd, LOWORD(lParam), HIWORD(lParam));
             }};
 }
 

@@ -1,9 +1,11 @@
 #pragma once
-// Every message the program itself gives, beside the evaluator's (evaluator/messages.h), in
-// one place: the start's lines on standard error and the window layer's. The Japanese ones
-// become English where they become widgets (resources/mirvane_en.ts); the lines on standard
-// error are English for every user. The start's failures with an exit status keep their lines
-// in its table of statuses (start/mirvane_launcher.cpp), beside the status each ends with.
+// The messages of the window layer, and the start's lines for a request no copy takes and
+// after a usage error; the evaluator's are in evaluator/messages.h. The Japanese ones become
+// English where they become widgets (resources/mirvane_en.ts); the lines on standard error are
+// English for every user. The others stay beside what they tell of: the start's failures with an
+// exit status in its table of statuses (start/mirvane_launcher.cpp), its usage text beside its
+// options (start/start_options.cpp), a save that failed in settings/profile_session.cpp, a read
+// refused in settings/profile_store.cpp, and mirvane-calc's usage and failures in cli/.
 
 namespace ProgramMessage {
 
@@ -18,10 +20,9 @@ inline constexpr const char kElsewhere[] = "mirvane: another copy runs on";
 // After what is wrong with the command line.
 inline constexpr const char kUsageHint[] = "mirvane --help lists the options";
 
-// The Help button, when no viewer shows the help document.
-inline constexpr const char kHelpFailed[] =
-    "ヘルプを表示できませんでした。\nヘルプ文書が見つからないか、表示するプ"
-    "ログラムを起動できません。";
+// The Help button, when the help document cannot be shown at all; %s is its path.
+inline constexpr const char kHelpMissing[] = "ヘルプ文書が見つかりません。\n%s";
+inline constexpr const char kHelpUnreadable[] = "ヘルプ文書を読み込めません。\n%s";
 // At start without a font for Japanese, after the program's name.
 inline constexpr const char kNoJapaneseFont[] =
     "no Japanese font is installed; the captions show as empty boxes "

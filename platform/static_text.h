@@ -3,11 +3,4 @@
 
 #include "platform/wnd.h"
 
-class CStatic : public CWnd {
-public:
-    HICON SetIcon(HICON hIcon);
-    HICON GetIcon() const { return m_hIcon; }
-
-private:
-    HICON m_hIcon = nullptr;
-};
+class CStatic : public CWnd {};

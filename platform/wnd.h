@@ -28,7 +28,6 @@ public:
     // Returns TRUE when the window was disabled before.
     BOOL EnableWindow(BOOL bEnable = TRUE);
     BOOL IsWindowEnabled() const;
-    BOOL IsIconic() const;
     // Brings the window to the front (restored if minimised) and gives it the activation;
     // returns the previous one.
     CWnd* SetActiveWindow();
@@ -44,7 +43,6 @@ public:
 
     void SetWindowText(const CString& strText); // captions may hold \x1E/\x1F access keys
     CString GetWindowText() const;
-    int GetWindowTextLength() const; // in characters
 
     // The name assistive technology gives the window or control. A button is named by its
     // caption, an edit field, combo box or list box by the label before it in the template;
@@ -75,8 +73,6 @@ public:
     virtual const MessageMap* GetMessageMap() const;
     static const MessageMap* GetThisMessageMap();
 
-    // The window object whose window or control this is, or nullptr.
-    static CWnd* FromHandle(const HWND& hWnd);
     // Told of every window destroyed, after its OnWindowGone and before its PostNcDestroy: the
     // application ends its message loop there when that was its main window.
     using DestroyedHook = void (*)(CWnd* pWnd);
@@ -107,6 +103,5 @@ protected:
     CWnd* m_pOwnerWnd = nullptr;
 
 private:
-    friend class CWndDispatch;
     std::map<int, std::unique_ptr<CWnd>> m_children;
 };

@@ -50,11 +50,13 @@ void RoundToDigits(Decimal& decimal, int nKeep)
         decimal.nExponent = 0;
         return;
     }
-    bool bUp = str[nKeep] >= '5';
-    str.resize(nKeep);
-    for (int i = nKeep - 1; bUp && i >= 0; --i) {
-        bUp = str[i] == '9';
-        str[i] = bUp ? '0' : char(str[i] + 1);
+    auto nSize = static_cast<size_t>(nKeep);
+    bool bUp = str[nSize] >= '5';
+    str.resize(nSize);
+    for (size_t i = nSize; bUp && i > 0; --i) {
+        char& ch = str[i - 1];
+        bUp = ch == '9';
+        ch = bUp ? '0' : char(ch + 1);
     }
     if (bUp) {
         // The carry ran out of the first digit: 99.. became 00.., the value 100..
@@ -79,7 +81,7 @@ char DigitAt(const Decimal& decimal, int nPower)
     int nIndex = decimal.nExponent - nPower;
     if (nIndex < 0 || nIndex >= static_cast<int>(decimal.strDigits.size()))
         return '0';
-    return decimal.strDigits[nIndex];
+    return decimal.strDigits[static_cast<size_t>(nIndex)];
 }
 
 // The digits placed in fixed notation with nDecimals digits after the point; no rounding.
@@ -131,10 +133,11 @@ std::string NonFiniteText(double d)
 std::string RadixDigits(std::uint32_t nPattern, int nRadix)
 {
     const char szDigits[] = "0123456789ABCDEF";
+    const auto nBase = static_cast<std::uint32_t>(nRadix);
     std::string str;
     do {
-        str.insert(str.begin(), szDigits[nPattern % nRadix]);
-        nPattern /= nRadix;
+        str.insert(str.begin(), szDigits[nPattern % nBase]);
+        nPattern /= nBase;
     } while (nPattern != 0);
     return str;
 }

@@ -49,7 +49,7 @@
     </message>
     <message>
         <source>閉じる(<byte value="x1e"/>X<byte value="x1f"/>ｻ)</source>
-        <translation>Close (<byte value="x1e"/>X)</translation>
+        <translation>C<byte value="x1e"/>lose</translation>
     </message>
     <message>
         <source>変数一覧</source>
@@ -113,7 +113,7 @@
     </message>
     <message>
         <source>常に手前に表示 (<byte value="x1e"/>M<byte value="x1f"/>ﾓ)</source>
-        <translation>Always on top (<byte value="x1e"/>M)</translation>
+        <translation>Always on <byte value="x1e"/>top</translation>
     </message>
     <message>
         <source>計算結果を自動コピー (<byte value="x1e"/>C<byte value="x1f"/>ｿ)</source>
@@ -145,7 +145,7 @@
     </message>
     <message>
         <source>ミルヴァンを使う(<byte value="x1e"/>R<byte value="x1f"/>ｽ)</source>
-        <translation>Open Mirvane (<byte value="x1e"/>R)</translation>
+        <translation><byte value="x1e"/>Open Mirvane</translation>
     </message>
     <message>
         <source>このミルヴァンについて...(<byte value="x1e"/>A<byte value="x1f"/>ﾁ)</source>
@@ -168,10 +168,16 @@
         <translation>Angle unit</translation>
     </message>
     <message>
-        <source>ヘルプを表示できませんでした。
-ヘルプ文書が見つからないか、表示するプログラムを起動できません。</source>
-        <translation>The help could not be shown.
-The help document is missing, or no program to show it could be started.</translation>
+        <source>ヘルプ文書が見つかりません。
+%s</source>
+        <translation>The help document is missing:
+%s</translation>
+    </message>
+    <message>
+        <source>ヘルプ文書を読み込めません。
+%s</source>
+        <translation>The help document cannot be read:
+%s</translation>
     </message>
     <message>
         <source>'('が見つかりません</source>

@@ -9,7 +9,9 @@
 # reused while it is complete: its stamp file, written last, names the suite and the deps.sh it
 # was made for. A root without it (missing, half made, broken, or made for another deps.sh) is
 # made again. The checkout's files (tracked and new ones, as they stand) are copied to
-# /src/mirvane in the root afresh for each run.
+# /src/mirvane in the root afresh for each run. Packages the command leaves in build-package/
+# there (bash scripts/package.sh) are copied out to build-package-debian13/ of the checkout,
+# beside the Debian 12 ones, since the next run wipes the copy.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 src=$PWD
@@ -114,4 +116,14 @@ child=$!
 status=0
 wait "$child" || status=$?
 child=
+
+debs=("$dest"/build-package/*.deb)
+if [ -e "${debs[0]}" ]; then
+  out=$src/build-package-debian13
+  mkdir -p "$out"
+  rm -f "$out"/*.deb
+  cp "${debs[@]}" "$out/"
+  chown -R --reference="$src" "$out" 2>/dev/null || true # the checkout's owner, not root
+  for deb in "${debs[@]}"; do echo "Debian 13 package: $out/$(basename "$deb")"; done
+fi
 exit "$status"

@@ -1,11 +1,11 @@
 #include "settings/profile_cache.h"
 
+#include "settings/profile_file.h"
+
 #include <map>
 #include <utility>
 
 namespace {
-
-constexpr time_t kTimestampSlack = 1; // seconds; far beyond any file system's granularity
 
 struct Entry {
     struct stat st = {};
@@ -19,17 +19,6 @@ std::map<std::string, Entry>& Kept()
     return entries;
 }
 
-bool SameTime(const struct timespec& a, const struct timespec& b)
-{
-    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-}
-
-bool SameFile(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
-           SameTime(a.st_mtim, b.st_mtim) && SameTime(a.st_ctim, b.st_ctim);
-}
-
 } // namespace
 
 std::shared_ptr<const CProfileImage> CProfileCache::Find(const std::string& strPath,
@@ -39,20 +28,21 @@ std::shared_ptr<const CProfileImage> CProfileCache::Find(const std::string& strP
     if (it == Kept().end())
         return nullptr;
     Entry& entry = it->second;
-    if (!SameFile(entry.st, st)) {
+    if (!CProfileFile::IsSameFile(entry.st, st)) {
         Kept().erase(it);
         return nullptr;
     }
     return entry.pImage;
 }
 
-void CProfileCache::KeepRead(const std::string& strPath, const struct stat& st, time_t tRead,
+void CProfileCache::KeepRead(const std::string& strPath, const struct stat& st,
+                             const struct timespec& tBegun,
                              std::shared_ptr<const CProfileImage> pImage)
 {
-    if (st.st_mtim.tv_sec + kTimestampSlack >= tRead ||
-        st.st_ctim.tv_sec + kTimestampSlack >= tRead)
-        return;
-    Kept()[strPath] = Entry{st, std::move(pImage)};
+    if (CProfileFile::IsSettledBefore(st, tBegun))
+        Kept()[strPath] = Entry{st, std::move(pImage)};
+    else
+        Kept().erase(strPath);
 }
 
 void CProfileCache::KeepWritten(const std::string& strPath, const struct stat& st,

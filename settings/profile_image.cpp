@@ -10,9 +10,12 @@
 
 #include <iconv.h>
 
+#include "settings/utf8_text.h"
+
 namespace {
 
 constexpr size_t kNone = std::string::npos;
+constexpr char kReplacementChar[] = {'\xEF', '\xBF', '\xBD', '\0'}; // U+FFFD in UTF-8
 
 enum class LineKind { Section, Key, Other };
 enum class Encoding { Unknown, Utf8, Cp932, Neither };
@@ -122,13 +125,20 @@ public:
             iconv_close(m_cd);
     }
 
-    // The whole text converts.
-    bool IsValid(const char* p, size_t n) { return Convert(p, n, nullptr); }
-    // The text as UTF-8; a character cut at its end is left out.
-    std::string Decode(const char* p, size_t n)
+    // The whole text converts, or all of it but the first byte of a character cut at its end
+    // (a text cut to a length in bytes).
+    bool IsValid(const char* p, size_t n)
+    {
+        return Convert(p, n, nullptr) ||
+               (n > 0 && IsCp932Lead(static_cast<unsigned char>(p[n - 1])) &&
+                Convert(p, n - 1, nullptr));
+    }
+    // The text as UTF-8; a character cut at its end becomes U+FFFD unless bDropCut.
+    std::string Decode(const char* p, size_t n, bool bDropCut)
     {
         std::string strOut;
-        Convert(p, n, &strOut);
+        if (!Convert(p, n, &strOut) && !bDropCut && errno == EINVAL)
+            strOut += kReplacementChar;
         return strOut;
     }
 
@@ -142,6 +152,7 @@ private:
         if (m_cd == Closed()) {
             if (pOut)
                 pOut->assign(p, n);
+            errno = EILSEQ;
             return false;
         }
         iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
@@ -230,24 +241,13 @@ public:
         const char* p = m_p + nBegin;
         size_t n = nEnd - nBegin;
         if (!IsAscii(p, n) && GetEncoding(cp932) == Encoding::Cp932) {
-            // A character of code page 932 is one or two bytes.
-            std::string strText = cp932.Decode(p, nMaxChars < n / 2 ? 2 * nMaxChars : n);
-            return strText.substr(0, CharOffset(strText.data(), strText.size(), nMaxChars));
+            // A character of code page 932 is one or two bytes; one cut here is not the file's.
+            bool bCutHere = nMaxChars < n / 2;
+            std::string strText = cp932.Decode(p, bCutHere ? 2 * nMaxChars : n, bCutHere);
+            return strText.substr(0,
+                                  CUtf8Text::CharOffset(strText.data(), strText.size(), nMaxChars));
         }
-        return std::string(p, CharOffset(p, n, nMaxChars));
-    }
-
-    // The byte offset where character nChar begins (every byte but a UTF-8 continuation byte
-    // begins one); n when there is no such character.
-    static size_t CharOffset(const char* p, size_t n, size_t nChar)
-    {
-        if (nChar >= n)
-            return n;
-        size_t nSeen = 0;
-        for (size_t i = 0; i < n; ++i)
-            if ((static_cast<unsigned char>(p[i]) & 0xC0) != 0x80 && nSeen++ == nChar)
-                return i;
-        return n;
+        return std::string(p, CUtf8Text::CharOffset(p, n, nMaxChars));
     }
 
 private:
@@ -297,8 +297,8 @@ std::string LimitChars(const std::string& str, int nMaxChars)
 {
     if (nMaxChars <= 1)
         return std::string();
-    return str.substr(0,
-                      Line::CharOffset(str.data(), str.size(), static_cast<size_t>(nMaxChars) - 1));
+    return str.substr(
+        0, CUtf8Text::CharOffset(str.data(), str.size(), static_cast<size_t>(nMaxChars) - 1));
 }
 
 // The leading signed decimal integer, saturated at the int range.
@@ -349,7 +349,7 @@ struct SectionLines {
 // The bytes as read, and what the lookups found in them so far. Shared by every copy of an
 // image; what is found is kept under the lock, so copies may be read from any thread.
 struct CProfileImage::Text {
-    explicit Text(std::string strRead) : strBytes(std::move(strRead))
+    explicit Text(CProfileBytes read) : bytes(std::move(read)), strBytes(bytes.View())
     {
         size_t nLf = strBytes.find('\n');
         if (nLf != kNone && nLf > 0 && strBytes[nLf - 1] == '\r')
@@ -416,7 +416,8 @@ struct CProfileImage::Text {
         return nFound;
     }
 
-    std::string strBytes;
+    CProfileBytes bytes;
+    std::string_view strBytes;       // of bytes
     std::string strNewEnding = "\n"; // for lines we add: the file's own ending
     size_t nLastLine = kNone;        // the last line, when no LF ends it
 
@@ -478,20 +479,28 @@ bool CProfileImage::IsValidUtf8(const std::string& str)
 CProfileImage::CProfileImage() : CProfileImage(std::string()) {}
 
 CProfileImage::CProfileImage(std::string strBytes)
-    : m_pText(std::make_shared<const Text>(std::move(strBytes)))
+    : CProfileImage(CProfileBytes(std::move(strBytes)))
+{
+}
+
+CProfileImage::CProfileImage(CProfileBytes bytes)
+    : m_pText(std::make_shared<const Text>(std::move(bytes)))
 {
 }
 
 bool CProfileImage::WriteTo(const Sink& sink) const
 {
-    const std::string& strBytes = m_pText->strBytes;
+    std::string_view strBytes = m_pText->strBytes;
     auto put = [&sink](const char* p, size_t n) { return n == 0 || sink(p, n); };
     auto putRun = [&](size_t nAfter) {
         auto it = m_runs.find(nAfter);
-        for (int i = it != m_runs.end() ? it->second : -1; i >= 0; i = m_added[i].nNext)
-            if (!put(m_added[i].strText.data(), m_added[i].strText.size()) ||
+        for (int i = it != m_runs.end() ? it->second : -1; i >= 0;) {
+            const Added& line = m_added[static_cast<size_t>(i)];
+            if (!put(line.strText.data(), line.strText.size()) ||
                 !put(m_pText->strNewEnding.data(), m_pText->strNewEnding.size()))
                 return false;
+            i = line.nNext;
+        }
         return true;
     };
     // The read lines that do not go out as they were read.
@@ -629,13 +638,13 @@ void CProfileImage::InsertAfter(const Place& place, const std::string& strText, 
     int nNew = static_cast<int>(m_added.size());
     m_added.push_back({strText, -1});
     if (place.bAdded) {
-        m_added[nNew].nNext = m_added[place.n].nNext;
+        m_added.back().nNext = m_added[place.n].nNext;
         m_added[place.n].nNext = nNew;
     } else {
         if (place.n == m_pText->nLastLine)
             EndLastLine();
         auto it = m_runs.find(place.n);
-        m_added[nNew].nNext = it != m_runs.end() ? it->second : -1;
+        m_added.back().nNext = it != m_runs.end() ? it->second : -1;
         m_runs[place.n] = nNew;
     }
     added = {true, static_cast<size_t>(nNew)};
@@ -686,10 +695,10 @@ bool CProfileImage::WriteString(const std::string& strSection, const std::string
             if (itEnd == m_runs.end()) {
                 m_runs[m_pText->strBytes.size()] = nNew;
             } else {
-                int i = itEnd->second;
-                while (m_added[i].nNext >= 0)
-                    i = m_added[i].nNext;
-                m_added[i].nNext = nNew;
+                Added* pLast = &m_added[static_cast<size_t>(itEnd->second)];
+                while (pLast->nNext >= 0)
+                    pLast = &m_added[static_cast<size_t>(pLast->nNext)];
+                pLast->nNext = nNew;
             }
             after = {true, static_cast<size_t>(nNew)};
         }

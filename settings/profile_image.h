@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "settings/profile_bytes.h"
+
 class CProfileImage {
 public:
     // The buffer a text is read into, its terminating NUL included: a text comes back with at
@@ -28,6 +30,7 @@ public:
 
     CProfileImage();
     explicit CProfileImage(std::string strBytes);
+    explicit CProfileImage(CProfileBytes bytes);
 
     // The file's text: the lines read, with the changes made since.
     std::string GetBytes() const;

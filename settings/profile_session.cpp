@@ -1,16 +1,12 @@
 #include "settings/profile_session.h"
 
 #include "settings/profile_cache.h"
-#include "settings/trusted_link.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <new>
+#include <set>
 #include <utility>
-#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -19,6 +15,7 @@
 namespace {
 
 constexpr int kLockWaitMs = 5000; // a save takes milliseconds; a holder stuck longer is refused
+constexpr int kMaxRounds = 8;     // of reading again after another program's change
 constexpr size_t kWriteBuffer = 65536;
 
 bool WriteFully(int fd, const char* pData, size_t nSize)
@@ -38,45 +35,32 @@ bool WriteFully(int fd, const char* pData, size_t nSize)
     return true;
 }
 
-bool MakeFolders(const std::string& strFolder)
-{
-    for (size_t nSlash = strFolder.find('/', 1);; nSlash = strFolder.find('/', nSlash + 1)) {
-        std::string strPart = strFolder.substr(0, nSlash);
-        if (!strPart.empty() && mkdir(strPart.c_str(), 0700) != 0 && errno != EEXIST)
-            return false;
-        if (nSlash == std::string::npos)
-            return true;
-    }
-}
-
-// Why a file of this type cannot be the settings file.
-std::string NotRegular(mode_t mode)
-{
-    if (S_ISDIR(mode))
-        return " is a folder";
-    if (S_ISFIFO(mode))
-        return " is a FIFO";
-    return " is not a regular file";
-}
-
 void SleepMs(int nMs)
 {
     struct timespec ts = {nMs / 1000, (nMs % 1000) * 1000000L};
     nanosleep(&ts, nullptr);
 }
 
-std::string& LastReport()
+long long NowMs()
 {
-    static std::string strLast;
-    return strLast;
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec * 1000LL + ts.tv_nsec / 1000000;
 }
 
-void Report(const std::string& strMessage)
+// The file at the name is the one of st (absent when !bExists), unchanged.
+bool IsStill(int fdFolder, const std::string& strName, const struct stat& st, bool bExists)
 {
-    if (strMessage == LastReport())
-        return;
-    LastReport() = strMessage;
-    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, strMessage.c_str());
+    struct stat now;
+    if (fstatat(fdFolder, strName.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0)
+        return !bExists && errno == ENOENT;
+    return bExists && CProfileFile::IsSameFile(now, st);
+}
+
+// A save that failed, said on standard error once until one succeeds or the cause changes.
+void ReportNotSaved(const std::string& strCause)
+{
+    CProfileFile::Report("the settings were not saved: " + strCause);
 }
 
 } // namespace
@@ -86,144 +70,130 @@ CProfileSession::CProfileSession(const std::string& strPath) : m_strPath(strPath
     m_bOpen = Open();
 }
 
-bool CProfileSession::ReadAll(int fd, std::string& strBytes)
-{
-    // Room for the whole file at once: a string grown by doubling would hold up to twice it.
-    struct stat st;
-    if (fstat(fd, &st) == 0 && st.st_size > 0) {
-        try {
-            strBytes.reserve(strBytes.size() + static_cast<size_t>(st.st_size) + 1);
-        } catch (const std::exception&) {
-            errno = ENOMEM;
-            return false;
-        }
-    }
-    char buffer[65536];
-    for (;;) {
-        ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        if (n == 0)
-            return true;
-        strBytes.append(buffer, static_cast<size_t>(n));
-    }
-}
-
 CProfileSession::~CProfileSession()
 {
     if (m_fdLock >= 0)
         close(m_fdLock); // releases the lock
-    if (m_fdFolder >= 0)
-        close(m_fdFolder);
 }
 
 bool CProfileSession::Open()
 {
-    if (m_strPath.empty())
-        return Fail("there is no settings file (no home folder)");
-    std::string strFile;
-    if (!CTrustedLink::Resolve(m_strPath, strFile, m_strError))
+    if (!m_file.Locate(m_strPath, true)) {
+        m_strError = m_file.GetError();
         return false;
-    struct stat st = {};
-    size_t nSlash = strFile.rfind('/');
-    m_strFolder = CTrustedLink::FolderOf(strFile);
-    m_strName = nSlash == std::string::npos ? strFile : strFile.substr(nSlash + 1);
-    if (m_strName.empty())
-        return Fail(m_strPath + " names no file");
-    // Nothing is made beside a file or in a folder of another user (root saving with a user's
-    // environment, say): a file made there would belong to the wrong user from then on.
-    if (lstat(strFile.c_str(), &st) == 0 && st.st_uid != geteuid())
-        return Fail(strFile + " belongs to another user");
-    MakeFolders(m_strFolder);
-    m_fdFolder = open(m_strFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (m_fdFolder < 0)
-        return Fail(m_strFolder, errno);
-    if (fstat(m_fdFolder, &st) != 0 || st.st_uid != geteuid())
-        return Fail(m_strFolder + " belongs to another user");
+    }
     return TakeLock() && ReadTarget();
 }
 
 bool CProfileSession::TakeLock()
 {
-    std::string strLock = m_strName + ".lock";
-    m_fdLock = openat(m_fdFolder, strLock.c_str(),
+    std::string strLock = m_file.GetName() + ".lock";
+    std::string strFull = m_file.GetFullName() + ".lock";
+    m_fdLock = openat(m_file.GetFolder(), strLock.c_str(),
                       O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     if (m_fdLock < 0)
-        return Fail(m_strFolder + "/" + strLock, errno);
+        return Fail(strFull, errno);
     struct stat st;
     if (fstat(m_fdLock, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid())
-        return Fail(m_strFolder + "/" + strLock + " is not a file of this user");
+        return Fail(strFull + " is not a file of this user");
     for (int nWaited = 0;; nWaited += 10) {
         if (flock(m_fdLock, LOCK_EX | LOCK_NB) == 0)
             return true;
         if (errno != EWOULDBLOCK && errno != EINTR)
-            return Fail(m_strFolder + "/" + strLock, errno);
+            return Fail(strFull, errno);
         if (nWaited >= kLockWaitMs)
-            return Fail(m_strFolder + "/" + m_strName + " is being saved by another program");
+            return Fail(m_file.GetFullName() + " is being saved by another program");
         SleepMs(10);
     }
 }
 
+// The image kept of this very file is taken, not read again: a copy shares its bytes.
 bool CProfileSession::ReadTarget()
 {
-    int fd = openat(m_fdFolder, m_strName.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT)
-            return true;
-        if (errno == ELOOP)
-            return Fail(m_strFolder + "/" + m_strName + " is a symbolic link");
-        return Fail(m_strFolder + "/" + m_strName, errno);
+    if (!m_file.Open()) {
+        m_strError = m_file.GetError();
+        return false;
     }
-    std::string strBytes;
-    bool bOk = fstat(fd, &m_stFile) == 0 && S_ISREG(m_stFile.st_mode);
-    // The image kept of this very file is taken, not read again: a copy shares its bytes.
-    std::shared_ptr<const CProfileImage> pKept;
-    if (bOk && (pKept = CProfileCache::Find(m_strPath, m_stFile))) {
-        close(fd);
-        m_bExists = true;
+    if (!m_file.Exists())
+        return true;
+    // A program that is rewriting the file is let finish; the file is then looked at anew.
+    if (!m_file.WaitForWriters(0)) {
+        m_file.WaitForWriters(CProfileFile::WRITER_WAIT_MS);
+        if (!m_file.Open()) {
+            m_strError = m_file.GetError();
+            return false;
+        }
+        if (!m_file.Exists())
+            return true;
+    }
+    if (std::shared_ptr<const CProfileImage> pKept =
+            CProfileCache::Find(m_strPath, m_file.GetStat())) {
         m_pImage = std::make_shared<CProfileImage>(*pKept);
         return true;
     }
-    int nErrno = 0;
-    if (bOk && !ReadAll(fd, strBytes)) {
-        nErrno = errno;
-        bOk = false;
+    CProfileBytes bytes;
+    if (!m_file.Read(bytes)) {
+        m_strError = m_file.GetError();
+        return false;
     }
-    close(fd);
-    if (!bOk)
-        return Fail(m_strFolder + "/" + m_strName + (nErrno ? "" : NotRegular(m_stFile.st_mode)),
-                    nErrno);
-    m_bExists = true;
-    m_pImage = std::make_shared<CProfileImage>(std::move(strBytes));
+    m_pImage = std::make_shared<CProfileImage>(std::move(bytes));
+    return true;
+}
+
+bool CProfileSession::WriteString(const std::string& strSection, const std::string& strKey,
+                                  const std::string& strValue)
+{
+    if (!m_pImage->WriteString(strSection, strKey, strValue))
+        return false;
+    m_writes.push_back({strSection, strKey, strValue});
+    return true;
+}
+
+bool CProfileSession::WriteInt(const std::string& strSection, const std::string& strKey, int nValue)
+{
+    return WriteString(strSection, strKey, std::to_string(nValue));
+}
+
+// The session's writes made again on the file as it is now (read into m_file).
+bool CProfileSession::Rebase()
+{
+    CProfileBytes bytes;
+    if (m_file.Exists() && !m_file.Read(bytes)) {
+        m_strError = m_file.GetError();
+        return false;
+    }
+    m_pImage = std::make_shared<CProfileImage>(std::move(bytes));
+    for (const Write& write : m_writes)
+        m_pImage->WriteString(write.strSection, write.strKey, write.strValue);
     return true;
 }
 
 bool CProfileSession::CheckReplaceable()
 {
-    if (!m_bExists)
+    if (!m_file.Exists())
         return true;
-    std::string strFile = m_strFolder + "/" + m_strName;
-    if (m_stFile.st_uid != geteuid())
-        return Fail(strFile + " belongs to another user");
-    if ((m_stFile.st_mode & S_IWUSR) == 0)
-        return Fail(strFile + " is read-only");
+    const struct stat& st = m_file.GetStat();
+    if (st.st_uid != geteuid())
+        return Fail(m_file.GetFullName() + " belongs to another user");
+    if ((st.st_mode & S_IWUSR) == 0)
+        return Fail(m_file.GetFullName() + " is read-only");
     return true;
 }
 
 bool CProfileSession::WriteTemporary(const std::string& strTemp, int& fd)
 {
+    const int fdFolder = m_file.GetFolder();
     // Under the lock no one else uses the name: what stands there is left from a killed save.
-    unlinkat(m_fdFolder, strTemp.c_str(), 0);
-    fd = openat(m_fdFolder, strTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+    unlinkat(fdFolder, strTemp.c_str(), 0);
+    fd = openat(fdFolder, strTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                 0600);
     if (fd < 0)
         return false;
-    if (m_bExists) {
-        if (fchown(fd, m_stFile.st_uid, m_stFile.st_gid) != 0)
-            (void)!fchown(fd, static_cast<uid_t>(-1), m_stFile.st_gid);
-        if (fchmod(fd, m_stFile.st_mode & 07777) != 0)
+    if (m_file.Exists()) {
+        const struct stat& st = m_file.GetStat();
+        if (fchown(fd, st.st_uid, st.st_gid) != 0)
+            (void)!fchown(fd, static_cast<uid_t>(-1), st.st_gid);
+        if (fchmod(fd, st.st_mode & 07777) != 0)
             return false;
     } else if (fchmod(fd, 0600) != 0) {
         return false;
@@ -245,43 +215,97 @@ bool CProfileSession::WriteTemporary(const std::string& strTemp, int& fd)
     return bOk && WriteFully(fd, strBuffer.data(), strBuffer.size()) && fsync(fd) == 0;
 }
 
+void CProfileSession::SayIfLinked()
+{
+    static std::set<std::string> said;
+    if (!m_file.Exists() || m_file.GetStat().st_nlink <= 1)
+        return;
+    std::string strFile = m_file.GetFullName();
+    if (said.insert(strFile).second)
+        CProfileFile::Report(strFile +
+                             " has other hard links: they keep the settings as they were");
+}
+
+// Until the file replaced is the one the image was made from, and no one wrote to it after.
+bool CProfileSession::Replace()
+{
+    const int fdFolder = m_file.GetFolder();
+    const std::string& strName = m_file.GetName();
+    const std::string strTemp = strName + ".tmp";
+    const long long nGiveUp = NowMs() + CProfileFile::WRITER_WAIT_MS;
+    struct stat stAtName = m_file.GetStat(); // what the name holds, as far as the session knows
+    bool bExistsAtName = m_file.Exists();
+    for (int nRound = 1;; ++nRound) {
+        const bool bLastRound = nRound == kMaxRounds || NowMs() >= nGiveUp;
+        int fd = -1;
+        bool bOk = WriteTemporary(strTemp, fd);
+        int nErrno = errno;
+        if (fd >= 0 && close(fd) != 0 && bOk) {
+            nErrno = errno;
+            bOk = false;
+        }
+        if (bOk && !bLastRound && !IsStill(fdFolder, strName, stAtName, bExistsAtName)) {
+            // Changed since the read: made again on what is there now.
+            unlinkat(fdFolder, strTemp.c_str(), 0);
+            if (!m_file.Open()) {
+                m_strError = m_file.GetError();
+                return false;
+            }
+            m_file.WaitForWriters(static_cast<int>(nGiveUp - NowMs()));
+            if (!Rebase())
+                return false;
+            stAtName = m_file.GetStat();
+            bExistsAtName = m_file.Exists();
+            continue;
+        }
+        SayIfLinked();
+        if (bOk && renameat(fdFolder, strTemp.c_str(), fdFolder, strName.c_str()) != 0) {
+            nErrno = errno;
+            bOk = false;
+        }
+        if (!bOk) {
+            unlinkat(fdFolder, strTemp.c_str(), 0);
+            return Fail(m_file.GetFullName(), nErrno);
+        }
+        fsync(fdFolder);
+        // A program that had the old file open writes on into it, where no one would read it:
+        // what it wrote is taken from there.
+        // One that is still at it when the wait is over is left to it.
+        if (!bLastRound && m_file.Exists() &&
+            m_file.WaitForWriters(static_cast<int>(nGiveUp - NowMs()))) {
+            if (!m_file.IsUnchanged()) {
+                fstatat(fdFolder, strName.c_str(), &stAtName, AT_SYMLINK_NOFOLLOW);
+                bExistsAtName = true;
+                if (!Rebase())
+                    return false;
+                continue;
+            }
+        }
+        return true;
+    }
+}
+
 bool CProfileSession::Commit()
 {
     if (!m_bOpen) {
-        Report("the settings were not saved: " + m_strError);
+        ReportNotSaved(m_strError);
         return false;
     }
-    if (!m_pImage->IsChanged())
+    if (!m_pImage->IsChanged()) {
+        m_writes.clear();
         return true;
-    if (!CheckReplaceable()) {
-        Report("the settings were not saved: " + m_strError);
+    }
+    if (!CheckReplaceable() || !Replace()) {
+        ReportNotSaved(m_strError);
         return false;
     }
-    std::string strTemp = m_strName + ".tmp";
-    int fd = -1;
-    bool bOk = WriteTemporary(strTemp, fd);
-    int nErrno = errno;
-    if (fd >= 0 && close(fd) != 0 && bOk) {
-        nErrno = errno;
-        bOk = false;
-    }
-    if (bOk && renameat(m_fdFolder, strTemp.c_str(), m_fdFolder, m_strName.c_str()) != 0) {
-        nErrno = errno;
-        bOk = false;
-    }
-    if (!bOk) {
-        unlinkat(m_fdFolder, strTemp.c_str(), 0);
-        Fail(m_strFolder + "/" + m_strName, nErrno);
-        Report("the settings were not saved: " + m_strError);
-        return false;
-    }
-    fsync(m_fdFolder);
-    LastReport().clear();
+    CProfileFile::ForgetLastReport();
     m_pImage->ClearChanged(); // the file is the image now
-    m_bExists = fstatat(m_fdFolder, m_strName.c_str(), &m_stFile, AT_SYMLINK_NOFOLLOW) == 0;
-    // A copy: what the session changes after this is not in the file.
-    if (m_bExists)
-        CProfileCache::KeepWritten(m_strPath, m_stFile,
+    m_writes.clear();
+    // The file just written is trusted as it stands; a copy, since what the session changes
+    // after this is not in the file.
+    if (m_file.Open() && m_file.Exists())
+        CProfileCache::KeepWritten(m_strPath, m_file.GetStat(),
                                    std::make_shared<const CProfileImage>(*m_pImage));
     return true;
 }

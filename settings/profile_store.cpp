@@ -1,15 +1,23 @@
 #include "settings/profile_store.h"
 
-#include <ctime>
+#include <set>
 #include <utility>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "settings/profile_cache.h"
+#include "settings/profile_file.h"
 #include "settings/profile_session.h"
-#include "settings/trusted_link.h"
+
+namespace {
+
+// Each reason once: the file is read at every option read.
+void SayNotRead(const std::string& strWhy)
+{
+    static std::set<std::string> said;
+    if (said.insert(strWhy).second)
+        CProfileFile::Report("the settings were not read: " + strWhy);
+}
+
+} // namespace
 
 CProfileStore::CProfileStore(std::string strPath) : m_strPath(std::move(strPath)) {}
 
@@ -19,35 +27,29 @@ CProfileStore::CProfileStore(CProfileStore&&) noexcept = default;
 std::shared_ptr<const CProfileImage> CProfileStore::Read() const
 {
     if (m_pSession)
-        return std::make_shared<const CProfileImage>(
-            static_cast<const CProfileSession&>(*m_pSession).GetImage());
+        return std::make_shared<const CProfileImage>(m_pSession->GetImage());
     static const auto pEmpty = std::make_shared<const CProfileImage>();
-    // Non-blocking, so that a FIFO in place of the file cannot freeze the program; a link is
-    // followed only where a save would follow it.
-    std::string strFile, strError;
-    if (!CTrustedLink::Resolve(m_strPath, strFile, strError))
+    CProfileFile file;
+    if (m_strPath.empty())
         return pEmpty;
-    int fd = open(strFile.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return pEmpty;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
+    if (!file.Locate(m_strPath, false) || !file.Open()) {
+        SayNotRead(file.GetError());
         return pEmpty;
     }
-    std::shared_ptr<const CProfileImage> pImage = CProfileCache::Find(m_strPath, st);
-    if (pImage) {
-        close(fd);
+    if (!file.Exists())
+        return pEmpty;
+    std::shared_ptr<const CProfileImage> pImage = CProfileCache::Find(m_strPath, file.GetStat());
+    if (pImage)
         return pImage;
-    }
-    time_t tRead = time(nullptr);
-    std::string strBytes;
-    bool bOk = CProfileSession::ReadAll(fd, strBytes);
-    close(fd);
-    if (!bOk)
+    file.WaitForWriters(CProfileFile::WRITER_WAIT_MS);
+    const struct timespec tBegun = CProfileFile::FileClock();
+    CProfileBytes bytes;
+    if (!file.Read(bytes)) {
+        SayNotRead(file.GetError());
         return pEmpty;
-    pImage = std::make_shared<const CProfileImage>(std::move(strBytes));
-    CProfileCache::KeepRead(m_strPath, st, tRead, pImage);
+    }
+    pImage = std::make_shared<const CProfileImage>(std::move(bytes));
+    CProfileCache::KeepRead(m_strPath, file.GetStat(), tBegun, pImage);
     return pImage;
 }
 
@@ -71,10 +73,9 @@ bool CProfileStore::WriteString(const std::string& strSection, const std::string
     if (!probe.WriteString(strSection, strKey, strValue))
         return false;
     if (m_pSession)
-        return m_pSession->IsOpen() &&
-               m_pSession->GetImage().WriteString(strSection, strKey, strValue);
+        return m_pSession->IsOpen() && m_pSession->WriteString(strSection, strKey, strValue);
     CProfileSession session(m_strPath);
-    return session.GetImage().WriteString(strSection, strKey, strValue) && session.Commit();
+    return session.WriteString(strSection, strKey, strValue) && session.Commit();
 }
 
 bool CProfileStore::WriteInt(const std::string& strSection, const std::string& strKey, int nValue)

@@ -84,26 +84,27 @@ CSettingsFile::~CSettingsFile()
 
 bool CSettingsFile::Commit()
 {
-    return !m_pSession || m_pSession->Commit();
+    if (!m_bSaving)
+        return true;
+    m_bSaving = false;
+    return m_store.CommitWrites();
 }
 
-// The session's image once there is one, so that a load sees what was saved before it.
 const CProfileImage& CSettingsFile::ForReading() const
 {
-    if (m_pSession)
-        return static_cast<const CProfileSession&>(*m_pSession).GetImage();
     if (!m_pRead)
         m_pRead = m_store.Read();
     return *m_pRead;
 }
 
-CProfileImage& CSettingsFile::ForWriting()
+void CSettingsFile::Write(const char* pszSection, const CString& strKey, const CString& strValue)
 {
-    if (!m_pSession) {
-        m_pSession = std::make_unique<CProfileSession>(m_store.GetPath());
-        m_pRead.reset();
+    if (!m_bSaving) {
+        m_store.BeginWrites();
+        m_bSaving = true;
     }
-    return m_pSession->GetImage();
+    m_store.WriteString(pszSection, strKey, strValue);
+    m_pRead.reset(); // a load after this sees it
 }
 
 void CSettingsFile::LoadVariables(CEvaluator& evaluator) const
@@ -136,16 +137,15 @@ std::vector<CString> CSettingsFile::LoadHistory() const
 void CSettingsFile::SaveHistory(const std::vector<CString>& history)
 {
     for (size_t i = 0; i < history.size(); ++i)
-        ForWriting().WriteString(SettingsKey::kHistory.pszSection,
-                                 SettingsKey::kHistory.Key(static_cast<int>(i)),
-                                 StoredText(history[i]));
+        Write(SettingsKey::kHistory.pszSection, SettingsKey::kHistory.Key(static_cast<int>(i)),
+              StoredText(history[i]));
 }
 
 void CSettingsFile::SaveVariables(const CEvaluator& evaluator)
 {
     for (int i = 0; i < VARIABLE_COUNT; ++i)
-        ForWriting().WriteString(SettingsKey::kVariable.pszSection, SettingsKey::kVariable.Key(i),
-                                 FormatVariable(evaluator.GetVariable(i)));
+        Write(SettingsKey::kVariable.pszSection, SettingsKey::kVariable.Key(i),
+              FormatVariable(evaluator.GetVariable(i)));
 }
 
 void CSettingsFile::SaveUserFunctions(const CEvaluator& evaluator)
@@ -153,10 +153,10 @@ void CSettingsFile::SaveUserFunctions(const CEvaluator& evaluator)
     for (int i = 0; i < FUNCTION_COUNT; ++i) {
         CString strName, strExpr;
         evaluator.GetUserFunction(i, strName, strExpr);
-        ForWriting().WriteString(SettingsKey::kFunctionName.pszSection,
-                                 SettingsKey::kFunctionName.Key(i), StoredText(strName));
-        ForWriting().WriteString(SettingsKey::kFunctionExpr.pszSection,
-                                 SettingsKey::kFunctionExpr.Key(i), StoredText(strExpr));
+        Write(SettingsKey::kFunctionName.pszSection, SettingsKey::kFunctionName.Key(i),
+              StoredText(strName));
+        Write(SettingsKey::kFunctionExpr.pszSection, SettingsKey::kFunctionExpr.Key(i),
+              StoredText(strExpr));
     }
 }
 
@@ -174,6 +174,6 @@ int CSettingsFile::LoadYPosition(int nDefault) const
 
 void CSettingsFile::SaveWindowPosition(int nX, int nY)
 {
-    ForWriting().WriteInt(SettingsKey::kXPosition.pszSection, SettingsKey::kXPosition.Key(), nX);
-    ForWriting().WriteInt(SettingsKey::kYPosition.pszSection, SettingsKey::kYPosition.Key(), nY);
+    Write(SettingsKey::kXPosition.pszSection, SettingsKey::kXPosition.Key(), std::to_string(nX));
+    Write(SettingsKey::kYPosition.pszSection, SettingsKey::kYPosition.Key(), std::to_string(nY));
 }

@@ -1,14 +1,14 @@
 #pragma once
 // The calculator's settings sequences over the profile store.
 //
-// One object is one pass over the file: its loads read the file once, its saves are one edit
-// session, committed by Commit or when the object ends. Loads after a save see the save.
+// One object is one pass over the file: its loads read the file once, its saves are one group
+// of the store's writes (BeginWrites), committed by Commit or when the object ends. Loads
+// after a save see the save.
 
 #include <memory>
 #include <vector>
 
 #include "evaluator/evaluator.h"
-#include "settings/profile_session.h"
 #include "settings/profile_store.h"
 #include "settings/settings_keys.h"
 
@@ -51,9 +51,9 @@ public:
 
 private:
     const CProfileImage& ForReading() const;
-    CProfileImage& ForWriting();
+    void Write(const char* pszSection, const CString& strKey, const CString& strValue);
 
     CProfileStore& m_store;
     mutable std::shared_ptr<const CProfileImage> m_pRead;
-    std::unique_ptr<CProfileSession> m_pSession;
+    bool m_bSaving = false; // between the first save and Commit
 };

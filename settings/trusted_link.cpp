@@ -5,8 +5,10 @@
 #include <vector>
 
 #include <grp.h>
+#include <linux/magic.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 namespace {
@@ -43,6 +45,81 @@ bool IsOwnFolder(const std::string& strFolder)
     return (st.st_mode & S_IWOTH) == 0 && ((st.st_mode & S_IWGRP) == 0 || IsOwnGroup(st.st_gid));
 }
 
+// The process file system's links (/proc/self/fd/N, /proc/PID/cwd, ...) lead to whatever a
+// program has open, the program's own lock and guard among them: never followed.
+bool IsProcessFileSystem(const std::string& strFolder)
+{
+    struct statfs fs;
+    return statfs(strFolder.c_str(), &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC;
+}
+
+bool IsTrustedLink(const std::string& strLink, const struct stat& st, std::string& strError)
+{
+    std::string strFolder = CTrustedLink::FolderOf(strLink);
+    if (IsProcessFileSystem(strFolder)) {
+        strError = strLink + " is a link of the process file system";
+        return false;
+    }
+    if (st.st_uid != geteuid() && st.st_uid != 0) {
+        strError = strLink + " is a link of another user";
+        return false;
+    }
+    if (!IsOwnFolder(strFolder)) {
+        strError = strLink + " is a link in a folder that other users can write";
+        return false;
+    }
+    return true;
+}
+
+bool ReadLink(const std::string& strLink, std::string& strTarget, std::string& strError)
+{
+    std::vector<char> target(4096);
+    ssize_t n = readlink(strLink.c_str(), target.data(), target.size());
+    if (n <= 0 || static_cast<size_t>(n) >= target.size()) {
+        strError = strLink + ": " + std::strerror(n < 0 ? errno : n == 0 ? ENOENT : ENAMETOOLONG);
+        return false;
+    }
+    strTarget.assign(target.data(), static_cast<size_t>(n));
+    return true;
+}
+
+// The components of strPath pushed so that the first comes off the back first; "" and "."
+// are left out.
+void PushComponents(const std::string& strPath, std::vector<std::string>& left)
+{
+    std::vector<std::string> parts;
+    for (size_t nBegin = 0; nBegin <= strPath.size();) {
+        size_t nEnd = strPath.find('/', nBegin);
+        if (nEnd == std::string::npos)
+            nEnd = strPath.size();
+        std::string strPart = strPath.substr(nBegin, nEnd - nBegin);
+        if (!strPart.empty() && strPart != ".")
+            parts.push_back(std::move(strPart));
+        nBegin = nEnd + 1;
+    }
+    left.insert(left.end(), parts.rbegin(), parts.rend());
+}
+
+// The folder above a resolved one: no link stands in it, so ".." is the name before it.
+std::string ParentOf(const std::string& strDone)
+{
+    if (strDone.empty())
+        return strDone;
+    if (strDone == "." ||
+        (strDone.size() >= 2 && strDone.compare(strDone.size() - 2, 2, "..") == 0))
+        return strDone + "/..";
+    size_t nSlash = strDone.rfind('/');
+    return nSlash == std::string::npos ? "." : strDone.substr(0, nSlash);
+}
+
+// strNext with the components not walked, as they are written.
+std::string Joined(std::string strNext, const std::vector<std::string>& left)
+{
+    for (auto it = left.rbegin(); it != left.rend(); ++it)
+        strNext += "/" + *it;
+    return strNext;
+}
+
 } // namespace
 
 std::string CTrustedLink::FolderOf(const std::string& strFile)
@@ -53,36 +130,45 @@ std::string CTrustedLink::FolderOf(const std::string& strFile)
 
 bool CTrustedLink::Resolve(const std::string& strPath, std::string& strFile, std::string& strError)
 {
-    strFile = strPath;
-    for (int nLinks = 0;; ++nLinks) {
+    // Resolved: a path of folders without links ("" is the root). Left: the components still
+    // to walk, the next at the back.
+    std::string strDone = strPath.empty() || strPath[0] == '/' ? "" : ".";
+    std::vector<std::string> left;
+    PushComponents(strPath, left);
+    int nLinks = 0;
+    while (!left.empty()) {
+        std::string strName = std::move(left.back());
+        left.pop_back();
+        if (strName == "..") {
+            strDone = ParentOf(strDone);
+            continue;
+        }
+        std::string strNext = strDone + "/" + strName;
         struct stat st;
-        if (lstat(strFile.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
-            if (nLinks > 0 && errno == ENOENT && access(strFile.c_str(), F_OK) != 0) {
+        if (lstat(strNext.c_str(), &st) != 0 || (!S_ISLNK(st.st_mode) && !S_ISDIR(st.st_mode))) {
+            // What does not exist yet is made where the path says, unless a link led here.
+            if (nLinks > 0 && errno == ENOENT && access(strNext.c_str(), F_OK) != 0) {
                 strError = strPath + " is a link to nowhere";
                 return false;
             }
+            strFile = Joined(strNext, left);
             return true;
         }
-        if (nLinks == kMaxLinks) {
+        if (!S_ISLNK(st.st_mode)) {
+            strDone = strNext;
+            continue;
+        }
+        if (++nLinks > kMaxLinks) {
             strError = strPath + ": " + std::strerror(ELOOP);
             return false;
         }
-        std::string strFolder = FolderOf(strFile);
-        if (st.st_uid != geteuid() && st.st_uid != 0) {
-            strError = strFile + " is a link of another user";
+        std::string strTarget;
+        if (!IsTrustedLink(strNext, st, strError) || !ReadLink(strNext, strTarget, strError))
             return false;
-        }
-        if (!IsOwnFolder(strFolder)) {
-            strError = strFile + " is a link in a folder that other users can write";
-            return false;
-        }
-        std::vector<char> target(4096);
-        ssize_t n = readlink(strFile.c_str(), target.data(), target.size());
-        if (n < 0 || static_cast<size_t>(n) >= target.size()) {
-            strError = strFile + ": " + std::strerror(n < 0 ? errno : ENAMETOOLONG);
-            return false;
-        }
-        std::string strTarget(target.data(), static_cast<size_t>(n));
-        strFile = strTarget[0] == '/' ? strTarget : strFolder + "/" + strTarget;
+        if (strTarget[0] == '/')
+            strDone.clear();
+        PushComponents(strTarget, left);
     }
+    strFile = strDone.empty() ? "/" : strDone;
+    return true;
 }

@@ -16,7 +16,6 @@
 #include "resources/resource_ids.h"
 #include "settings/profile_store.h"
 #include "settings/settings_file.h"
-#include "settings/utf8_text.h"
 
 namespace {
 
@@ -27,14 +26,6 @@ const char kBaseGroupName[] = "表示形式";
 const char kAngleGroupName[] = "角度の単位";
 
 const int kHistoryLimit = CSettingsFile::HISTORY_COUNT; // entries kept in the combo box's list
-
-// The evaluator counts bytes of UTF-8; the edit field counts characters.
-int CharacterPosition(const CString& strText, int nByteOffset)
-{
-    if (nByteOffset <= 0)
-        return 0;
-    return static_cast<int>(CUtf8Text::CountChars(strText, static_cast<size_t>(nByteOffset)));
-}
 
 // Any stored number may come back; one far beyond any screen is off them all.
 bool IsPlaceOnAnyScreen(int x, int y, int w, int h)
@@ -57,9 +48,9 @@ void EnableMainWindow(BOOL bEnable)
         pMain->EnableWindow(bEnable);
 }
 
-CProfileStore SettingsStore()
+CProfileStore& SettingsStore()
 {
-    return CProfileStore(AfxGetApp()->m_pszProfileName);
+    return AfxGetApp()->GetProfileStore();
 }
 
 // The evaluator speaks Japanese; the result field, the user's language. A math error is its
@@ -181,8 +172,7 @@ void CCalculatorDialog::PlaceWindow()
     int h = rect.Height();
     int x0 = (GetSystemMetrics(SM_CXFULLSCREEN) - w) / 2;
     int y0 = (GetSystemMetrics(SM_CYFULLSCREEN) - h) / 2;
-    CProfileStore store = SettingsStore();
-    CSettingsFile settings(store);
+    CSettingsFile settings(SettingsStore());
     int y = settings.LoadYPosition(y0);
     int x = settings.LoadXPosition(x0);
     if (!IsPlaceOnAnyScreen(x, y, w, h)) {
@@ -195,8 +185,7 @@ void CCalculatorDialog::PlaceWindow()
 
 void CCalculatorDialog::LoadSettings()
 {
-    CProfileStore store = SettingsStore();
-    CSettingsFile settings(store);
+    CSettingsFile settings(SettingsStore());
     settings.LoadVariables(m_context);
     settings.LoadUserFunctions(m_context);
     CComboBox* pExpression = GetExpressionBox();
@@ -214,8 +203,7 @@ void CCalculatorDialog::OnDestroy()
 // again next time, on whatever screen there is then.
 void CCalculatorDialog::SaveSettings()
 {
-    CProfileStore store = SettingsStore();
-    CSettingsFile settings(store);
+    CSettingsFile settings(SettingsStore());
     CRect rect;
     GetWindowRect(&rect);
     if (!rect.EqualRect(m_rectWindow))
@@ -281,13 +269,14 @@ void CCalculatorDialog::OnCalculate()
         FormatResult();
         GotoExpression();
         ShowNewestEntry();
+        AnnounceResult();
         return;
     }
     m_strResult = InUserLanguage(m_context.GetError());
     UpdateData(FALSE);
     GotoExpression();
     AnnounceResult();
-    int nCaret = CharacterPosition(m_strExpression, m_context.GetErrorPos());
+    int nCaret = m_context.GetErrorPos();
     pExpression->SetEditSel(nCaret, nCaret);
 }
 

@@ -118,6 +118,10 @@ void CResidentFrame::ShowAbout()
         EnableWindow(FALSE);
         CAboutDialog dialog(m_pDialog);
         dialog.DoModal();
+        // The calculator was disabled under the box: the keyboard goes back to its
+        // expression, as after its own About button.
+        if (HasCalculatorWindow())
+            m_pDialog->GotoDlgCtrl(m_pDialog->GetDlgItem(IDC_EXPRESSION));
         EnableWindow(TRUE);
         return;
     }

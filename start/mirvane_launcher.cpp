@@ -118,7 +118,8 @@ std::string CheckElf(int fd, off_t nSize)
         !inside(header.e_shoff, uint64_t(header.e_shnum) * header.e_shentsize))
         return "truncated";
     std::vector<ElfW(Phdr)> segments(header.e_phnum);
-    if (!segments.empty() && !ReadAt(fd, segments.data(), nHeaders, header.e_phoff))
+    if (!segments.empty() &&
+        !ReadAt(fd, segments.data(), nHeaders, static_cast<off_t>(header.e_phoff)))
         return "truncated";
     for (const ElfW(Phdr) & segment : segments) {
         if (segment.p_type == PT_LOAD && !inside(segment.p_offset, segment.p_filesz))
@@ -247,7 +248,8 @@ bool IsProgramOnPath(const char* pszName)
 std::string EscapeBusAddressValue(const std::string& strValue)
 {
     std::string strEscaped;
-    for (unsigned char ch : strValue) {
+    for (char c : strValue) {
+        auto ch = static_cast<unsigned char>(c);
         if (std::isalnum(ch) || std::strchr("-_/.\\*", ch) != nullptr) {
             strEscaped += static_cast<char>(ch);
         } else {

@@ -1,5 +1,4 @@
 #include "platform/qt/caption_text.h"
-#include "platform/qt/std_text.h"
 #include "platform/user_language.h"
 
 namespace {
@@ -109,21 +108,4 @@ QString CaptionToAccessibleName(const CString& strCaption)
     while (strName.endsWith(QLatin1Char(':')) || strName.endsWith(QChar(0xFF1A)))
         strName.chop(1);
     return strName;
-}
-
-CString MnemonicTextToCaption(const QString& strText)
-{
-    QString strOut;
-    for (int i = 0; i < strText.size(); ++i) {
-        QChar ch = strText.at(i);
-        if (ch == QLatin1Char('&') && i + 1 < strText.size()) {
-            ++i;
-            if (strText.at(i) != QLatin1Char('&'))
-                strOut += kRomanMark;
-            strOut += strText.at(i);
-        } else {
-            strOut += ch;
-        }
-    }
-    return ToStdString(strOut);
 }

@@ -18,6 +18,3 @@ QString CaptionToPlainText(const CString& strCaption);
 // bracketed access key ("結果ｺﾋﾟｰ(\x1EC\x1Fｿ)" is "結果ｺﾋﾟｰ") and without a closing colon
 // ("値:" is "値").
 QString CaptionToAccessibleName(const CString& strCaption);
-// The Qt text of a control back in the program's form (the inverse of the above, '&' marks
-// turned back into \x1E without the kana key).
-CString MnemonicTextToCaption(const QString& strText);

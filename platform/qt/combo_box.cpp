@@ -4,17 +4,79 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
+#include "platform/dialog_template.h"
+#include "platform/qt/control_kinds.h"
+#include "platform/qt/dialog_widget.h"
 #include "platform/qt/handles.h"
+#include "platform/qt/quiet_control_events.h"
 #include "platform/qt/std_text.h"
 #include "platform/qt/text_positions.h"
 #include "platform/qt/typing_limit.h"
+#include "platform/qt/widget_adapter.h"
 
 namespace {
 
 QComboBox* Combo(const CWnd* pWnd)
 {
-    return qobject_cast<QComboBox*>(WidgetOf(pWnd->GetSafeHwnd()));
+    return WidgetOf<QComboBox>(pWnd->GetSafeHwnd());
 }
+
+// COMBOBOX: a QComboBox, editable unless it is a drop-down list.
+class ComboBoxAdapter : public WidgetAdapter {
+public:
+    ComboBoxAdapter(const DialogItemTemplate& item, DialogWidget& window)
+        : WidgetAdapter(new QComboBox(&window), item.pszText)
+    {
+        QComboBox* pCombo = Combo();
+        constexpr unsigned long kDropDownList = 0x3UL;
+        pCombo->setEditable((item.dwStyle & kDropDownList) != kDropDownList);
+        pCombo->setInsertPolicy(QComboBox::NoInsert); // the program fills the list itself
+        pCombo->setDuplicatesEnabled(true);
+        if (pCombo->isEditable()) {
+            pCombo->setCompleter(nullptr);
+            TypingLimit::Apply(pCombo->lineEdit(), 0);
+        }
+        // The template's height includes the dropped-down list.
+        const DialogBaseUnits& units = window.BaseUnits();
+        int nListHeight = DialogUnitsToPixelsY(item.cy, units) - pCombo->sizeHint().height();
+        pCombo->setMaxVisibleItems(std::max(1, nListHeight / std::max(1, units.cy)));
+    }
+
+    CString GetText() const override { return ToStdString(Combo()->currentText()); }
+    void SetAccessibleName(const QString& strName) override
+    {
+        WidgetAdapter::SetAccessibleName(strName);
+        if (QLineEdit* pEdit = Combo()->lineEdit())
+            pEdit->setAccessibleName(strName);
+    }
+    bool IsNamedByLabel() const override { return true; }
+    void TakeFocus() override
+    {
+        WidgetAdapter::TakeFocus();
+        if (QLineEdit* pEdit = Combo()->lineEdit()) {
+            QuietControlEvents quiet(Combo(), pEdit); // the focus is told, or was there already
+            pEdit->selectAll();
+        }
+    }
+    void Place(const QRect& rcPlace) override
+    {
+        QRect rc = rcPlace;
+        rc.setHeight(std::min(rc.height(), Combo()->sizeHint().height()));
+        WidgetAdapter::Place(rc);
+    }
+
+protected:
+    void ShowText(const CString& strText) override
+    {
+        TypingLimit::Bypass bypass(Combo()->lineEdit());
+        Combo()->setEditText(QString::fromStdString(strText));
+    }
+
+private:
+    QComboBox* Combo() const { return static_cast<QComboBox*>(Widget()); }
+};
 
 // Qt's combo box changes its edit text when the current entry moves or goes; ours keeps
 // the text the user sees, as list operations never touch the edit field.
@@ -44,6 +106,11 @@ private:
 
 } // namespace
 
+MadeControl MakeComboBox(const DialogItemTemplate& item, DialogWidget& window)
+{
+    return {std::make_unique<CComboBox>(), new ComboBoxAdapter(item, window)};
+}
+
 int CComboBox::AddString(const CString& strItem)
 {
     return InsertString(-1, strItem);
@@ -56,6 +123,7 @@ int CComboBox::InsertString(int nIndex, const CString& strItem)
         return CB_ERR;
     if (nIndex == -1)
         nIndex = pCombo->count();
+    QuietControlEvents quiet(pCombo, pCombo->lineEdit(), pCombo->view());
     QSignalBlocker blocker(pCombo);
     TypingLimit::Bypass bypass(pCombo->lineEdit());
     KeepEditText keep(pCombo);
@@ -71,6 +139,7 @@ int CComboBox::DeleteString(int nIndex)
     QComboBox* pCombo = Combo(this);
     if (pCombo == nullptr || nIndex < 0 || nIndex >= pCombo->count())
         return CB_ERR;
+    QuietControlEvents quiet(pCombo, pCombo->lineEdit(), pCombo->view());
     QSignalBlocker blocker(pCombo);
     TypingLimit::Bypass bypass(pCombo->lineEdit());
     KeepEditText keep(pCombo);
@@ -79,16 +148,6 @@ int CComboBox::DeleteString(int nIndex)
     if (bWasCurrent)
         pCombo->setCurrentIndex(-1);
     return pCombo->count();
-}
-
-void CComboBox::ResetContent()
-{
-    if (QComboBox* pCombo = Combo(this)) {
-        QSignalBlocker blocker(pCombo);
-        TypingLimit::Bypass bypass(pCombo->lineEdit());
-        pCombo->clear();
-        pCombo->setEditText(QString());
-    }
 }
 
 int CComboBox::GetCount() const
@@ -114,19 +173,6 @@ int CComboBox::FindString(int nStartAfter, const CString& strPrefix) const
     return CB_ERR;
 }
 
-int CComboBox::SelectString(int nStartAfter, const CString& strPrefix)
-{
-    int nIndex = FindString(nStartAfter, strPrefix);
-    if (nIndex != CB_ERR)
-        SetCurSel(nIndex);
-    return nIndex;
-}
-
-void CComboBox::GetLBText(int nIndex, CString& strText) const
-{
-    strText = GetLBText(nIndex);
-}
-
 CString CComboBox::GetLBText(int nIndex) const
 {
     QComboBox* pCombo = Combo(this);
@@ -149,10 +195,12 @@ int CComboBox::SetCurSel(int nSelect)
     QSignalBlocker blocker(pCombo);
     TypingLimit::Bypass bypass(pCombo->lineEdit());
     pCombo->setCurrentIndex(nSelect);
-    if (nSelect == -1)
-        pCombo->setEditText(QString());
-    else
-        pCombo->setEditText(pCombo->itemText(nSelect)); // also when it was current already
+    // Also when it was current already, as the text may have been edited since; but a text
+    // shown already is not written again, which a screen reader would hear as deleted and
+    // typed anew.
+    QString strText = nSelect == -1 ? QString() : pCombo->itemText(nSelect);
+    if (pCombo->currentText() != strText)
+        pCombo->setEditText(strText);
     return nSelect;
 }
 

@@ -43,7 +43,10 @@ void DDX_Radio(CDataExchange* pDX, int nIDC, int& value)
     auto* pDialog = DialogWidget::Of(pDX->m_pDlgWnd);
     if (pDialog == nullptr)
         return;
-    std::vector<CButton*> group = pDialog->RadioGroup(nIDC);
+    // The builder makes a radio button's object a CButton.
+    std::vector<CButton*> group;
+    for (CWnd* pButton : pDialog->RadioGroup(nIDC))
+        group.push_back(static_cast<CButton*>(pButton));
     if (pDX->m_bSaveAndValidate) {
         value = -1;
         for (size_t i = 0; i < group.size(); ++i) {
@@ -57,7 +60,7 @@ void DDX_Radio(CDataExchange* pDX, int nIDC, int& value)
             group[i]->SetCheck(0);
     }
     if (value >= 0 && value < static_cast<int>(group.size()))
-        group[value]->SetCheck(1);
+        group[static_cast<size_t>(value)]->SetCheck(1);
 }
 
 void DDX_Check(CDataExchange* pDX, int nIDC, int& value)

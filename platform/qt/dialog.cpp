@@ -3,44 +3,26 @@
 #include <algorithm>
 #include <vector>
 
-#include <QCheckBox>
-#include <QComboBox>
+#include <QAbstractButton>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QImage>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QOpenGLContext>
 #include <QPainter>
-#include <QPalette>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QScreen>
 #include <QShortcut>
-#include <QSignalBlocker>
 #include <QTimer>
 #include <QWindow>
 
-#include <cstring>
 #include <strings.h>
 
-#include "platform/button.h"
-#include "platform/combo_box.h"
 #include "platform/dialog_template.h"
-#include "platform/edit.h"
-#include "platform/list_box.h"
 #include "platform/qt/accessible_factory.h"
 #include "platform/qt/announcement_widget.h"
-#include "platform/qt/caption_text.h"
+#include "platform/qt/control_kinds.h"
 #include "platform/qt/dialog_widget.h"
 #include "platform/qt/handles.h"
-#include "platform/qt/selection_hider.h"
-#include "platform/qt/std_text.h"
-#include "platform/qt/tab_stop_delegate.h"
-#include "platform/qt/typing_limit.h"
-#include "platform/resource_lookup.h"
-#include "platform/static_text.h"
+#include "platform/qt/widget_adapter.h"
 #include "platform/user_language.h"
 #include "platform/win_app.h"
 #include "platform/window_styles.h"
@@ -72,17 +54,8 @@ public:
                                     bool bModal);
 
 private:
-    QWidget* MakeButton(const DialogItemTemplate& item, std::unique_ptr<CWnd>& pWnd, bool& bRadio,
-                        bool& bPush);
-    QWidget* MakeEdit(const DialogItemTemplate& item, std::unique_ptr<CWnd>& pWnd);
-    QWidget* MakeCombo(const DialogItemTemplate& item, std::unique_ptr<CWnd>& pWnd);
-    QWidget* MakeList(const DialogItemTemplate& item, std::unique_ptr<CWnd>& pWnd);
-    QWidget* MakeStatic(const DialogItemTemplate& item, std::unique_ptr<CWnd>& pWnd);
-    void Notify(QWidget* pSender, int nID, UINT nCode);
     QRect Place(const DialogItemTemplate& item) const;
-
-    void NameFromLabel(QWidget* pWidget);
-    void FitWholeRows(QListWidget* pList) const;
+    void NameFromLabel(WidgetAdapter& control);
 
     CDialog& m_dialog;
     DialogWidget& m_window;
@@ -92,14 +65,25 @@ private:
 
 namespace {
 
-bool IsClass(const DialogItemTemplate& item, const char* pszClass)
-{
-    return item.pszClass != nullptr && strcasecmp(item.pszClass, pszClass) == 0;
-}
+// Each kind of control by its template class; any other class is a static text.
+struct ControlClass {
+    const char* pszName;
+    MakeControlFn pfnMake;
+};
+const ControlClass kControlClasses[] = {
+    {"BUTTON", MakeButton},
+    {"EDIT", MakeEdit},
+    {"COMBOBOX", MakeComboBox},
+    {"LISTBOX", MakeListBox},
+};
 
-WPARAM MakeCommand(int nID, UINT nCode)
+MakeControlFn KindOf(const DialogItemTemplate& item)
 {
-    return (static_cast<WPARAM>(nCode) << 16) | (static_cast<WPARAM>(nID) & 0xFFFF);
+    for (const ControlClass& kind : kControlClasses) {
+        if (item.pszClass != nullptr && strcasecmp(item.pszClass, kind.pszName) == 0)
+            return kind.pfnMake;
+    }
+    return MakeStatic;
 }
 
 } // namespace
@@ -110,207 +94,29 @@ QRect CDialogBuilder::Place(const DialogItemTemplate& item) const
                  DialogUnitsToPixelsX(item.cx, m_units), DialogUnitsToPixelsY(item.cy, m_units));
 }
 
-void CDialogBuilder::Notify(QWidget* pSender, int nID, UINT nCode)
-{
-    // Looked up at each signal: the dialog object may have let its window go meanwhile.
-    QPointer<DialogWidget> pWindow = &m_window;
-    auto send = [pWindow, nID, nCode]() {
-        if (CWnd* pDialog = WndOfWidget(pWindow.data()))
-            pDialog->SendMessage(WM_COMMAND, MakeCommand(nID, nCode));
-    };
-    if (auto* pButton = qobject_cast<QAbstractButton*>(pSender))
-        QObject::connect(pButton, &QAbstractButton::clicked, pButton, send);
-    else if (auto* pList = qobject_cast<QListWidget*>(pSender);
-             pList != nullptr && nCode == LBN_SELCHANGE)
-        QObject::connect(pList, &QListWidget::itemSelectionChanged, pList,
-                         send); // once selected, not when current
-    else if (pList != nullptr && nCode == LBN_DBLCLK)
-        QObject::connect(pList, &QListWidget::itemDoubleClicked, pList, send);
-}
-
-QWidget* CDialogBuilder::MakeButton(const DialogItemTemplate& item, std::unique_ptr<CWnd>& pWnd,
-                                    bool& bRadio, bool& bPush)
-{
-    pWnd = std::make_unique<CButton>();
-    QString strText = CaptionToMnemonicText(item.pszText != nullptr ? item.pszText : "");
-    QAbstractButton* pButton;
-    switch (item.dwStyle & style::BS_TYPEMASK) {
-    case style::BS_AUTOCHECKBOX:
-        pButton = new QCheckBox(strText, &m_window);
-        break;
-    case style::BS_AUTORADIOBUTTON:
-        pButton = new QRadioButton(strText, &m_window);
-        pButton->setAutoExclusive(false); // the group decides, not the parent
-        bRadio = true;
-        break;
-    default: {
-        auto* pPush = new QPushButton(strText, &m_window);
-        pPush->setAutoDefault(false); // Enter is the dialog's to handle
-        if ((item.dwStyle & style::BS_TYPEMASK) == style::BS_DEFPUSHBUTTON) {
-            pPush->setDefault(true);
-            m_window.SetDefaultButton(pPush);
-        }
-        pButton = pPush;
-        bPush = true;
-        break;
-    }
-    }
-    pButton->setAccessibleName(
-        CaptionToAccessibleName(item.pszText != nullptr ? item.pszText : ""));
-    Notify(pButton, item.nID, BN_CLICKED);
-    return pButton;
-}
-
-QWidget* CDialogBuilder::MakeEdit(const DialogItemTemplate& item, std::unique_ptr<CWnd>& pWnd)
-{
-    pWnd = std::make_unique<CEdit>();
-    auto* pEdit = new QLineEdit(&m_window);
-    pEdit->setText(QString::fromUtf8(item.pszText != nullptr ? item.pszText : ""));
-    pEdit->setReadOnly((item.dwStyle & style::ES_READONLY) != 0);
-    pEdit->setFrame((item.dwStyle & style::WS_BORDER) != 0);
-    if (item.dwStyle & style::ES_READONLY) {
-        // A read-only field is there to be read: disabled too, it keeps the normal text colour.
-        QPalette palette;
-        palette.setColor(QPalette::Disabled, QPalette::Text,
-                         pEdit->palette().color(QPalette::Active, QPalette::Text));
-        pEdit->setPalette(palette);
-    }
-    TypingLimit::Apply(pEdit, 0);
-    if (!(item.dwStyle & style::ES_NOHIDESEL))
-        SelectionHider::Apply(pEdit);
-    return pEdit;
-}
-
-QWidget* CDialogBuilder::MakeCombo(const DialogItemTemplate& item, std::unique_ptr<CWnd>& pWnd)
-{
-    pWnd = std::make_unique<CComboBox>();
-    auto* pCombo = new QComboBox(&m_window);
-    constexpr unsigned long kDropDownList = 0x3UL;
-    pCombo->setEditable((item.dwStyle & kDropDownList) != kDropDownList);
-    pCombo->setInsertPolicy(QComboBox::NoInsert); // the program fills the list itself
-    pCombo->setDuplicatesEnabled(true);
-    if (pCombo->isEditable()) {
-        pCombo->setCompleter(nullptr);
-        TypingLimit::Apply(pCombo->lineEdit(), 0);
-    }
-    // The template's height includes the dropped-down list.
-    int nListHeight = DialogUnitsToPixelsY(item.cy, m_units) - pCombo->sizeHint().height();
-    pCombo->setMaxVisibleItems(std::max(1, nListHeight / std::max(1, m_units.cy)));
-    return pCombo;
-}
-
-QWidget* CDialogBuilder::MakeList(const DialogItemTemplate& item, std::unique_ptr<CWnd>& pWnd)
-{
-    pWnd = std::make_unique<CListBox>();
-    auto* pList = new QListWidget(&m_window);
-    pList->setSelectionMode(QAbstractItemView::SingleSelection);
-    pList->setSortingEnabled(false);
-    pList->setFrameShape((item.dwStyle & style::WS_BORDER) ? QFrame::StyledPanel : QFrame::NoFrame);
-    pList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    pList->setVerticalScrollBarPolicy((item.dwStyle & style::WS_VSCROLL) ? Qt::ScrollBarAsNeeded
-                                                                         : Qt::ScrollBarAlwaysOff);
-    if (item.dwStyle & style::LBS_USETABSTOPS)
-        pList->setItemDelegate(new TabStopDelegate(pList, DialogUnitsToPixelsX(32, m_units)));
-    if (item.dwStyle & style::LBS_NOTIFY) {
-        Notify(pList, item.nID, LBN_SELCHANGE);
-        Notify(pList, item.nID, LBN_DBLCLK);
-    }
-    return pList;
-}
-
-QWidget* CDialogBuilder::MakeStatic(const DialogItemTemplate& item, std::unique_ptr<CWnd>& pWnd)
-{
-    auto pStatic = std::make_unique<CStatic>();
-    auto* pLabel = new QLabel(&m_window);
-    const char* pszText = item.pszText != nullptr ? item.pszText : "";
-    unsigned long nKind = item.dwStyle & 0xFUL;
-    if (nKind == style::SS_ICON) {
-        pLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        pStatic->m_hWnd = HandleOf(pLabel);
-        if (pszText[0] == '#')
-            pStatic->SetIcon(LoadIcon(std::atoi(pszText + 1)));
-        if (CWinApp* pApp = AfxGetApp())
-            pLabel->setAccessibleName(QString::fromUtf8(pApp->m_pszAppName)); // the program's icon
-    } else {
-        pLabel->setTextFormat(Qt::PlainText);
-        pLabel->setText(CaptionToPlainText(pszText));
-        pLabel->setWordWrap(true);
-        pLabel->setAlignment((nKind == style::SS_CENTER ? Qt::AlignHCenter : Qt::AlignLeft) |
-                             Qt::AlignTop);
-    }
-    pWnd = std::move(pStatic);
-    return pLabel;
-}
-
 void CDialogBuilder::AddControl(const DialogItemTemplate& item)
 {
-    std::unique_ptr<CWnd> pWnd;
-    bool bRadio = false;
-    bool bPush = false;
-    QWidget* pWidget;
-    if (IsClass(item, "BUTTON"))
-        pWidget = MakeButton(item, pWnd, bRadio, bPush);
-    else if (IsClass(item, "EDIT"))
-        pWidget = MakeEdit(item, pWnd);
-    else if (IsClass(item, "COMBOBOX"))
-        pWidget = MakeCombo(item, pWnd);
-    else if (IsClass(item, "LISTBOX"))
-        pWidget = MakeList(item, pWnd);
-    else
-        pWidget = MakeStatic(item, pWnd);
-
-    QRect rcPlace = Place(item);
-    if (qobject_cast<QComboBox*>(pWidget) != nullptr)
-        rcPlace.setHeight(std::min(rcPlace.height(), pWidget->sizeHint().height()));
-    pWidget->setGeometry(rcPlace);
-    auto* pList = qobject_cast<QListWidget*>(pWidget);
-    if (pList != nullptr && !(item.dwStyle & style::LBS_NOINTEGRALHEIGHT))
-        FitWholeRows(pList);
+    MadeControl control = KindOf(item)(item, m_window);
+    WidgetAdapter& adapter = *control.pAdapter;
+    QWidget* pWidget = adapter.Widget();
+    adapter.Place(Place(item));
     pWidget->setEnabled((item.dwStyle & style::WS_DISABLED) == 0);
     pWidget->setVisible((item.dwStyle & style::WS_VISIBLE) != 0);
     // Tab walks only the tab stops (the window's rule); the mouse focuses any control.
-    if (qobject_cast<QLabel*>(pWidget) == nullptr)
+    if (adapter.IsFocusable())
         pWidget->setFocusPolicy(Qt::StrongFocus);
-    if (item.pszText != nullptr)
-        pWidget->setProperty("mirvaneCaption", QString::fromUtf8(item.pszText));
-    NameFromLabel(pWidget);
-    pWnd->m_hWnd = HandleOf(pWidget);
-    m_window.AddControl(pWnd.get(), pWidget, item.dwStyle, bRadio, bPush);
-    m_dialog.AddChild(item.nID, std::move(pWnd));
+    NameFromLabel(adapter);
+    control.pWnd->m_hWnd = HandleOf(&adapter);
+    m_window.AddControl(control.pWnd.get(), &adapter, item.dwStyle);
+    m_dialog.AddChild(item.nID, std::move(control.pWnd));
 }
 
 // An edit field, combo box or list box is named by the static text right before it.
-void CDialogBuilder::NameFromLabel(QWidget* pWidget)
+void CDialogBuilder::NameFromLabel(WidgetAdapter& control)
 {
-    auto* pLabel = qobject_cast<QLabel*>(pWidget);
-    if (pLabel != nullptr) {
-        QString strCaption = pLabel->property("mirvaneCaption").toString();
-        m_strLabel =
-            pLabel->text().isEmpty() ? QString() : CaptionToAccessibleName(ToStdString(strCaption));
-        return;
-    }
-    bool bNamed = qobject_cast<QLineEdit*>(pWidget) || qobject_cast<QComboBox*>(pWidget) ||
-                  qobject_cast<QListWidget*>(pWidget);
-    if (bNamed && !m_strLabel.isEmpty()) {
-        pWidget->setAccessibleName(m_strLabel);
-        if (auto* pCombo = qobject_cast<QComboBox*>(pWidget);
-            pCombo != nullptr && pCombo->lineEdit())
-            pCombo->lineEdit()->setAccessibleName(m_strLabel);
-    }
-    m_strLabel.clear();
-}
-
-// A list box shows whole lines: its height shrinks to the last line that fits in full.
-void CDialogBuilder::FitWholeRows(QListWidget* pList) const
-{
-    QSignalBlocker quiet(pList); // the probe line is no selection the dialog hears of
-    pList->ensurePolished();
-    pList->addItem(QStringLiteral("Xg"));
-    int nRow = std::max(1, pList->sizeHintForRow(0));
-    pList->clear();
-    int nFrame = 2 * pList->frameWidth();
-    int nRows = std::max(1, (pList->height() - nFrame) / nRow);
-    pList->resize(pList->width(), nFrame + nRows * nRow);
+    if (control.IsNamedByLabel() && !m_strLabel.isEmpty())
+        control.SetAccessibleName(m_strLabel);
+    m_strLabel = control.NameForNext();
 }
 
 CDialog::CDialog() = default;
@@ -393,12 +199,12 @@ DialogWidget* CDialogBuilder::MakeWindow(CDialog& dialog, const DialogTemplate& 
     DialogBaseUnits units = GetDialogBaseUnits(font);
     pWindow->setFont(font);
     pWindow->SetBaseUnits(units);
-    pWindow->setWindowTitle(CaptionToPlainText(t.pszCaption != nullptr ? t.pszCaption : ""));
+    pWindow->Adapter()->SetText(t.pszCaption != nullptr ? t.pszCaption : "");
     pWindow->setFixedSize(
         QSize(DialogUnitsToPixelsX(t.cx, units), DialogUnitsToPixelsY(t.cy, units)));
 
     dialog.ClearChildren();
-    dialog.AttachWindow(HandleOf(pWindow), pOwner);
+    dialog.AttachWindow(HandleOf(pWindow->Adapter()), pOwner);
     CDialogBuilder builder(dialog, *pWindow, units);
     for (const DialogItemTemplate& item : t.items)
         builder.AddControl(item);
@@ -564,13 +370,7 @@ void CDialog::GotoDlgCtrl(CWnd* pWndCtrl)
 {
     if (pWndCtrl == nullptr || !pWndCtrl->m_hWnd)
         return;
-    QWidget* pWidget = WidgetOf(pWndCtrl->GetSafeHwnd());
-    pWidget->setFocus(Qt::OtherFocusReason);
-    if (auto* pEdit = qobject_cast<QLineEdit*>(pWidget))
-        pEdit->selectAll();
-    else if (auto* pCombo = qobject_cast<QComboBox*>(pWidget);
-             pCombo != nullptr && pCombo->lineEdit() != nullptr)
-        pCombo->lineEdit()->selectAll();
+    AdapterOf(pWndCtrl->GetSafeHwnd())->TakeFocus();
 }
 
 void CDialog::SetGroupName(int nIDFirst, const CString& strName)
@@ -583,9 +383,8 @@ void CDialog::SetAccessKey(char chLetter, int nID)
 {
     QWidget* pWindow = m_hWnd ? WidgetOf(m_hWnd) : nullptr;
     CWnd* pControl = GetDlgItem(nID);
-    auto* pButton = pControl != nullptr
-                        ? qobject_cast<QAbstractButton*>(WidgetOf(pControl->GetSafeHwnd()))
-                        : nullptr;
+    WidgetAdapter* pAdapter = pControl != nullptr ? AdapterOf(pControl->GetSafeHwnd()) : nullptr;
+    QAbstractButton* pButton = pAdapter != nullptr ? pAdapter->Button() : nullptr;
     if (pWindow == nullptr || pButton == nullptr || chLetter < 'A' || chLetter > 'Z')
         return;
     auto* pShortcut =
@@ -621,5 +420,5 @@ void CDialog::OnCancel()
 
 void CDialog::OnClose()
 {
-    SendMessage(WM_COMMAND, MakeCommand(IDCANCEL, BN_CLICKED));
+    SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED));
 }

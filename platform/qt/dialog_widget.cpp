@@ -5,25 +5,20 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
 
-#include "platform/button.h"
 #include "platform/qt/desktop_state.h"
 #include "platform/qt/handles.h"
+#include "platform/qt/widget_adapter.h"
 #include "platform/window_styles.h"
+#include "platform/wnd.h"
 
 namespace {
 
 const Qt::WindowStates kLarger = Qt::WindowMaximized | Qt::WindowFullScreen;
-
-WPARAM MakeCommand(int nID, UINT nCode)
-{
-    return (static_cast<WPARAM>(nCode) << 16) | (static_cast<WPARAM>(nID) & 0xFFFF);
-}
 
 } // namespace
 
@@ -52,20 +47,19 @@ void DialogWidget::Detach()
     qApp->removeEventFilter(this);
 }
 
-void DialogWidget::AddControl(CWnd* pWnd, QWidget* pWidget, unsigned long dwStyle, bool bRadio,
-                              bool bPushButton)
+void DialogWidget::AddControl(CWnd* pWnd, WidgetAdapter* pAdapter, unsigned long dwStyle)
 {
     int nIndex = static_cast<int>(m_controls.size());
     bool bStartsGroup = nIndex == 0 || (dwStyle & style::WS_GROUP) != 0;
     int nGroup = bStartsGroup ? nIndex : m_controls.back().nGroup;
-    m_controls.push_back({pWnd, pWidget, dwStyle, bRadio, bPushButton, nGroup});
-    if (!bRadio)
+    m_controls.push_back({pWnd, pAdapter, dwStyle, nGroup});
+    if (!pAdapter->IsRadio())
         return;
     // Auto radio buttons exclude each other within their group only.
     QButtonGroup*& pGroup = m_radioGroups[nGroup];
     if (pGroup == nullptr)
         pGroup = new QButtonGroup(this);
-    pGroup->addButton(static_cast<QRadioButton*>(pWidget));
+    pGroup->addButton(pAdapter->Button());
 }
 
 void DialogWidget::SetGroupName(int nID, const QString& strName)
@@ -77,29 +71,35 @@ void DialogWidget::SetGroupName(int nID, const QString& strName)
     }
 }
 
+void DialogWidget::Notify(int nID, UINT nCode)
+{
+    if (CWnd* pDialog = Dialog())
+        pDialog->SendMessage(WM_COMMAND, MAKEWPARAM(nID, nCode));
+}
+
 void DialogWidget::SetDefaultButton(QPushButton* pButton)
 {
     m_pDefault = pButton;
 }
 
-std::vector<CButton*> DialogWidget::RadioGroup(int nID) const
+std::vector<CWnd*> DialogWidget::RadioGroup(int nID) const
 {
-    std::vector<CButton*> buttons;
+    std::vector<CWnd*> buttons;
     size_t nStart = 0;
     while (nStart < m_controls.size() && m_controls[nStart].pWnd->GetDlgCtrlID() != nID)
         ++nStart;
     for (size_t i = nStart; i < m_controls.size(); ++i) {
         if (i != nStart && (m_controls[i].dwStyle & style::WS_GROUP))
             break;
-        if (m_controls[i].bRadio)
-            buttons.push_back(static_cast<CButton*>(m_controls[i].pWnd));
+        if (m_controls[i].pAdapter->IsRadio())
+            buttons.push_back(m_controls[i].pWnd);
     }
     return buttons;
 }
 
 bool DialogWidget::Usable(int nIndex) const
 {
-    const QWidget* pWidget = m_controls[nIndex].pWidget;
+    const QWidget* pWidget = At(nIndex).pAdapter->Widget();
     return pWidget->isEnabled() && pWidget->isVisibleTo(this) &&
            pWidget->focusPolicy() != Qt::NoFocus;
 }
@@ -107,8 +107,8 @@ bool DialogWidget::Usable(int nIndex) const
 QWidget* DialogWidget::FirstTabStop() const
 {
     for (int i = 0; i < static_cast<int>(m_controls.size()); ++i) {
-        if ((m_controls[i].dwStyle & style::WS_TABSTOP) && Usable(i))
-            return m_controls[i].pWidget;
+        if ((At(i).dwStyle & style::WS_TABSTOP) && Usable(i))
+            return At(i).pAdapter->Widget();
     }
     return nullptr;
 }
@@ -117,7 +117,7 @@ int DialogWidget::IndexOf(const QWidget* pWidget) const
 {
     for (; pWidget != nullptr && pWidget != this; pWidget = pWidget->parentWidget()) {
         for (size_t i = 0; i < m_controls.size(); ++i) {
-            if (m_controls[i].pWidget == pWidget)
+            if (m_controls[i].pAdapter->Widget() == pWidget)
                 return static_cast<int>(i);
         }
     }
@@ -161,7 +161,7 @@ bool DialogWidget::HandleKey(QWidget* pWatched, QKeyEvent* pKey)
     case Qt::Key_Escape:
         if (mods != Qt::NoModifier)
             return false;
-        pDialog->SendMessage(WM_COMMAND, MakeCommand(IDCANCEL, BN_CLICKED));
+        pDialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED));
         return true;
     case Qt::Key_F4:
         if (mods != Qt::AltModifier)
@@ -178,7 +178,7 @@ bool DialogWidget::HandleKey(QWidget* pWatched, QKeyEvent* pKey)
     case Qt::Key_Down:
     case Qt::Key_Right: {
         int nIndex = IndexOf(pFocus);
-        if (mods != Qt::NoModifier || nIndex < 0 || !m_controls[nIndex].bRadio)
+        if (mods != Qt::NoModifier || nIndex < 0 || !At(nIndex).pAdapter->IsRadio())
             return false;
         bool bForward = pKey->key() == Qt::Key_Down || pKey->key() == Qt::Key_Right;
         return MoveInGroup(nIndex, bForward ? 1 : -1);
@@ -207,20 +207,18 @@ bool DialogWidget::IgnoreAccessKey(const QKeyEvent* pKey) const
 void DialogWidget::FollowFocus(QWidget* pFocus)
 {
     int nIndex = IndexOf(pFocus);
-    QWidget* pLook = (nIndex >= 0 && m_controls[nIndex].bPushButton)
-                         ? m_controls[nIndex].pWidget
-                         : static_cast<QWidget*>(m_pDefault.data());
-    for (const Control& control : m_controls) {
-        if (control.bPushButton)
-            static_cast<QPushButton*>(control.pWidget)->setDefault(control.pWidget == pLook);
-    }
+    QWidget* pLook = (nIndex >= 0 && At(nIndex).pAdapter->IsPushButton())
+                         ? At(nIndex).pAdapter->Widget()
+                         : m_pDefault.data();
+    for (const Control& control : m_controls)
+        control.pAdapter->ShowAsDefault(control.pAdapter->Widget() == pLook);
 }
 
 bool DialogWidget::PressEnter(QWidget* pFocus)
 {
     int nIndex = IndexOf(pFocus);
-    if (nIndex >= 0 && m_controls[nIndex].bPushButton) {
-        static_cast<QAbstractButton*>(m_controls[nIndex].pWidget)->click();
+    if (nIndex >= 0 && At(nIndex).pAdapter->IsPushButton()) {
+        At(nIndex).pAdapter->Button()->click();
         return true;
     }
     if (m_pDefault) {
@@ -230,7 +228,7 @@ bool DialogWidget::PressEnter(QWidget* pFocus)
     }
     // Without a default button Enter is the OK command.
     if (CWnd* pDialog = Dialog())
-        pDialog->SendMessage(WM_COMMAND, MakeCommand(IDOK, BN_CLICKED));
+        pDialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED));
     return true;
 }
 
@@ -238,7 +236,7 @@ bool DialogWidget::MoveInGroup(int nIndex, int nStep)
 {
     std::vector<int> members;
     for (int i = 0; i < static_cast<int>(m_controls.size()); ++i) {
-        if (m_controls[i].nGroup == m_controls[nIndex].nGroup && m_controls[i].bRadio && Usable(i))
+        if (At(i).nGroup == At(nIndex).nGroup && At(i).pAdapter->IsRadio() && Usable(i))
             members.push_back(i);
     }
     auto it = std::find(members.begin(), members.end(), nIndex);
@@ -246,7 +244,7 @@ bool DialogWidget::MoveInGroup(int nIndex, int nStep)
         return false;
     int nCount = static_cast<int>(members.size());
     int nNext = members[(static_cast<int>(it - members.begin()) + nStep + nCount) % nCount];
-    auto* pButton = static_cast<QAbstractButton*>(m_controls[nNext].pWidget);
+    QAbstractButton* pButton = At(nNext).pAdapter->Button();
     pButton->setFocus(Qt::OtherFocusReason);
     if (!pButton->isChecked())
         pButton->click(); // an auto radio button is chosen by moving onto it
@@ -261,27 +259,26 @@ bool DialogWidget::focusNextPrevChild(bool bNext)
     int nCurrent = IndexOf(QApplication::focusWidget());
     int nFrom = nCurrent >= 0 ? nCurrent : (bNext ? nCount - 1 : 0);
     // Leaving a radio group leaves all of it: its other buttons are not stops of their own.
-    int nSkipGroup =
-        (nCurrent >= 0 && m_controls[nCurrent].bRadio) ? m_controls[nCurrent].nGroup : -1;
+    int nSkipGroup = (nCurrent >= 0 && At(nCurrent).pAdapter->IsRadio()) ? At(nCurrent).nGroup : -1;
     int nTarget = -1;
     for (int nStep = 1; nStep <= nCount && nTarget < 0; ++nStep) {
         int i = ((nFrom + (bNext ? nStep : -nStep)) % nCount + nCount) % nCount;
-        bool bSameGroup = m_controls[i].bRadio && m_controls[i].nGroup == nSkipGroup;
-        if ((m_controls[i].dwStyle & style::WS_TABSTOP) && Usable(i) && !bSameGroup)
+        bool bSameGroup = At(i).pAdapter->IsRadio() && At(i).nGroup == nSkipGroup;
+        if ((At(i).dwStyle & style::WS_TABSTOP) && Usable(i) && !bSameGroup)
             nTarget = i;
     }
     if (nTarget < 0)
         return true;
-    if (m_controls[nTarget].bRadio) {
+    if (At(nTarget).pAdapter->IsRadio()) {
         // Into a radio group, the focus lands on its chosen button.
         for (int i = 0; i < nCount; ++i) {
-            const Control& control = m_controls[i];
-            if (control.nGroup == m_controls[nTarget].nGroup && control.bRadio && Usable(i) &&
-                static_cast<QAbstractButton*>(control.pWidget)->isChecked())
+            const Control& control = At(i);
+            if (control.nGroup == At(nTarget).nGroup && control.pAdapter->IsRadio() && Usable(i) &&
+                control.pAdapter->Button()->isChecked())
                 nTarget = i;
         }
     }
-    m_controls[nTarget].pWidget->setFocus(bNext ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    At(nTarget).pAdapter->Widget()->setFocus(bNext ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
 }
 
@@ -340,7 +337,7 @@ void DialogWidget::AskCursor(QWidget* pWidget)
     if (pDialog == nullptr)
         return;
     int nIndex = IndexOf(pWidget);
-    CWnd* pOver = nIndex >= 0 ? m_controls[nIndex].pWnd : pDialog;
+    CWnd* pOver = nIndex >= 0 ? At(nIndex).pWnd : pDialog;
     platform_internal::SetCursorTarget(pWidget);
     pDialog->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(pOver),
                          static_cast<LPARAM>(HTCLIENT | (WM_MOUSEMOVE << 16)));

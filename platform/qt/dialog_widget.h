@@ -8,36 +8,36 @@
 #include <map>
 #include <vector>
 
+#include "platform/afx_types.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/window_widget.h"
 
-class CButton;
 class CWnd;
 class QButtonGroup;
 class QPushButton;
+class WidgetAdapter;
 
 class DialogWidget : public WindowWidget {
     Q_OBJECT
 public:
     struct Control {
         CWnd* pWnd;
-        QWidget* pWidget;
+        WidgetAdapter* pAdapter; // its kind
         unsigned long dwStyle;
-        bool bRadio;
-        bool bPushButton;
         int nGroup; // the index of the control that starts its group
     };
 
     DialogWidget();
     ~DialogWidget() override;
 
-    void AddControl(CWnd* pWnd, QWidget* pWidget, unsigned long dwStyle, bool bRadio,
-                    bool bPushButton);
+    void AddControl(CWnd* pWnd, WidgetAdapter* pAdapter, unsigned long dwStyle);
     void SetDefaultButton(QPushButton* pButton);
+    // WM_COMMAND to the dialog, while it has the window.
+    void Notify(int nID, UINT nCode);
     void SetBaseUnits(const DialogBaseUnits& units) { m_units = units; }
     const DialogBaseUnits& BaseUnits() const { return m_units; }
     // The radio buttons of the group that begins at control nID, in template order.
-    std::vector<CButton*> RadioGroup(int nID) const;
+    std::vector<CWnd*> RadioGroup(int nID) const;
     // The first enabled, visible tab stop; nullptr when there is none.
     QWidget* FirstTabStop() const;
     // Asks the dialog for the cursor of every control and of the client area.
@@ -61,6 +61,7 @@ protected:
 private:
     CWnd* Dialog() const;
     int IndexOf(const QWidget* pWidget) const; // the control holding pWidget, or -1
+    const Control& At(int nIndex) const { return m_controls[static_cast<size_t>(nIndex)]; }
     bool HandleKey(QWidget* pWatched, QKeyEvent* pKey);
     bool PressEnter(QWidget* pFocus);
     bool MoveInGroup(int nIndex, int nStep);

@@ -100,29 +100,29 @@ BOOL CFrameWnd::Create(const char* lpszClassName, const char* lpszWindowName)
         QApplication::setWindowIcon(icon);
     auto* pWindow = new TrayFrameWidget(
         CaptionToPlainText(lpszWindowName != nullptr ? lpszWindowName : ""), icon);
-    AttachWindow(HandleOf(pWindow), nullptr);
-    QObject::connect(pWindow, &TrayFrameWidget::menuAboutToShow, pWindow, [pWindow]() {
-        if (auto* pFrame = dynamic_cast<CFrameWnd*>(WndOfWidget(pWindow)))
-            pFrame->RebuildMenuWidget();
+    AttachWindow(HandleOf(pWindow->Adapter()), nullptr);
+    // While the window is this frame's, the frame is there: it goes only after its window.
+    QObject::connect(pWindow, &TrayFrameWidget::menuAboutToShow, pWindow, [this, pWindow]() {
+        if (WndOfWidget(pWindow) == this)
+            RebuildMenuWidget();
     });
-    QObject::connect(pWindow, &TrayFrameWidget::enabledChanged, pWindow, [pWindow]() {
-        if (auto* pFrame = dynamic_cast<CFrameWnd*>(WndOfWidget(pWindow)))
-            pFrame->UpdateMenuEnabled();
+    QObject::connect(pWindow, &TrayFrameWidget::enabledChanged, pWindow, [this, pWindow]() {
+        if (WndOfWidget(pWindow) == this)
+            UpdateMenuEnabled();
     });
     RebuildMenuWidget();
     // The channel belongs to the holder of the class; RegisterClass says whether we are.
     const char* pszClass = m_pShell->strClassName.c_str();
     if (RegisterClass(pszClass, GetClassIconID(pszClass))) {
         QPointer<TrayFrameWidget> pGuard = pWindow;
-        m_pShell->channel.Listen(pszClass, [pGuard](const CRequestChannel::Request& request) {
+        m_pShell->channel.Listen(pszClass, [this, pGuard](const CRequestChannel::Request& request) {
             // The other copy has ended its part; its launcher waits no longer, taken or not.
             platform_internal::CompleteStartup(request.strStartupId);
-            auto* pFrame = dynamic_cast<CFrameWnd*>(WndOfWidget(pGuard.data()));
-            if (pFrame == nullptr || !pFrame->CanTakeRequest(request.nCommand))
+            if (WndOfWidget(pGuard.data()) != this || !CanTakeRequest(request.nCommand))
                 return CRequestChannel::Action();
-            return CRequestChannel::Action([pGuard, request]() {
-                if (auto* pTaker = dynamic_cast<CFrameWnd*>(WndOfWidget(pGuard.data())))
-                    pTaker->TakeRequest(request.nCommand, request.strActivationToken);
+            return CRequestChannel::Action([this, pGuard, request]() {
+                if (WndOfWidget(pGuard.data()) == this)
+                    TakeRequest(request.nCommand, request.strActivationToken);
             });
         });
     }
@@ -177,14 +177,11 @@ void CFrameWnd::CloseOnceModalsEnd()
     if (pWindow == nullptr)
         return;
     QPointer<TrayFrameWidget> pGuard = pWindow;
-    QTimer::singleShot(0, pWindow, [pGuard]() {
-        if (!pGuard)
+    QTimer::singleShot(0, pWindow, [this, pGuard]() {
+        if (!pGuard || WndOfWidget(pGuard.data()) != this)
             return;
-        auto* pFrame = dynamic_cast<CFrameWnd*>(WndOfWidget(pGuard.data()));
-        if (pFrame == nullptr)
-            return;
-        if (CDialog::GetRunningModal() != nullptr || !pFrame->IsWindowEnabled()) {
-            pFrame->CloseOnceModalsEnd();
+        if (CDialog::GetRunningModal() != nullptr || !IsWindowEnabled()) {
+            CloseOnceModalsEnd();
             return;
         }
         pGuard->PostCommand(SC_CLOSE, true);

@@ -5,8 +5,10 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "platform/qt/widget_adapter.h"
+
 struct HWND::Guard {
-    QPointer<QWidget> pWidget;
+    QPointer<WidgetAdapter> pAdapter; // a child of the widget: gone with it
 };
 
 HWND::operator bool() const
@@ -19,17 +21,23 @@ bool HWND::operator==(const HWND& other) const
     return WidgetOf(*this) == WidgetOf(other);
 }
 
-HWND HandleOf(QWidget* pWidget)
+HWND HandleOf(WidgetAdapter* pAdapter)
 {
-    if (pWidget == nullptr)
+    if (pAdapter == nullptr)
         return HWND();
-    return HWND(std::make_shared<const HWND::Guard>(HWND::Guard{pWidget}));
+    return HWND(std::make_shared<const HWND::Guard>(HWND::Guard{pAdapter}));
+}
+
+WidgetAdapter* AdapterOf(const HWND& hWnd)
+{
+    const HWND::Guard* pGuard = hWnd.GetGuard();
+    return pGuard != nullptr ? pGuard->pAdapter.data() : nullptr;
 }
 
 QWidget* WidgetOf(const HWND& hWnd)
 {
-    const HWND::Guard* pGuard = hWnd.GetGuard();
-    return pGuard != nullptr ? pGuard->pWidget.data() : nullptr;
+    WidgetAdapter* pAdapter = AdapterOf(hWnd);
+    return pAdapter != nullptr ? pAdapter->Widget() : nullptr;
 }
 
 HCURSOR HandleOf(QCursor* pCursor)

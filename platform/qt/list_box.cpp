@@ -3,19 +3,22 @@
 #include <QListWidget>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
+#include "platform/dialog_template.h"
+#include "platform/qt/control_kinds.h"
 #include "platform/qt/dialog_widget.h"
 #include "platform/qt/handles.h"
 #include "platform/qt/std_text.h"
 #include "platform/qt/tab_stop_delegate.h"
-#include "platform/qt/text_positions.h"
+#include "platform/qt/widget_adapter.h"
+#include "platform/window_styles.h"
 
 namespace {
 
-constexpr int kDefaultStop = 32; // dialog units
-
 QListWidget* List(const CWnd* pWnd)
 {
-    return qobject_cast<QListWidget*>(WidgetOf(pWnd->GetSafeHwnd()));
+    return WidgetOf<QListWidget>(pWnd->GetSafeHwnd());
 }
 
 bool InRange(const QListWidget* pList, int nIndex)
@@ -23,7 +26,68 @@ bool InRange(const QListWidget* pList, int nIndex)
     return pList != nullptr && nIndex >= 0 && nIndex < pList->count();
 }
 
+// LISTBOX: a QListWidget of single selection.
+class ListBoxAdapter : public WidgetAdapter {
+public:
+    ListBoxAdapter(const DialogItemTemplate& item, DialogWidget& window)
+        : WidgetAdapter(new QListWidget(&window), item.pszText),
+          m_bWholeRows(!(item.dwStyle & style::LBS_NOINTEGRALHEIGHT))
+    {
+        QListWidget* pList = List();
+        pList->setSelectionMode(QAbstractItemView::SingleSelection);
+        pList->setSortingEnabled(false);
+        pList->setFrameShape((item.dwStyle & style::WS_BORDER) ? QFrame::StyledPanel
+                                                               : QFrame::NoFrame);
+        pList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        pList->setVerticalScrollBarPolicy(
+            (item.dwStyle & style::WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        if (item.dwStyle & style::LBS_USETABSTOPS)
+            pList->setItemDelegate(
+                new TabStopDelegate(pList, DialogUnitsToPixelsX(32, window.BaseUnits())));
+        if (!(item.dwStyle & style::LBS_NOTIFY))
+            return;
+        // Once selected, not when current.
+        int nID = item.nID;
+        connect(pList, &QListWidget::itemSelectionChanged, this,
+                [&window, nID]() { window.Notify(nID, LBN_SELCHANGE); });
+        connect(pList, &QListWidget::itemDoubleClicked, this,
+                [&window, nID]() { window.Notify(nID, LBN_DBLCLK); });
+    }
+
+    bool IsNamedByLabel() const override { return true; }
+    void Place(const QRect& rcPlace) override
+    {
+        WidgetAdapter::Place(rcPlace);
+        if (m_bWholeRows)
+            FitWholeRows();
+    }
+
+private:
+    QListWidget* List() const { return static_cast<QListWidget*>(Widget()); }
+
+    // A list box shows whole lines: its height shrinks to the last line that fits in full.
+    void FitWholeRows()
+    {
+        QListWidget* pList = List();
+        QSignalBlocker quiet(pList); // the probe line is no selection the dialog hears of
+        pList->ensurePolished();
+        pList->addItem(QStringLiteral("Xg"));
+        int nRow = std::max(1, pList->sizeHintForRow(0));
+        pList->clear();
+        int nFrame = 2 * pList->frameWidth();
+        int nRows = std::max(1, (pList->height() - nFrame) / nRow);
+        pList->resize(pList->width(), nFrame + nRows * nRow);
+    }
+
+    bool m_bWholeRows;
+};
+
 } // namespace
+
+MadeControl MakeListBox(const DialogItemTemplate& item, DialogWidget& window)
+{
+    return {std::make_unique<CListBox>(), new ListBoxAdapter(item, window)};
+}
 
 int CListBox::AddString(const CString& strItem)
 {
@@ -58,23 +122,10 @@ int CListBox::DeleteString(int nIndex)
     return pList->count();
 }
 
-void CListBox::ResetContent()
-{
-    if (QListWidget* pList = List(this)) {
-        QSignalBlocker blocker(pList);
-        pList->clear();
-    }
-}
-
 int CListBox::GetCount() const
 {
     QListWidget* pList = List(this);
     return pList == nullptr ? LB_ERR : pList->count();
-}
-
-void CListBox::GetText(int nIndex, CString& strText) const
-{
-    strText = GetText(nIndex);
 }
 
 CString CListBox::GetText(int nIndex) const
@@ -108,11 +159,6 @@ int CListBox::SetCurSel(int nSelect)
     return nSelect;
 }
 
-void CListBox::SetTabStops()
-{
-    SetTabStops(kDefaultStop);
-}
-
 BOOL CListBox::SetTabStops(int cxEachStop)
 {
     QListWidget* pList = List(this);
@@ -129,15 +175,4 @@ BOOL CListBox::SetTabStops(int cxEachStop)
     pDelegate->SetStop(DialogUnitsToPixelsX(cxEachStop, units));
     pList->viewport()->update();
     return TRUE;
-}
-
-BOOL CListBox::SetTabStops(int nTabStops, const int* rgTabStops)
-{
-    // One stop repeats across the line; more than one is not needed by any list here, so
-    // the first sets the spacing.
-    if (nTabStops <= 0 || rgTabStops == nullptr) {
-        SetTabStops();
-        return TRUE;
-    }
-    return SetTabStops(rgTabStops[0]);
 }

@@ -87,10 +87,7 @@ void TrayFrameWidget::SetTrayMode(TrayMode mode)
 }
 
 TrayFrameWidget::TrayFrameWidget(const QString& strTitle, const QIcon& icon)
-    : WindowWidget(nullptr, Qt::Window),
-      m_strTitle(strTitle),
-      m_icon(icon),
-      m_pMenu(new QMenu(this))
+    : WindowWidget(Qt::Window), m_strTitle(strTitle), m_icon(icon), m_pMenu(new QMenu(this))
 {
     setWindowTitle(strTitle);
     setWindowIcon(icon);

@@ -22,7 +22,6 @@ public:
     // SW_HIDE takes the icon away; anything else shows the frame as its icon. The tray is
     // looked for only once the windows shown by then are on the screen.
     void ShowAs(int nCmdShow) override;
-    bool IsShownAsIcon() const override { return m_bShownAsIcon; }
     // Still waiting to look for the tray: until then, no icon proves nothing.
     bool IsLookingForTray() const { return m_bIconPending; }
     void Detach() override;

@@ -27,9 +27,10 @@ bool HasLineBreak(const QString& str)
 // nPos: where that part begins.
 int TypingLimit::InsertionStart(const QString& strInput, int nPos) const
 {
-    int nSuffix = strInput.size() - nPos;
+    qsizetype nSuffix = strInput.size() - nPos;
     int nPrefix = 0;
-    int nPrefixMax = std::max(0, std::min<int>(nPos, m_strLast.size() - nSuffix));
+    qsizetype nPrefixMax =
+        std::max<qsizetype>(0, std::min<qsizetype>(nPos, m_strLast.size() - nSuffix));
     while (nPrefix < nPrefixMax && strInput.at(nPrefix) == m_strLast.at(nPrefix))
         ++nPrefix;
     return nPrefix;
@@ -45,13 +46,13 @@ QValidator::State TypingLimit::validate(QString& strInput, int& nPos) const
         int nPrefix = InsertionStart(strInput, nPos);
         QString strInserted = strInput.mid(nPrefix, nPos - nPrefix);
         QRegularExpression lineBreak(QStringLiteral("[\r\n]"));
-        int nBreak = strInserted.indexOf(lineBreak);
+        auto nBreak = static_cast<int>(strInserted.indexOf(lineBreak));
         if (nBreak >= 0) {
             strInput = strInput.left(nPrefix) + strInserted.left(nBreak) + strInput.mid(nPos);
             nPos = nPrefix + nBreak;
         } else {
             strInput.truncate(strInput.indexOf(lineBreak));
-            nPos = std::min<int>(nPos, strInput.size());
+            nPos = std::min(nPos, static_cast<int>(strInput.size()));
         }
     }
     int nNewChars = Utf16ToChar(strInput, strInput.size());

@@ -1,33 +1,28 @@
 #include "platform/qt/window_widget.h"
 
 #include "platform/afx_types.h"
+#include "platform/qt/widget_adapter.h"
+
+namespace {
+
+class WindowAdapter : public WidgetAdapter {
+public:
+    explicit WindowAdapter(WindowWidget* pWindow) : WidgetAdapter(pWindow, nullptr) {}
+    void ShowAs(int nCmdShow) override { Window()->ShowAs(nCmdShow); }
+    void Detach() override { Window()->Detach(); }
+
+private:
+    WindowWidget* Window() const { return static_cast<WindowWidget*>(Widget()); }
+};
+
+} // namespace
+
+WindowWidget::WindowWidget(Qt::WindowFlags flags)
+    : QWidget(nullptr, flags), m_pAdapter(new WindowAdapter(this))
+{
+}
 
 void WindowWidget::ShowAs(int nCmdShow)
 {
     ShowWidget(this, nCmdShow);
-}
-
-void ShowWidget(QWidget* pWidget, int nCmdShow)
-{
-    switch (nCmdShow) {
-    case SW_HIDE:
-        pWidget->hide();
-        break;
-    case SW_SHOWMINNOACTIVE:
-        pWidget->setAttribute(Qt::WA_ShowWithoutActivating, true);
-        pWidget->showMinimized();
-        pWidget->setAttribute(Qt::WA_ShowWithoutActivating, false);
-        break;
-    case SW_SHOWMINIMIZED:
-    case SW_MINIMIZE:
-        pWidget->showMinimized();
-        break;
-    case SW_SHOWNORMAL:
-    case SW_RESTORE:
-        pWidget->showNormal();
-        break;
-    default:
-        pWidget->show();
-        break;
-    }
 }

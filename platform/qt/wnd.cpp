@@ -1,10 +1,6 @@
 #include "platform/wnd.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
 #include <QVariant>
@@ -14,18 +10,15 @@
 #include <vector>
 
 #include "platform/qt/announcement_widget.h"
-#include "platform/qt/caption_text.h"
 #include "platform/qt/desktop_state.h"
 #include "platform/qt/handles.h"
 #include "platform/qt/std_text.h"
-#include "platform/qt/typing_limit.h"
-#include "platform/qt/window_widget.h"
+#include "platform/qt/widget_adapter.h"
 #include "platform/user_language.h"
 
 namespace {
 
 const char kWndProperty[] = "mirvaneWnd";
-const char kCaptionProperty[] = "mirvaneCaption";
 const char kPlacedProperty[] = "mirvanePlacedAt";
 CWnd::DestroyedHook g_pfnDestroyedHook = nullptr;
 
@@ -84,8 +77,8 @@ void Forget(CWnd* pWnd)
 
 const MessageMapEntry* FindEntry(const MessageMap* pMap, UINT message, WPARAM wParam)
 {
-    auto nID = static_cast<int>(wParam & 0xFFFF);
-    auto nCode = static_cast<UINT>((wParam >> 16) & 0xFFFF);
+    auto nID = static_cast<int>(LOWORD(wParam));
+    UINT nCode = HIWORD(wParam);
     for (; pMap != nullptr; pMap = pMap->pBaseMap) {
         for (const MessageMapEntry& entry : pMap->entries) {
             if (entry.nMessage != message)
@@ -125,11 +118,6 @@ CWnd* WndOfWidget(const QWidget* pWidget)
     if (pWidget == nullptr)
         return nullptr;
     return reinterpret_cast<CWnd*>(pWidget->property(kWndProperty).value<quintptr>());
-}
-
-CWnd* CWnd::FromHandle(const HWND& hWnd)
-{
-    return WndOfWidget(WidgetOf(hWnd));
 }
 
 void CWnd::SetDestroyedHook(DestroyedHook pfnHook)
@@ -198,16 +186,16 @@ BOOL CWnd::DestroyWindow()
         return TRUE; // an owned window's handler destroyed this one already
 
     SendMessage(WM_DESTROY);
-    QWidget* pWidget = WidgetOf(m_hWnd);
-    if (pWidget == nullptr)
+    WidgetAdapter* pAdapter = AdapterOf(m_hWnd);
+    if (pAdapter == nullptr)
         return TRUE;
+    QWidget* pWidget = pAdapter->Widget();
     m_hWnd = nullptr;
     Forget(this);
     for (auto& child : m_children)
         child.second->m_hWnd = nullptr;
     pWidget->setProperty(kWndProperty, QVariant());
-    if (auto* pWindow = qobject_cast<WindowWidget*>(pWidget))
-        pWindow->Detach();
+    pAdapter->Detach();
     pWidget->hide();
     // Deleted once control is back in the event loop: this may run inside one of its signals.
     pWidget->deleteLater();
@@ -223,12 +211,8 @@ BOOL CWnd::ShowWindow(int nCmdShow)
 {
     if (!m_hWnd)
         return FALSE;
-    QWidget* pWidget = WidgetOf(m_hWnd);
-    BOOL bWasVisible = pWidget->isVisible();
-    if (auto* pWindow = qobject_cast<WindowWidget*>(pWidget))
-        pWindow->ShowAs(nCmdShow);
-    else
-        ShowWidget(pWidget, nCmdShow);
+    BOOL bWasVisible = WidgetOf(m_hWnd)->isVisible();
+    AdapterOf(m_hWnd)->ShowAs(nCmdShow);
     return bWasVisible;
 }
 
@@ -250,15 +234,6 @@ BOOL CWnd::EnableWindow(BOOL bEnable)
 BOOL CWnd::IsWindowEnabled() const
 {
     return m_hWnd && WidgetOf(m_hWnd)->isEnabled();
-}
-
-BOOL CWnd::IsIconic() const
-{
-    if (!m_hWnd)
-        return FALSE;
-    if (auto* pWindow = qobject_cast<WindowWidget*>(WidgetOf(m_hWnd)))
-        return pWindow->IsShownAsIcon();
-    return WidgetOf(m_hWnd)->isMinimized();
 }
 
 CWnd* CWnd::SetActiveWindow()
@@ -340,54 +315,19 @@ BOOL CWnd::SetWindowPos(InsertAfter after, int x, int y, int cx, int cy, UINT nF
 
 void CWnd::SetWindowText(const CString& strText)
 {
-    if (!m_hWnd)
-        return;
-    QWidget* pWidget = WidgetOf(m_hWnd);
-    pWidget->setProperty(kCaptionProperty, QString::fromStdString(strText));
-    if (auto* pEdit = qobject_cast<QLineEdit*>(pWidget)) {
-        TypingLimit::Bypass bypass(pEdit);
-        pEdit->setText(QString::fromStdString(strText));
-    } else if (auto* pCombo = qobject_cast<QComboBox*>(pWidget)) {
-        TypingLimit::Bypass bypass(pCombo->lineEdit());
-        pCombo->setEditText(QString::fromStdString(strText));
-    } else if (auto* pButton = qobject_cast<QAbstractButton*>(pWidget)) {
-        pButton->setText(CaptionToMnemonicText(strText));
-        pButton->setAccessibleName(CaptionToAccessibleName(strText));
-    } else if (auto* pLabel = qobject_cast<QLabel*>(pWidget))
-        pLabel->setText(CaptionToPlainText(strText));
-    else
-        pWidget->setWindowTitle(CaptionToPlainText(strText));
+    if (m_hWnd)
+        AdapterOf(m_hWnd)->SetText(strText);
 }
 
 CString CWnd::GetWindowText() const
 {
-    if (!m_hWnd)
-        return CString();
-    QWidget* pWidget = WidgetOf(m_hWnd);
-    if (auto* pEdit = qobject_cast<QLineEdit*>(pWidget))
-        return ToStdString(pEdit->text());
-    if (auto* pCombo = qobject_cast<QComboBox*>(pWidget))
-        return ToStdString(pCombo->currentText());
-    // Captions come back as the program gave them, access-key marks included.
-    QVariant caption = pWidget->property(kCaptionProperty);
-    if (caption.isValid())
-        return ToStdString(caption.toString());
-    if (auto* pButton = qobject_cast<QAbstractButton*>(pWidget))
-        return MnemonicTextToCaption(pButton->text());
-    if (auto* pLabel = qobject_cast<QLabel*>(pWidget))
-        return ToStdString(pLabel->text());
-    return ToStdString(pWidget->windowTitle());
+    return m_hWnd ? AdapterOf(m_hWnd)->GetText() : CString();
 }
 
 void CWnd::SetAccessibleName(const CString& strName)
 {
-    if (!m_hWnd)
-        return;
-    QString strQtName = QString::fromStdString(TranslateText(strName));
-    WidgetOf(m_hWnd)->setAccessibleName(strQtName);
-    if (auto* pCombo = qobject_cast<QComboBox*>(WidgetOf(m_hWnd));
-        pCombo != nullptr && pCombo->lineEdit() != nullptr)
-        pCombo->lineEdit()->setAccessibleName(strQtName);
+    if (m_hWnd)
+        AdapterOf(m_hWnd)->SetAccessibleName(QString::fromStdString(TranslateText(strName)));
 }
 
 CString CWnd::GetAccessibleName() const
@@ -399,11 +339,6 @@ void CWnd::Announce(const CString& strText)
 {
     if (QWidget* pWidget = m_hWnd ? WidgetOf(m_hWnd) : nullptr)
         AnnouncementWidget::Announce(pWidget, QString::fromStdString(strText));
-}
-
-int CWnd::GetWindowTextLength() const
-{
-    return static_cast<int>(QString::fromStdString(GetWindowText()).toUcs4().size());
 }
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
@@ -422,8 +357,7 @@ LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_QUERYOPEN:
         return OnQueryOpen();
     case WM_SETCURSOR:
-        return OnSetCursor(reinterpret_cast<CWnd*>(wParam), static_cast<UINT>(lParam & 0xFFFF),
-                           static_cast<UINT>((lParam >> 16) & 0xFFFF));
+        return OnSetCursor(reinterpret_cast<CWnd*>(wParam), LOWORD(lParam), HIWORD(lParam));
     default:
         return 0;
     }

@@ -241,6 +241,36 @@ check_about_request() {
     fail "a second --about: $(count_titled "$about_title") About windows, or the program ended"
 }
 
+# About asked for from outside while the calculator is open: once OK closes it, what is typed
+# next goes into the expression (and Enter calculates it), not into a window without a focus.
+check_about_from_outside_keeps_typing() {
+  start_plain
+  local calc about
+  calc=$(calculator)
+  run_copy --about
+  [ "$copy_status" -eq 0 ] || fail "--about ended with $copy_status, not 0"
+  wait_until '[ "$(count_titled "$about_title")" -eq 1 ]' || fail "--about showed no About"
+  about=$(windows_titled "$about_title")
+  if is_wayland; then
+    wait_until has_keyboard || fail "About did not get the keyboard"
+  else
+    activate "$about"
+  fi
+  timeout "$step_timeout" xdotool key Return || fail "pressing Return in About"
+  wait_until '[ "$(count_titled "$about_title")" -eq 0 ]' || fail "Return did not close About"
+  # The calculator gets the keyboard back from the window manager (openbox, weston), as
+  # after any dialog; only then is a key its to lose.
+  if is_wayland; then
+    wait_until has_keyboard || fail "the calculator did not get the keyboard back"
+  else
+    wait_until '[ "$(active_window)" = "$(printf 0x%x "$calc")" ]' || fail "the calculator was not activated again"
+  fi
+  timeout "$step_timeout" xdotool key --delay 50 7 asterisk 6 Return || fail "typing 7*6"
+  quit_and_check_saved
+  [ "$(setting History0)" = '7*6' ] ||
+    fail "what was typed after About did not reach the expression: History0=$(setting History0)"
+}
+
 # A request from outside while a dialog is open is not dropped: --about brings the dialog up
 # again and is taken, --quit cancels it, saves and ends the program.
 check_quit_through_dialog() {

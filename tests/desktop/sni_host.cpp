@@ -61,7 +61,7 @@ bool FirstItem(const QDBusConnection& bus, Item& item)
     if (items.isEmpty())
         return false;
     const QString& strItem = items.first();
-    const int nSlash = strItem.indexOf('/');
+    const qsizetype nSlash = strItem.indexOf('/');
     item.strService = strItem.left(nSlash);
     item.strPath = strItem.mid(nSlash);
     return true;

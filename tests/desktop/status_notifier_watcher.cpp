@@ -64,7 +64,7 @@ void StatusNotifierWatcher::RegisterStatusNotifierHost(const QString& service)
 
 void StatusNotifierWatcher::OnServiceGone(const QString& service)
 {
-    for (int i = m_items.size() - 1; i >= 0; --i) {
+    for (qsizetype i = m_items.size() - 1; i >= 0; --i) {
         const QString strItem = m_items[i];
         if (strItem.startsWith(service + '/')) {
             m_items.removeAt(i);

@@ -137,9 +137,9 @@ private slots:
         int nResult = RunModal(dlg, [&] { QTest::keyClick(Widget(dlg, IDOK), Qt::Key_Return); });
         QCOMPARE(nResult, IDOK);
         QByteArray text = ReadSettings();
-        int nResident = text.indexOf("Resident=0");
-        int nTopMost = text.indexOf("Top Most Window=0");
-        int nAutoCopy = text.indexOf("Auto Copy=0");
+        qsizetype nResident = text.indexOf("Resident=0");
+        qsizetype nTopMost = text.indexOf("Top Most Window=0");
+        qsizetype nAutoCopy = text.indexOf("Auto Copy=0");
         QVERIFY(text.startsWith("[Option]"));
         QVERIFY(nResident > 0 && nResident < nTopMost && nTopMost < nAutoCopy);
     }

@@ -23,7 +23,20 @@ struct OpenElement {
     int nExample = -1;   // the example this element or an ancestor holds
     int nSession = -1;
     bool bPreformatted = false;
+    std::string strLang; // the lang attribute of the element or its nearest ancestor with one
 };
+
+// Kana, kanji, CJK punctuation and the full- and half-width forms.
+bool HoldsJapanese(const std::string& str)
+{
+    for (size_t i = 0; i + 2 < str.size(); ++i) {
+        auto ch = static_cast<unsigned char>(str[i]);
+        auto ch2 = static_cast<unsigned char>(str[i + 1]);
+        if ((ch >= 0xE3 && ch <= 0xE9) || (ch == 0xEF && ch2 >= 0xBC && ch2 <= 0xBF))
+            return true;
+    }
+    return false;
+}
 
 std::vector<std::string> SplitBlanks(const std::string& str)
 {
@@ -112,7 +125,9 @@ private:
 
 int CHelpReader::LineAt(size_t nOffset) const
 {
-    return 1 + static_cast<int>(std::count(m_strHtml.begin(), m_strHtml.begin() + nOffset, '\n'));
+    return 1 + static_cast<int>(std::count(m_strHtml.begin(),
+                                           m_strHtml.begin() + static_cast<std::ptrdiff_t>(nOffset),
+                                           '\n'));
 }
 
 HelpDocument CHelpReader::Read()
@@ -212,7 +227,10 @@ void CHelpReader::OpenTag(const std::string& strName,
         element.nExample = m_stack.back().nExample;
         element.nSession = m_stack.back().nSession;
         element.bPreformatted = m_stack.back().bPreformatted;
+        element.strLang = m_stack.back().strLang;
     }
+    if (attrs.count("lang"))
+        element.strLang = attrs.at("lang");
     auto itClass = attrs.find("class");
     std::vector<std::string> astrClasses =
         itClass != attrs.end() ? SplitBlanks(itClass->second) : std::vector<std::string>{};
@@ -244,7 +262,7 @@ void CHelpReader::OpenTag(const std::string& strName,
         if (element.nExample < 0 || !HasClass(pszRole))
             continue;
         element.strRole = pszRole;
-        HelpExample& example = m_doc.examples[element.nExample];
+        HelpExample& example = m_doc.examples[static_cast<size_t>(element.nExample)];
         if (element.strRole == "in")
             example.astrInputs.emplace_back();
         else if (element.strRole == "out")
@@ -281,14 +299,14 @@ void CHelpReader::ReadText(const std::string& strRaw)
     std::string strText = DecodeEntities(strRaw);
     const OpenElement* pTop = m_stack.empty() ? nullptr : &m_stack.back();
     if (pTop != nullptr && pTop->nSession >= 0) {
-        m_doc.sessions[pTop->nSession].strScript += strText; // split later
+        m_doc.sessions[static_cast<size_t>(pTop->nSession)].strScript += strText; // split later
         return;
     }
     for (size_t n = m_stack.size(); n-- > 0;) {
         const OpenElement& element = m_stack[n];
         if (element.strRole.empty())
             continue;
-        HelpExample& example = m_doc.examples[element.nExample];
+        HelpExample& example = m_doc.examples[static_cast<size_t>(element.nExample)];
         if (element.strRole == "in")
             example.astrInputs.back() += strText;
         else if (element.strRole == "out")
@@ -299,6 +317,8 @@ void CHelpReader::ReadText(const std::string& strRaw)
     }
     if (!m_bInBody || (pTop != nullptr && pTop->bPreformatted))
         return;
+    if (HoldsJapanese(strText) && (pTop == nullptr || pTop->strLang != "ja"))
+        m_doc.unmarkedJapanese.push_back({LineAt(m_nOffset), strText});
     if (m_doc.texts.empty())
         m_doc.texts.emplace_back();
     if (m_doc.texts.back().strText.empty())

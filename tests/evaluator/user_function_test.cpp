@@ -114,6 +114,23 @@ TEST_F(UserFunctionTest, FiveNestedCallsPassTheSixthFails)
     ExpectStateRestored();
 }
 
+// A top-level context made and ended while another lives leaves the depth where it found it:
+// the limit stays five bodies however many come and go.
+TEST_F(UserFunctionTest, TopLevelContextsInTurnKeepTheDepthLimit)
+{
+    CEvaluator::SetUserFunction(4, "fnn", "N=N+1,fnn()");
+    for (int nRound = 1; nRound <= 2; ++nRound) {
+        SCOPED_TRACE(nRound);
+        {
+            CEvalContext other;
+        }
+        EXPECT_EQ(CEvaluatorProbe::CallDepth(), 0);
+        CEvaluator::SetVariable('N' - 'A', 0.0);
+        ExpectError({"3+fnn()", msg::kLoop, 6});
+        EXPECT_EQ(CEvaluator::GetVariable('N' - 'A'), 5);
+    }
+}
+
 std::string Repeated(const char* pszCall, int nTimes)
 {
     std::string str = pszCall;

@@ -30,6 +30,11 @@ field() { dpkg-deb -f "$deb" "$1"; }
 for dep in libc6 libqt6widgets6 libqt6gui6 'libqt6core6(t64)?'; do
   field Depends | grep -Eq "(^|, )$dep( |,|$)" || fail "Depends lacks $dep: $(field Depends)"
 done
+# Installed without its recommendations, a Japanese window still has Qt's texts in Japanese,
+# and the icons their theme's index.
+for dep in qt6-translations-l10n hicolor-icon-theme; do
+  field Depends | grep -Eq "(^|, )$dep( |,|$)" || fail "Depends lacks $dep: $(field Depends)"
+done
 # One group of alternatives in Depends is of Japanese fonts, each a package of this release.
 fonts=$(field Depends | tr ',' '\n' | grep -E '^ *fonts-' | head -n1)
 [ -n "$fonts" ] || fail "Depends names no font: $(field Depends)"
@@ -53,7 +58,8 @@ grep -v '^/usr/' "$work/packaged" && fail "files outside /usr"
 for path in /usr/bin/mirvane /usr/bin/mirvane-calc /usr/lib/mirvane/libmirvane_gui.so \
             /usr/share/man/man1/mirvane.1.gz \
             /usr/share/man/man1/mirvane-calc.1.gz /usr/share/metainfo/invalid.mirvane.Mirvane.metainfo.xml \
-            /usr/share/mirvane/help/index.html /usr/share/doc/mirvane/copyright; do
+            /usr/share/mirvane/help/index.html /usr/share/mirvane/help/index.en.html \
+            /usr/share/doc/mirvane/copyright; do
   grep -qx "$path" "$work/packaged" || fail "$path not in the package"
 done
 # The packaged programs are the built ones, stripped: the version answers.

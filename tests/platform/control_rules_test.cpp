@@ -119,7 +119,7 @@ private slots:
         QTest::addColumn<int>("id");
         QTest::addColumn<int>("limit");
         QTest::addColumn<QString>("before");
-        QTest::addColumn<int>("selStart"); // characters; selEnd -1 is the end
+        QTest::addColumn<int>("selStart"); // bytes; selEnd -1 is the end
         QTest::addColumn<int>("selEnd");
         QTest::addColumn<QString>("clipboard");
         QTest::addColumn<QString>("after");
@@ -173,6 +173,51 @@ private slots:
         // The line typed next goes where the paste ended.
         QTest::keyClick(pEdit, 'z');
         QCOMPARE(pEdit->text().indexOf('z'), limit > 0 && after.size() >= limit ? -1 : caret);
+    }
+
+    // Selections count the bytes of the text as UTF-8, as the evaluator's error positions do:
+    // あ is three of them, 𝑥 (outside the BMP) four.
+    void selectionsCountTheBytesOfTheText_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<int>("selStart");
+        QTest::addColumn<int>("selEnd");
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<int>("caret");
+        for (int nID : {20, 30}) {
+            QByteArray kind = nID == 20 ? "edit: " : "combo box: ";
+            QTest::newRow(kind + "after a wide one") << nID << 3 << 4 << "+" << 2;
+            QTest::newRow(kind + "a pair") << nID << 4 << 8 << "𝑥" << 4;
+            QTest::newRow(kind + "backwards") << nID << 8 << 3 << "+𝑥" << 1;
+            QTest::newRow(kind + "all") << nID << 0 << -1 << "あ+𝑥1" << 5;
+            QTest::newRow(kind + "caret after a pair") << nID << 8 << 8 << "" << 4;
+            QTest::newRow(kind + "inside a character is past it") << nID << 1 << 1 << "" << 1;
+            QTest::newRow(kind + "past the end") << nID << 20 << 20 << "" << 5;
+        }
+    }
+    void selectionsCountTheBytesOfTheText()
+    {
+        QFETCH(int, id);
+        QFETCH(int, selStart);
+        QFETCH(int, selEnd);
+        QFETCH(QString, selected);
+        QFETCH(int, caret);
+        m_pDlg->GetDlgItem(id)->SetWindowText("あ+𝑥1");
+        if (id == 20)
+            m_pDlg->GetDlgItem<CEdit>(20)->SetSel(selStart, selEnd);
+        else
+            m_pDlg->GetDlgItem<CComboBox>(30)->SetEditSel(selStart, selEnd);
+        QLineEdit* pEdit = LineEdit(id);
+        QCOMPARE(pEdit->selectedText(), selected);
+        QCOMPARE(pEdit->cursorPosition(), caret);
+        if (id == 20) { // and reads back where the edit stands, in bytes again
+            int nStart = -1;
+            int nEnd = -1;
+            m_pDlg->GetDlgItem<CEdit>(20)->GetSel(nStart, nEnd);
+            qsizetype nFrom = pEdit->hasSelectedText() ? pEdit->selectionStart() : caret;
+            QCOMPARE(nStart, pEdit->text().left(nFrom).toUtf8().size());
+            QCOMPARE(nEnd - nStart, selected.toUtf8().size());
+        }
     }
 
     void anEditShowsItsSelectionOnlyWhileFocused()

@@ -515,14 +515,13 @@ private slots:
     {
         HWND hWindow = m_pDlg->GetSafeHwnd();
         HWND hCombo = Combo()->GetSafeHwnd();
-        QVERIFY(hWindow == HandleOf(Window()));
+        QVERIFY(WidgetOf(hWindow) == Window());
         QVERIFY(hCombo != hWindow);
-        QCOMPARE(CWnd::FromHandle(hCombo), static_cast<CWnd*>(Combo()));
+        QCOMPARE(WndOfWidget(WidgetOf(hCombo)), static_cast<CWnd*>(Combo()));
         QVERIFY(m_pDlg->DestroyWindow());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!hWindow);
         QVERIFY(hCombo == nullptr); // deleted with its dialog
-        QVERIFY(CWnd::FromHandle(hCombo) == nullptr);
     }
 
     void doModalDisablesItsParentAndReturnsTheResult_data()

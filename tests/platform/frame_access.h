@@ -6,6 +6,7 @@
 #include <QSystemTrayIcon>
 
 #include "platform/frame_wnd.h"
+#include "platform/qt/handles.h"
 #include "platform/qt/tray_frame_widget.h"
 
 inline QSystemTrayIcon* GetTrayIcon(const CFrameWnd* pFrame)
@@ -24,6 +25,13 @@ inline bool TrayLookedFor(const CFrameWnd* pFrame)
 inline bool HasTrayIcon(const CFrameWnd* pFrame)
 {
     return GetTrayIcon(pFrame) != nullptr;
+}
+
+// The frame lives as its icon at most: its own window never shows.
+inline bool StaysOutOfSight(const CFrameWnd* pFrame)
+{
+    QWidget* pWindow = WidgetOf(pFrame->GetSafeHwnd());
+    return pWindow != nullptr && !pWindow->isVisible();
 }
 
 inline QMenu* GetMenuWidget(const CFrameWnd* pFrame)

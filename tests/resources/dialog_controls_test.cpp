@@ -154,7 +154,7 @@ void DialogControlsTest::controlsAreBuiltInPlace()
     for (const ShownRow& row : kShown) {
         if (row.nTemplate != nTemplate)
             continue;
-        const DialogItemTemplate& item = pTemplate->items[i];
+        const DialogItemTemplate& item = pTemplate->items[static_cast<size_t>(i)];
         QWidget* pWidget = controls.at(i++);
         const QByteArray strWhere = QByteArray::number(i - 1) + " " + row.pszKind;
         QVERIFY2(pWidget->inherits(row.pszKind), strWhere);

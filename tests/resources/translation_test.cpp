@@ -1,7 +1,9 @@
 // The English translation against the program's own texts: every Japanese text in the
 // program's code has its translation and the translation holds no other; each translation
-// keeps its access key and its number of lines; and every caption fits its control in both
-// languages, as the dialogs keep their sizes in dialog units.
+// keeps its number of lines and has an access key where the Japanese has one, a letter of its
+// own words ("&Close", never a Japanese-style "Close (&X)"), and no two controls of a dialog
+// share one; and every caption fits its control in both languages, as the dialogs keep their
+// sizes in dialog units.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -71,12 +73,12 @@ private:
     bool SkipComment()
     {
         if (m_code.mid(m_i, 2) == "//") {
-            int nEnd = m_code.indexOf('\n', m_i);
+            qsizetype nEnd = m_code.indexOf('\n', m_i);
             m_i = nEnd < 0 ? m_code.size() : nEnd;
             return true;
         }
         if (m_code.mid(m_i, 2) == "/*") {
-            int nEnd = m_code.indexOf("*/", m_i + 2);
+            qsizetype nEnd = m_code.indexOf("*/", m_i + 2);
             m_i = nEnd < 0 ? m_code.size() : nEnd + 2;
             return true;
         }
@@ -106,7 +108,7 @@ private:
             }
             char chEscape = m_code.at(m_i++);
             if (chEscape == 'x') {
-                int nStart = m_i;
+                qsizetype nStart = m_i;
                 while (m_i < m_code.size() && isxdigit(static_cast<unsigned char>(m_code.at(m_i))))
                     ++m_i;
                 text += static_cast<char>(m_code.mid(nStart, m_i - nStart).toInt(nullptr, 16));
@@ -122,7 +124,7 @@ private:
     }
 
     QByteArray m_code;
-    int m_i = 0;
+    qsizetype m_i = 0;
 };
 
 bool IsJapanese(const QString& str)
@@ -204,6 +206,24 @@ QString AccessKeys(const QString& str)
     return strKeys;
 }
 
+// Why the English caption's access key is not a letter of its words, or "" when it is: an
+// English reader looks for the key in the word, not in a bracket after it.
+QString KeyStyleFault(const QString& strEnglish)
+{
+    auto IsLetterAt = [&](int i) {
+        return i >= 0 && i < strEnglish.size() && strEnglish.at(i).isLetter();
+    };
+    for (int i = 0; i < strEnglish.size(); ++i) {
+        if (strEnglish.at(i) != kRomanMark)
+            continue;
+        if (!IsLetterAt(i + 1))
+            return "the key is not a letter";
+        if (!IsLetterAt(i - 1) && !IsLetterAt(i + 2))
+            return "the key stands alone, not in a word";
+    }
+    return QString();
+}
+
 int LineCount(const QString& str)
 {
     return 1 + static_cast<int>(str.count(QLatin1Char('\r')) + str.count(QLatin1Char('\n')));
@@ -275,8 +295,37 @@ private slots:
             QVERIFY2(!strEnglish.trimmed().isEmpty(), strWhere);
             QVERIFY2(!IsJapanese(strEnglish), strWhere);
             QVERIFY2(!strEnglish.contains(kKanaMark), strWhere);
-            QVERIFY2(AccessKeys(strEnglish) == AccessKeys(strSource), strWhere);
+            QVERIFY2(AccessKeys(strEnglish).size() == AccessKeys(strSource).size(), strWhere);
+            QString strFault = KeyStyleFault(strEnglish);
+            QVERIFY2(strFault.isEmpty(), qPrintable(strEnglish + ": " + strFault));
             QVERIFY2(LineCount(strEnglish) == LineCount(strSource), strWhere);
+        }
+    }
+
+    // Alt and a letter press one control of a dialog, in either language.
+    void accessKeysAreUniquePerDialog()
+    {
+        QTranslator translator;
+        QVERIFY(translator.load(QString::fromLatin1(kEmbedded)));
+        for (int nTemplate :
+             {IDD_ABOUT, IDD_CALCULATOR, IDD_VARIABLE, IDD_USER_FUNCTION, IDD_OPTION}) {
+            const DialogTemplate* pTemplate = FindDialogTemplate(nTemplate);
+            QVERIFY(pTemplate != nullptr);
+            for (bool bEnglish : {false, true}) {
+                QMap<QChar, QString> owners;
+                for (const DialogItemTemplate& item : pTemplate->items) {
+                    QString strCaption = QString::fromUtf8(item.pszText);
+                    if (bEnglish && IsJapanese(strCaption))
+                        strCaption = translator.translate(kContext, item.pszText);
+                    for (QChar chKey : AccessKeys(strCaption)) {
+                        QVERIFY2(!owners.contains(chKey),
+                                 qPrintable(QString("dialog %1: %2 and %3 share %4")
+                                                .arg(nTemplate)
+                                                .arg(owners.value(chKey), strCaption, chKey)));
+                        owners.insert(chKey, strCaption);
+                    }
+                }
+            }
         }
     }
 

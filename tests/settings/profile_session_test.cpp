@@ -65,7 +65,7 @@ protected:
     {
         CProfileSession session(strPath);
         for (int i = 0; i < kKeys; ++i)
-            session.GetImage().WriteString(strSection, "K" + std::to_string(i), strValue);
+            session.WriteString(strSection, "K" + std::to_string(i), strValue);
         return session.Commit();
     }
     // The one value all keys of the section share, or "mixed"/"missing".
@@ -102,7 +102,7 @@ TEST_F(ProfileSessionTest, ManyKeysOneReadOneReplacement)
         ASSERT_TRUE(session.IsOpen()) << session.GetError();
         EXPECT_EQ(session.GetImage().GetString("S", "K0", ""), "old");
         for (int i = 0; i < kKeys; ++i)
-            ASSERT_TRUE(session.GetImage().WriteString("S", "K" + std::to_string(i), "new"));
+            ASSERT_TRUE(session.WriteString("S", "K" + std::to_string(i), "new"));
         EXPECT_EQ(session.GetImage().GetString("S", "K59", ""), "new");
         // Nothing reaches the disk before the commit.
         EXPECT_EQ(ReadBytes(m_strPath), "; mine\n[S]\nK0=old\n");
@@ -180,6 +180,93 @@ TEST_F(ProfileSessionTest, TwoProgramsSavingAtOnceLoseNoKey)
 }
 
 // What is never replaced: the file stays byte for byte, and one line on standard error says so.
+// Another program that rewrites the file in place, a line at a time, as a save or a read of
+// ours comes along: none of its lines is lost, and the save's own keys are in the file after.
+TEST_F(ProfileSessionTest, AnotherProgramsRewriteInPlaceLosesNoLine)
+{
+    constexpr int kForeign = 200;
+    std::string strForeign;
+    for (int i = 0; i < kForeign; ++i)
+        strForeign += "Foreign" + std::to_string(i) + "=a line of another program\n";
+    enum class When { SessionOpenedBefore, SessionOpenedDuring, ReadDuring };
+    for (When when : {When::SessionOpenedBefore, When::SessionOpenedDuring, When::ReadDuring}) {
+        const int nCase = static_cast<int>(when);
+        WriteBytes(m_strPath, "[Variable]\nA=0\n");
+        {
+            int fd = open(m_strPath.c_str(), O_RDONLY);
+            ASSERT_GE(fd, 0);
+            bool bLeases = fcntl(fd, F_SETLEASE, F_RDLCK) == 0;
+            fcntl(fd, F_SETLEASE, F_UNLCK);
+            close(fd);
+            if (!bLeases)
+                GTEST_SKIP() << "this file system cannot tell who has a file open for writing";
+        }
+        int fdGo[2], fdOpened[2];
+        ASSERT_EQ(pipe(fdGo), 0);
+        ASSERT_EQ(pipe(fdOpened), 0);
+        pid_t pid = fork();
+        if (pid == 0) {
+            char ch;
+            (void)!read(fdGo[0], &ch, 1);
+            int fd = open(m_strPath.c_str(), O_WRONLY | O_TRUNC);
+            (void)!write(fdOpened[1], "o", 1);
+            std::string strLine;
+            for (int i = 0; i < kForeign; ++i) {
+                strLine = "Foreign" + std::to_string(i) + "=a line of another program\n";
+                (void)!write(fd, strLine.data(), strLine.size());
+                usleep(1000);
+            }
+            _exit(close(fd) == 0 ? 0 : 1);
+        }
+        auto startWriter = [&] {
+            char ch;
+            (void)!write(fdGo[1], "g", 1);
+            (void)!read(fdOpened[0], &ch, 1); // it has the file open, truncated
+        };
+        std::string strRead;
+        if (when == When::SessionOpenedBefore) {
+            CProfileSession session(m_strPath);
+            ASSERT_TRUE(session.WriteString("Variable", "A", "1"));
+            startWriter();
+            EXPECT_TRUE(session.Commit());
+        } else if (when == When::SessionOpenedDuring) {
+            startWriter();
+            EXPECT_TRUE(CProfileStore(m_strPath).WriteString("Variable", "A", "1"));
+        } else {
+            startWriter();
+            strRead = CProfileStore(m_strPath).Read()->GetBytes();
+        }
+        int nStatus = -1;
+        waitpid(pid, &nStatus, 0);
+        EXPECT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0);
+        for (int fd : {fdGo[0], fdGo[1], fdOpened[0], fdOpened[1]})
+            close(fd);
+        if (when == When::ReadDuring) {
+            EXPECT_EQ(strRead, strForeign) << nCase;
+        } else {
+            EXPECT_EQ(ReadBytes(m_strPath), strForeign + "[Variable]\nA=1\n") << nCase;
+        }
+    }
+}
+
+// Replacing the file parts it from its other hard links: said once, and the save is made.
+TEST_F(ProfileSessionTest, AHardLinkedFileIsReplacedWithAWord)
+{
+    const std::string strOther = m_strFolder + "/other name";
+    WriteBytes(m_strPath, "[S]\nK=1\n");
+    ASSERT_EQ(link(m_strPath.c_str(), strOther.c_str()), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(CProfileStore(m_strPath).WriteString("S", "K", "2"));
+    ASSERT_EQ(unlink(m_strPath.c_str()), 0);
+    ASSERT_EQ(link(strOther.c_str(), m_strPath.c_str()), 0);
+    EXPECT_TRUE(CProfileStore(m_strPath).WriteString("S", "K", "3"));
+    std::string strErr = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(strErr.begin(), strErr.end(), '\n'), 1) << strErr;
+    EXPECT_NE(strErr.find(m_strPath + " has other hard links"), std::string::npos) << strErr;
+    EXPECT_EQ(ReadBytes(m_strPath), "[S]\nK=3\n");
+    EXPECT_EQ(ReadBytes(strOther), "[S]\nK=1\n");
+}
+
 TEST_F(ProfileSessionTest, FilesThatAreNotOursToReplaceStayAsTheyAre)
 {
     const std::string strBefore = "[S]\nK=1\n";
@@ -210,15 +297,18 @@ TEST_F(ProfileSessionTest, FilesThatAreNotOursToReplaceStayAsTheyAre)
         struct stat before;
         ASSERT_EQ(stat(strTarget.c_str(), &before), 0);
         testing::internal::CaptureStderr();
+        // Another user's file is not read either: its variables and functions are not the user's.
+        const bool bReadable = strWhat == "read-only";
+        EXPECT_EQ(CProfileStore(m_strPath).GetString("S", "K", "none"), bReadable ? "1" : "none");
         CProfileSession session(m_strPath);
-        if (strWhat == "read-only") {
+        if (bReadable) {
             EXPECT_EQ(session.GetImage().GetString("S", "K", ""), "1");
         }
-        session.GetImage().WriteString("S", "K", "2");
+        session.WriteString("S", "K", "2");
         EXPECT_FALSE(session.Commit()) << strWhat;
         EXPECT_FALSE(session.Commit()) << strWhat;
         std::string strErr = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(std::count(strErr.begin(), strErr.end(), '\n'), 1) << strErr;
+        EXPECT_EQ(std::count(strErr.begin(), strErr.end(), '\n'), bReadable ? 1 : 2) << strErr;
         EXPECT_NE(strErr.find(strTarget), std::string::npos) << strErr;
         EXPECT_EQ(ReadBytes(strTarget), strBefore) << strWhat;
         struct stat after;
@@ -329,6 +419,7 @@ TEST_F(ProfileSessionTest, ALinkIsFollowedOnlyWhereNoOneElseCouldHavePlantedIt)
     const std::string strTmp = makeFolder("tmp", 01777, 0, 0);
     const std::string strShared = makeFolder("shared", 0770, victim.Uid(), 65534);
     const std::string strRoots = makeFolder("etc", 0755, 0, 0);
+    const std::string strTheirs = makeFolder("theirs", 0755, kOther, kOther);
     const std::string strTarget = strHome + "/.bashrc";
     const std::string strBefore = "echo mine\n";
 
@@ -338,6 +429,8 @@ TEST_F(ProfileSessionTest, ALinkIsFollowedOnlyWhereNoOneElseCouldHavePlantedIt)
         uid_t linkOwner;
         std::string strHop; // when not empty: a link of another user between the two
         bool bFollowed;
+        std::string strFolderLink = ""; // when not empty: a link to the target's folder on the way
+        uid_t folderLinkOwner = 0;
     };
     const Case cases[] = {
         {"another user's link in the user's sticky folder", strSticky + "/MIRVANE.INI", kOther, "",
@@ -355,11 +448,21 @@ TEST_F(ProfileSessionTest, ALinkIsFollowedOnlyWhereNoOneElseCouldHavePlantedIt)
         {"the user's own link in the user's own folder", strOwn + "/MIRVANE.INI", victim.Uid(), "",
          true},
         {"root's link in root's folder", strRoots + "/MIRVANE.INI", 0, "", true},
+        // The other user can point their link anywhere, a folder of the user's own included.
+        {"another user's folder link on the way", strOwn + "/MIRVANE.INI", victim.Uid(), "", false,
+         strTheirs + "/x", kOther},
+        {"the user's own folder link on the way", strOwn + "/MIRVANE.INI", victim.Uid(), "", true,
+         strOwn + "/x", victim.Uid()},
     };
     for (const Case& c : cases) {
         WriteBytes(strTarget, strBefore);
         ASSERT_EQ(chown(strTarget.c_str(), victim.Uid(), victim.Gid()), 0);
         std::string strLinkTo = c.strHop.empty() ? strTarget : c.strHop;
+        if (!c.strFolderLink.empty()) {
+            ASSERT_EQ(symlink(strHome.c_str(), c.strFolderLink.c_str()), 0);
+            ASSERT_EQ(lchown(c.strFolderLink.c_str(), c.folderLinkOwner, c.folderLinkOwner), 0);
+            strLinkTo = c.strFolderLink + "/.bashrc";
+        }
         if (!c.strHop.empty()) {
             ASSERT_EQ(symlink(strTarget.c_str(), c.strHop.c_str()), 0);
             ASSERT_EQ(lchown(c.strHop.c_str(), kOther, kOther), 0);
@@ -370,16 +473,17 @@ TEST_F(ProfileSessionTest, ALinkIsFollowedOnlyWhereNoOneElseCouldHavePlantedIt)
         ASSERT_EQ(stat(strTarget.c_str(), &before), 0);
 
         std::string strErr;
-        bool bSaved = victim.RunAs(
+        // What a reader sees through the link, and what a save does: both, or neither.
+        bool bReadOrSaved = victim.RunAs(
             [&] {
-                // What a reader sees through the link, and what a save does.
                 bool bReadThrough = !CProfileStore(c.strLink).Read()->GetBytes().empty();
                 CProfileSession session(c.strLink);
-                session.GetImage().WriteString("Variable", "A", "1");
-                return session.Commit() && bReadThrough;
+                session.WriteString("Variable", "A", "1");
+                bool bSaved = session.Commit();
+                return c.bFollowed ? bReadThrough && bSaved : bReadThrough || bSaved;
             },
             strErr);
-        EXPECT_EQ(bSaved, c.bFollowed) << c.pszWhat << ": " << strErr;
+        EXPECT_EQ(bReadOrSaved, c.bFollowed) << c.pszWhat << ": " << strErr;
         if (c.bFollowed) {
             EXPECT_EQ(ReadBytes(strTarget), strBefore + "[Variable]\nA=1\n") << c.pszWhat;
             EXPECT_EQ(strErr, "") << c.pszWhat;
@@ -391,16 +495,52 @@ TEST_F(ProfileSessionTest, ALinkIsFollowedOnlyWhereNoOneElseCouldHavePlantedIt)
             EXPECT_NE(access((strTarget + ".lock").c_str(), F_OK), 0) << c.pszWhat;
             EXPECT_NE(access((c.strLink + ".lock").c_str(), F_OK), 0) << c.pszWhat;
             EXPECT_FALSE(HasTemporary(strHome)) << c.pszWhat;
-            EXPECT_EQ(std::count(strErr.begin(), strErr.end(), '\n'), 1) << strErr;
+            EXPECT_EQ(std::count(strErr.begin(), strErr.end(), '\n'), 2) << strErr;
+            EXPECT_NE(strErr.find("the settings were not read: "), std::string::npos) << strErr;
             EXPECT_NE(strErr.find("the settings were not saved: "), std::string::npos) << strErr;
-            EXPECT_NE(strErr.find(c.strHop.empty() ? c.strLink : c.strHop), std::string::npos)
-                << strErr;
+            std::string strBlamed = !c.strHop.empty()          ? c.strHop
+                                    : !c.strFolderLink.empty() ? c.strFolderLink
+                                                               : c.strLink;
+            EXPECT_NE(strErr.find(strBlamed), std::string::npos) << strErr;
         }
         unlink(c.strLink.c_str());
+        if (!c.strFolderLink.empty())
+            unlink(c.strFolderLink.c_str());
         if (!c.strHop.empty())
             unlink(c.strHop.c_str());
         unlink((strTarget + ".lock").c_str());
     }
+}
+
+// A link into the process file system names whatever the program has open: its own lock,
+// say. It is never followed, for reading or for saving.
+TEST_F(ProfileSessionTest, ALinkToAnOpenFileOfTheProgramIsNeverFollowed)
+{
+    const std::string strLock = m_strFolder + "/held.lock";
+    WriteBytes(strLock, "held\n");
+    int fd = open(strLock.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    testing::internal::CaptureStderr(); // each reason is said once
+    for (const std::string strVia : {"/proc/self/fd/", "/dev/fd/"}) {
+        std::string strTarget = strVia + std::to_string(fd);
+        if (access(strTarget.c_str(), F_OK) != 0) {
+            std::cout << "skipped, not here: " << strTarget << "\n";
+            continue;
+        }
+        unlink(m_strPath.c_str());
+        ASSERT_EQ(symlink(strTarget.c_str(), m_strPath.c_str()), 0);
+        EXPECT_EQ(CProfileStore(m_strPath).GetString("S", "K", "none"), "none") << strVia;
+        EXPECT_FALSE(CProfileStore(m_strPath).WriteString("S", "K", "1")) << strVia;
+        EXPECT_EQ(ReadBytes(strLock), "held\n") << strVia;
+    }
+    std::string strErr = testing::internal::GetCapturedStderr();
+    EXPECT_NE(strErr.find("not read: /proc/self is a link of the process file system"),
+              std::string::npos)
+        << strErr;
+    EXPECT_NE(strErr.find("not saved: /proc/self is a link of the process file system"),
+              std::string::npos)
+        << strErr;
+    close(fd);
 }
 
 TEST_F(ProfileSessionTest, WhatIsNoRegularFileIsNeitherReadNorReplaced)
@@ -418,7 +558,7 @@ TEST_F(ProfileSessionTest, WhatIsNoRegularFileIsNeitherReadNorReplaced)
         testing::internal::CaptureStderr();
         CProfileSession session(m_strPath); // must not block on the FIFO
         EXPECT_FALSE(session.IsOpen()) << strKind;
-        session.GetImage().WriteString("S", "K", "2");
+        session.WriteString("S", "K", "2");
         EXPECT_FALSE(session.Commit()) << strKind;
         std::string strErr = testing::internal::GetCapturedStderr();
         EXPECT_NE(strErr.find(m_strPath), std::string::npos) << strErr;

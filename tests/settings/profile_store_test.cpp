@@ -1,3 +1,4 @@
+#include "settings/profile_file.h"
 #include "settings/profile_session.h"
 #include "settings/profile_store.h"
 #include "tests/support/file_bytes.h"
@@ -236,11 +237,31 @@ TEST_F(ProfileStoreTest, AKeptImageNeverHidesAChange)
 
     // A change a session makes after its commit is not on disk, so no reader sees it.
     CProfileSession session(m_strPath);
-    session.GetImage().WriteInt("S", "K", 7);
+    session.WriteInt("S", "K", 7);
     ASSERT_TRUE(session.Commit());
     EXPECT_EQ(store.GetInt("S", "K", 0), 7);
-    session.GetImage().WriteInt("S", "K", 8);
+    session.WriteInt("S", "K", 8);
     EXPECT_EQ(store.GetInt("S", "K", 0), 7);
+}
+
+// A file written a moment ago by another program is read once, not at every read: once the
+// clock the file system stamps changes with has passed its last change, a later change would
+// show in its times. What the program itself wrote is never read back.
+TEST_F(ProfileStoreTest, AFileJustWrittenIsReadOnce)
+{
+    WriteBytes(m_strPath, "[S]\nK=1\n");
+    struct stat st;
+    ASSERT_EQ(stat(m_strPath.c_str(), &st), 0);
+    while (!CProfileFile::IsSettledBefore(st, CProfileFile::FileClock()))
+        usleep(1000);
+    CProfileStore store(m_strPath);
+    std::shared_ptr<const CProfileImage> pFirst = store.Read();
+    EXPECT_EQ(store.Read(), pFirst);
+    EXPECT_EQ(pFirst->GetString("S", "K", ""), "1");
+    ASSERT_TRUE(store.WriteInt("S", "K", 2));
+    std::shared_ptr<const CProfileImage> pWritten = store.Read();
+    EXPECT_EQ(store.Read(), pWritten);
+    EXPECT_EQ(pWritten->GetString("S", "K", ""), "2");
 }
 
 // What a reader holds is the file as committed, whatever the session that wrote it does next.
@@ -259,11 +280,11 @@ TEST_F(ProfileStoreTest, AReaderNeverSeesWritesThatWereNotCommitted)
         unlink(m_strPath.c_str());
         CProfileStore store(m_strPath);
         CProfileSession session(m_strPath);
-        ASSERT_TRUE(session.GetImage().WriteString("S", "K", "committed"));
+        ASSERT_TRUE(session.WriteString("S", "K", "committed"));
         ASSERT_TRUE(session.Commit());
         std::shared_ptr<const CProfileImage> pReader = store.Read();
         ASSERT_EQ(pReader->GetString("S", "K", ""), "committed");
-        ASSERT_TRUE(session.GetImage().WriteString(c.pszSection, c.pszKey, "NOT-COMMITTED"));
+        ASSERT_TRUE(session.WriteString(c.pszSection, c.pszKey, "NOT-COMMITTED"));
         std::shared_ptr<const CProfileImage> pLater = store.Read();
         for (const auto& pImage : {pReader, pLater}) {
             EXPECT_EQ(pImage->GetString("S", "K", ""), "committed") << c.pszWhat;
@@ -357,6 +378,34 @@ TEST_F(ProfileStoreTest, Cp932LinesAreReadAsSuchAndKeptAsTheyAre)
     EXPECT_EQ(ReadBytes(m_strPath), "[User Function]\r\n" + strName + "Expr1=@0\r\n");
     ASSERT_TRUE(store.WriteString("User Function", "Name1", "ミル"));
     EXPECT_EQ(ReadBytes(m_strPath), "[User Function]\r\nName1=ミル\r\nExpr1=@0\r\n");
+}
+
+// A line cut to a length in bytes ends in half a character of code page 932: only that half
+// is lost, and writing back what was read leaves the line as it is.
+TEST_F(ProfileStoreTest, ACutCp932CharacterCostsOnlyItself)
+{
+    const struct {
+        const char* pszValue;
+        int nMaxChars;
+        const char* pszExpected;
+    } cases[] = {
+        {"\x82\xa0\x82\xa2\x82", 260, "あい\xEF\xBF\xBD"}, // "あい" and half of a third
+        {"\x82\xa0\x82\xa2", 260, "あい"},
+        {"1+\x82\xa0\x82", 260, "1+あ\xEF\xBF\xBD"},
+        {"\x82\xa0\x82\xa2\x82", 3, "あい"},
+        {"\x82\xa0\x82\xa2\x82\xa4", 3, "あい"},
+    };
+    for (const auto& c : cases) {
+        const std::string strBefore = std::string("[Input History]\nHistory0=") + c.pszValue + "\n";
+        WriteBytes(m_strPath, strBefore);
+        CProfileStore store(m_strPath);
+        std::string strRead = store.GetString("Input History", "History0", "", c.nMaxChars);
+        EXPECT_EQ(strRead, c.pszExpected) << c.pszValue;
+        if (c.nMaxChars == 260) {
+            ASSERT_TRUE(store.WriteString("Input History", "History0", strRead));
+            EXPECT_EQ(ReadBytes(m_strPath), strBefore) << c.pszValue;
+        }
+    }
 }
 
 TEST_F(ProfileStoreTest, EachLineHasItsOwnEncoding)

@@ -13,6 +13,7 @@
 #include "dialogs/variable_dialog.h"
 #include "platform/qt/handles.h"
 #include "tests/shell/shell_test_support.h"
+#include "tests/support/event_round_trip.h"
 
 using namespace shell_test;
 
@@ -463,7 +464,7 @@ private slots:
         QCOMPARE(pWindow->maximumSize(), size);
         pWindow->windowHandle()->setWindowStates(Qt::WindowStates(state));
         QTRY_COMPARE(pWindow->windowHandle()->windowStates(), Qt::WindowStates(Qt::WindowNoState));
-        QTest::qWait(20);
+        QVERIFY(RoundTripThroughEventLoop()); // a resize that follows has come by now
         QCOMPARE(pWindow->size(), size);
     }
 

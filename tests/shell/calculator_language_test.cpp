@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QShortcut>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/qpa/qplatformaccessibility.h>
 #include <QtGui/qpa/qplatformintegration.h>
@@ -34,7 +35,7 @@ const ShownRow kCaptions[] = {
     {"calculate", IDC_CALCULATE, "計算", "Calculate"},
     {"variables", IDC_VARIABLES, "変数(&V)", "&Variables"},
     {"functions", IDC_USER_FUNCTIONS, "ﾕｰｻﾞ関数(&U)", "F&unctions"},
-    {"close", IDC_CLOSE, "閉じる(&X)", "Close (&X)"},
+    {"close", IDC_CLOSE, "閉じる(&X)", "C&lose"},
     {"sexagesimal", IDC_BASE_SEXAGESIMAL, "60進", "DMS"},
     {"binary", IDC_BASE_BIN, "BIN", "BIN"},
 };
@@ -63,6 +64,22 @@ QAccessibleInterface* Accessible(QObject* pObject)
     return QAccessible::queryAccessibleInterface(pObject);
 }
 
+// The news told to a screen reader: an announcement (Qt 6.8) or a notification shown (Qt 6.4).
+QStringList g_news;
+
+void RecordNews(QAccessibleEvent* pEvent)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    if (pEvent->type() == QAccessible::Announcement)
+        g_news << static_cast<QAccessibleAnnouncementEvent*>(pEvent)->message();
+#else
+    QAccessibleInterface* pShown =
+        pEvent->type() == QAccessible::ObjectShow ? pEvent->accessibleInterface() : nullptr;
+    if (pShown != nullptr && pShown->role() == QAccessible::Notification)
+        g_news << pShown->text(QAccessible::Name);
+#endif
+}
+
 } // namespace
 
 class CalculatorLanguageTest : public QObject {
@@ -80,6 +97,7 @@ private slots:
             QGuiApplicationPrivate::platformIntegration()->accessibility();
         QVERIFY(pAccessibility != nullptr);
         pAccessibility->setActive(true);
+        QAccessible::installUpdateHandler(RecordNews);
     }
 
     void init() { RemoveSettings(); }
@@ -121,9 +139,31 @@ private slots:
                 entries << pAction->text();
         }
         QCOMPARE(entries,
-                 (g_bEnglish ? QStringList{"Open Mirvane (&R)", "&About Mirvane...", "&Close"}
+                 (g_bEnglish ? QStringList{"&Open Mirvane", "&About Mirvane...", "&Close"}
                              : QStringList{"ミルヴァンを使う(&R)", "このミルヴァンについて...(&A)",
                                            "閉じる(&C)"}));
+    }
+
+    // Alt and a letter press one thing in the calculator (its buttons and the angle unit's
+    // keys) and one entry of the icon's menu, in either language.
+    void accessKeysAreUniqueInEachWindow()
+    {
+        QVERIFY(StartProgram());
+        QStringList windowKeys;
+        for (auto* pButton : CalculatorWindow()->findChildren<QAbstractButton*>())
+            windowKeys << QKeySequence::mnemonic(pButton->text()).toString();
+        for (auto* pShortcut : CalculatorWindow()->findChildren<QShortcut*>())
+            windowKeys << pShortcut->key().toString();
+        QStringList menuKeys;
+        for (QAction* pAction : GetMenuWidget(Frame())->actions())
+            menuKeys << QKeySequence::mnemonic(pAction->text()).toString();
+        for (QStringList* pKeys : {&windowKeys, &menuKeys}) {
+            pKeys->removeAll(QString());
+            QVERIFY(!pKeys->isEmpty());
+            QStringList unique = *pKeys;
+            unique.removeDuplicates();
+            QCOMPARE(pKeys->size(), unique.size());
+        }
     }
 
     // Qt's own texts speak the program's language: one language in one window. The menu is
@@ -163,6 +203,19 @@ private slots:
         if (nThenClick != 0)
             Click(nThenClick);
         QCOMPARE(ResultText(), strShown);
+    }
+
+    // The base is told with the value, both in the language of the window.
+    void theBaseIsToldWithTheValue()
+    {
+        QVERIFY(StartProgram());
+        auto told = []() { return g_news.value(g_news.size() - 1); };
+        Calculate("255");
+        Click(IDC_BASE_SEXAGESIMAL);
+        QTRY_COMPARE(told(), Shown("60進 255'0\"0", "DMS 255'0\"0"));
+        Calculate("1e20");
+        Click(IDC_BASE_BIN);
+        QTRY_COMPARE(told(), Shown("BIN オーバーレンジです", "BIN Out of range"));
     }
 
     // The same session in every language leaves the same file: MIRVANE_TEST_SETTINGS_COPY

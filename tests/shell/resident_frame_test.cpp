@@ -119,7 +119,7 @@ private slots:
         if (!resident.isEmpty())
             WriteSetting("Option", "Resident", resident.toUtf8().constData());
         QVERIFY(StartProgram());
-        QVERIFY(Frame()->IsIconic());
+        QVERIFY(StaysOutOfSight(Frame()));
         QCOMPARE(CalculatorWindow() != nullptr, opened);
     }
 
@@ -149,7 +149,7 @@ private slots:
         QVERIFY(pWindow->isVisible());
         QVERIFY(!pWindow->isMinimized());
         QTRY_VERIFY(QApplication::activeWindow() == pWindow);
-        QVERIFY(Frame()->IsIconic());
+        QVERIFY(StaysOutOfSight(Frame()));
     }
 
     // What is made ready while the program is idle must hold nothing of the settings: the
@@ -263,7 +263,7 @@ private slots:
         Choose(SC_RESTORE); // already open: the same window comes to the front
         QCOMPARE(CalculatorWindow(), pWindow);
         QVERIFY(QApplication::activeWindow() == pWindow);
-        QVERIFY(Frame()->IsIconic());
+        QVERIFY(StaysOutOfSight(Frame()));
     }
 
     // No tray: no icon window beside the calculator; resident and closed, nothing at all.
@@ -410,6 +410,11 @@ private slots:
         QCOMPARE(pParent, open ? static_cast<CWnd*>(Calculator()) : static_cast<CWnd*>(Frame()));
         QVERIFY(GetMenuWidget(Frame())->isEnabled());
         QCOMPARE(CalculatorWindow() != nullptr, open);
+        // What is typed next goes into the expression, as after the calculator's own About.
+        if (open) {
+            QWidget* pFocus = CalculatorWindow()->focusWidget();
+            QVERIFY(pFocus == ExpressionBox() || pFocus == ExpressionEdit());
+        }
     }
 
     void closeEndsTheProgramEvenWhenResident_data()

@@ -1,0 +1,60 @@
+#pragma once
+// The Qt side of a window or control as its window object sees it. What differs per kind of
+// control (edit field, combo box, list box, button, static text) is a hook here, overridden by
+// that kind's adapter (beside its class: button.cpp, edit.cpp, ...), which the dialog builder
+// picks once when it makes the control; a window of the layer's own has one too
+// (WindowWidget). So CWnd and the dialog never ask which kind they have. The adapter is a
+// child of its widget and goes with it. Internal to the layer.
+
+#include <QObject>
+#include <QString>
+
+#include "platform/afx_types.h"
+
+class QAbstractButton;
+class QRect;
+class QWidget;
+
+class WidgetAdapter : public QObject {
+public:
+    WidgetAdapter(QWidget* pWidget, const char* pszCaption);
+    QWidget* Widget() const;
+
+    // A caption comes back as the program gave it, access-key marks included.
+    void SetText(const CString& strText);
+    virtual CString GetText() const { return m_strCaption; }
+    // The name assistive technology gives it, already in the user's language.
+    virtual void SetAccessibleName(const QString& strName);
+    // A static text names the control after it; edit fields, combo boxes and list boxes
+    // take that name.
+    virtual QString NameForNext() const { return QString(); }
+    virtual bool IsNamedByLabel() const { return false; }
+    // Whether a click may give it the focus (Tab takes only the tab stops).
+    virtual bool IsFocusable() const { return true; }
+    // WM_NEXTDLGCTL: the focus, with all of the text selected where there is text.
+    virtual void TakeFocus();
+    // Where the template puts it, in pixels inside the dialog.
+    virtual void Place(const QRect& rcPlace);
+    // A push button looks like the default button, or not; the others have no such look.
+    virtual void ShowAsDefault(bool /*bDefault*/) {}
+    // The button of a push button, check box or radio button; nullptr for the other kinds.
+    virtual QAbstractButton* Button() const { return nullptr; }
+    virtual bool IsRadio() const { return false; }
+    virtual bool IsPushButton() const { return false; }
+    // ShowWindow's nCmdShow.
+    virtual void ShowAs(int nCmdShow);
+    // The window object lets go: the window is being destroyed.
+    virtual void Detach() {}
+
+protected:
+    const CString& Caption() const { return m_strCaption; }
+    // The caption on the screen; a window shows it as its title.
+    virtual void ShowText(const CString& strText);
+
+private:
+    CString m_strCaption;
+};
+
+// SW_HIDE, SW_SHOWMINNOACTIVE, SW_SHOWMINIMIZED / SW_MINIMIZE, SW_SHOWNORMAL / SW_RESTORE, or
+// shown as it was, for a widget of any kind.
+void ShowWidget(QWidget* pWidget, int nCmdShow);
