@@ -42,7 +42,19 @@ box_quiet_since() {
   [ -z "$told" ] || step_fail "after Enter on $2, Orca read the box again: $(echo $told)"
 }
 
+# Orca does not start beside another of the same user (another session's screen reader, or
+# another run of this test): it waits for that one to end.
+wait_for_other_orcas() {
+  local i
+  for ((i = 0; i < 2400; i++)); do
+    pgrep -u "$(id -u)" -x orca >/dev/null || return 0
+    sleep 0.1
+  done
+  step_fail "another Orca of this user ran for 240 s: $(pgrep -a -u "$(id -u)" -x orca | tr '\n' ' ')"
+}
+
 start_orca() {
+  wait_for_other_orcas
   orca -u "$work/orca" --debug-file "$work/orca.debug" >/dev/null 2>&1 &
   orca_pid=$!
 }
