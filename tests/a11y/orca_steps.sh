@@ -105,6 +105,19 @@ xdotool key Return
 wait_until "[ \$(said $'A*\t=\t5') -ge 1 ]" || step_fail "the changed line A* = 5 was not spoken"
 xdotool key Escape
 wait_until "[ \$(spoken | grep -c 'editable combo box') -ge 3 ]" || step_fail "Esc did not bring Orca back to the calculator"
+# The functions dialog: its title.
+xdotool key alt+u
+wait_until "spoken | grep -q '^ユーザー定義関数 dialog'" || step_fail "the functions dialog's title was not spoken"
+xdotool key Escape
+wait_until "[ \$(spoken | grep -c 'editable combo box') -ge 4 ]" || step_fail "Esc did not bring Orca back to the calculator"
+# The options dialog: its title, and a check box with its access key.
+xdotool key alt+o
+wait_until "spoken | grep -q '^オプション設定 dialog'" || step_fail "the options dialog's title was not spoken"
+xdotool key Tab
+wait_until "spoken | grep -A1 '^ミルヴァンの常駐 check box' | grep -q 'Alt+R'" ||
+  step_fail "the check box's access key Alt+R was not spoken"
+xdotool key Escape
+wait_until "[ \$(spoken | grep -c 'editable combo box') -ge 5 ]" || step_fail "Esc did not bring Orca back to the calculator"
 # The help window is read: its title, then the document line by line at the caret. It stays
 # open: closing it gives the expression box back, which Orca would present once more.
 xdotool key alt+h

@@ -126,27 +126,32 @@ private slots:
         QTest::addColumn<int>("id");
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("role");
+        QTest::addColumn<QString>("key");
         using A = QAccessible;
-        QTest::newRow("result") << IDC_RESULT << "計算結果" << int(A::EditableText);
-        QTest::newRow("expression") << IDC_EXPRESSION << "数式" << int(A::ComboBox);
-        QTest::newRow("copy") << IDC_COPY_RESULT << "結果ｺﾋﾟｰ" << int(A::Button);
-        QTest::newRow("calculate") << IDC_CALCULATE << "計算" << int(A::Button);
-        QTest::newRow("variables") << IDC_VARIABLES << "変数" << int(A::Button);
-        QTest::newRow("functions") << IDC_USER_FUNCTIONS << "ﾕｰｻﾞ関数" << int(A::Button);
-        QTest::newRow("options") << IDC_OPTIONS << "ｵﾌﾟｼｮﾝ" << int(A::Button);
-        QTest::newRow("version") << IDC_VERSION << "ﾊﾞｰｼﾞｮﾝ" << int(A::Button);
-        QTest::newRow("help") << IDC_HELP << "ﾍﾙﾌﾟ" << int(A::Button);
-        QTest::newRow("close") << IDC_CLOSE << "閉じる" << int(A::Button);
-        QTest::newRow("eng+") << IDC_ENG_PLUS << "ENG+" << int(A::Button);
-        QTest::newRow("eng-") << IDC_ENG_MINUS << "ENG-" << int(A::Button);
-        QTest::newRow("sexagesimal") << IDC_BASE_SEXAGESIMAL << "60進" << int(A::RadioButton);
-        QTest::newRow("grads") << IDC_ANGLE_GRA << "GRA" << int(A::RadioButton);
+        QTest::newRow("result") << IDC_RESULT << "計算結果" << int(A::EditableText) << QString("");
+        QTest::newRow("expression") << IDC_EXPRESSION << "数式" << int(A::ComboBox) << QString("");
+        QTest::newRow("copy") << IDC_COPY_RESULT << "結果ｺﾋﾟｰ" << int(A::Button)
+                              << QString("Alt+C");
+        QTest::newRow("calculate") << IDC_CALCULATE << "計算" << int(A::Button) << QString("");
+        QTest::newRow("variables") << IDC_VARIABLES << "変数" << int(A::Button) << QString("Alt+V");
+        QTest::newRow("functions")
+            << IDC_USER_FUNCTIONS << "ﾕｰｻﾞ関数" << int(A::Button) << QString("Alt+U");
+        QTest::newRow("options") << IDC_OPTIONS << "ｵﾌﾟｼｮﾝ" << int(A::Button) << QString("Alt+O");
+        QTest::newRow("version") << IDC_VERSION << "ﾊﾞｰｼﾞｮﾝ" << int(A::Button) << QString("Alt+A");
+        QTest::newRow("help") << IDC_HELP << "ﾍﾙﾌﾟ" << int(A::Button) << QString("Alt+H");
+        QTest::newRow("close") << IDC_CLOSE << "閉じる" << int(A::Button) << QString("Alt+X");
+        QTest::newRow("eng+") << IDC_ENG_PLUS << "ENG+" << int(A::Button) << QString("");
+        QTest::newRow("eng-") << IDC_ENG_MINUS << "ENG-" << int(A::Button) << QString("");
+        QTest::newRow("sexagesimal")
+            << IDC_BASE_SEXAGESIMAL << "60進" << int(A::RadioButton) << QString("");
+        QTest::newRow("grads") << IDC_ANGLE_GRA << "GRA" << int(A::RadioButton) << QString("Alt+G");
     }
     void everyControlHasANameAndARole()
     {
         QFETCH(int, id);
         QFETCH(QString, name);
         QFETCH(int, role);
+        QFETCH(QString, key);
         QVERIFY(StartProgram());
         QAccessibleInterface* pControl = Accessible(Control(id));
         QVERIFY(pControl != nullptr);
@@ -156,6 +161,8 @@ private slots:
             QCOMPARE(Accessible(ExpressionEdit())->text(QAccessible::Name), name);
         if (id == IDC_COPY_RESULT) // the access key is told on its own
             QCOMPARE(pControl->text(QAccessible::Accelerator), QString("Alt+C"));
+        // and as the description, which Orca reads with a control of any role
+        QCOMPARE(pControl->text(QAccessible::Description), key);
     }
 
     void theRadioGroupsAreNamedGroupsOfTheirButtons()
@@ -265,6 +272,13 @@ private slots:
             };
             QCOMPARE(name(IDC_FUNCTION_NAME1 + 2), QString("関数名３"));
             QCOMPARE(name(IDC_FUNCTION_EXPR1 + 2), QString("関数名３の式"));
+        }
+        if (id == IDD_OPTION) { // each box tells its key
+            QStringList keys;
+            for (int nID : {IDC_RESIDENT, IDC_TOP_MOST, IDC_AUTO_COPY})
+                keys << Accessible(WidgetOf(pDialog->GetDlgItem(nID)->GetSafeHwnd()))
+                            ->text(QAccessible::Description);
+            QCOMPARE(keys, (QStringList{"Alt+R", "Alt+M", "Alt+C"}));
         }
         if (id == IDD_ABOUT) // its lines are read as they stand
             QVERIFY(table.filter("ミルヴァン３号B for Windows 3.1").size() == 1);
