@@ -16,10 +16,9 @@ inline constexpr const char kNoAnswer[] = "mirvane: the running calculator does 
 // After what is wrong with the command line.
 inline constexpr const char kUsageHint[] = "mirvane --help lists the options";
 
-// The Help button, when no viewer shows the help document.
-inline constexpr const char kHelpFailed[] =
-    "ヘルプを表示できませんでした。\nヘルプ文書が見つからないか、表示するプ"
-    "ログラムを起動できません。";
+// The Help button, when the help document cannot be shown at all; %s is its path.
+inline constexpr const char kHelpMissing[] = "ヘルプ文書が見つかりません。\n%s";
+inline constexpr const char kHelpUnreadable[] = "ヘルプ文書を読み込めません。\n%s";
 // At start without a font for Japanese, after the program's name.
 inline constexpr const char kNoJapaneseFont[] =
     "no Japanese font is installed; the captions show as empty boxes "

@@ -10,7 +10,8 @@
 // - settings file: MIRVANE.INI (the file title without extension, upper-cased, + ".INI") in
 //   $XDG_CONFIG_HOME, or ~/.config when that is unset or not absolute;
 // - help document: help/index.html beside the executable (a build tree), otherwise
-//   ../share/mirvane/help/index.html from the executable's folder (an installed tree).
+//   ../share/mirvane/help/index.html from the executable's folder (an installed tree); in
+//   English (platform/user_language.h) index.en.html instead.
 //
 // The end of the desktop session (the session manager's commit request, SIGTERM, SIGHUP
 // and SIGINT) sends the main window WM_QUERYENDSESSION; after a signal the program then
@@ -59,13 +60,15 @@ public:
     BOOL EndProfileWrites();
 
     // Opens the help document with the desktop's viewer (xdg-open with the document's URL);
-    // HELP_QUIT does nothing. When the document is missing, the viewer cannot be started or
-    // it ends with a failure status, an exclamation message box captioned with the
-    // application title says so: at once, or when the viewer has ended. Without xdg-open
-    // Qt's own way to open a document is taken.
+    // HELP_QUIT does nothing. Without xdg-open Qt's own way to open a document is taken. When
+    // the viewer cannot be started or it ends with a failure status, the program shows the
+    // document in a window of its own: at once, or when the viewer has ended. A document that
+    // is missing or cannot be read gets an exclamation message box captioned with the
+    // application title, which names the file and says which it was.
     void WinHelp(DWORD dwData, UINT nCmd = HELP_CONTEXT);
     // Replaces the desktop viewer (for tests); it gets the document's path and says whether
-    // the document was shown. An empty function restores the desktop viewer.
+    // the document was shown (false: the program's own window shows it). An empty function
+    // restores the desktop viewer.
     using HelpViewer = std::function<bool(const CString& strPath)>;
     static void SetHelpViewer(HelpViewer viewer);
     // Runs strProgram instead of xdg-open, with the same argument; "" restores xdg-open.

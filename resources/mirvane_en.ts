@@ -168,10 +168,16 @@
         <translation>Angle unit</translation>
     </message>
     <message>
-        <source>ヘルプを表示できませんでした。
-ヘルプ文書が見つからないか、表示するプログラムを起動できません。</source>
-        <translation>The help could not be shown.
-The help document is missing, or no program to show it could be started.</translation>
+        <source>ヘルプ文書が見つかりません。
+%s</source>
+        <translation>The help document is missing:
+%s</translation>
+    </message>
+    <message>
+        <source>ヘルプ文書を読み込めません。
+%s</source>
+        <translation>The help document cannot be read:
+%s</translation>
     </message>
     <message>
         <source>'('が見つかりません</source>

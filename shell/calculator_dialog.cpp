@@ -269,6 +269,7 @@ void CCalculatorDialog::OnCalculate()
         FormatResult();
         GotoExpression();
         ShowNewestEntry();
+        AnnounceResult();
         return;
     }
     m_strResult = InUserLanguage(m_context.GetError());

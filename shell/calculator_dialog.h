@@ -55,7 +55,7 @@ protected:
     void OnCopyResult();
     void OnEngPlus();
     void OnEngMinus();
-    void AnnounceResult();
+    void AnnounceResult(const CString& strBefore = CString()); // the result, after strBefore
 
 private:
     CComboBox* GetExpressionBox() const;

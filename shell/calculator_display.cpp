@@ -30,23 +30,26 @@ void CCalculatorDialog::FormatResult()
             dValue, IsDecimalBase(m_nBase) ? CNumberText::BASE_DEC : m_nBase));
     UpdateData(FALSE);
     GotoExpression();
-    AnnounceResult();
     COptionDialog options;
     if (options.m_bAutoCopy)
         OnCopyResult();
 }
 
 // A screen reader speaks the result field only while it has the focus, which it never has.
-void CCalculatorDialog::AnnounceResult()
+void CCalculatorDialog::AnnounceResult(const CString& strBefore)
 {
     if (CWnd* pResult = GetDlgItem(IDC_RESULT))
-        pResult->Announce(m_strResult);
+        pResult->Announce(strBefore.empty() ? m_strResult : strBefore + " " + m_strResult);
 }
 
+// The focus is back in the expression box before the button's own name is read, and "10"
+// means something else in each base: the base is told with the value.
 void CCalculatorDialog::OnBaseChanged()
 {
     m_bEngineering = 0;
     FormatResult();
+    CWnd* pBase = GetDlgItem(IDC_BASE_BIN + m_nBase);
+    AnnounceResult(pBase != nullptr ? TranslateText(pBase->GetWindowText()) : CString());
 }
 
 // The unit clicked takes effect at the next calculation.
@@ -87,6 +90,9 @@ void CCalculatorDialog::StepEngineering(int nDirection)
     m_nEngStep = form.nStep;
     m_dEngMantissa = form.dMantissa;
     m_nEngExponent = form.nExponent;
+    CString strShown = m_strResult;
     FormatResult();
     GotoExpression();
+    if (m_strResult != strShown) // the last step, or a base without the form, changes nothing
+        AnnounceResult();
 }

@@ -10,6 +10,7 @@
 #include "platform/qt/control_kinds.h"
 #include "platform/qt/dialog_widget.h"
 #include "platform/qt/handles.h"
+#include "platform/qt/quiet_control_events.h"
 #include "platform/qt/std_text.h"
 #include "platform/qt/text_positions.h"
 #include "platform/qt/typing_limit.h"
@@ -54,8 +55,10 @@ public:
     void TakeFocus() override
     {
         WidgetAdapter::TakeFocus();
-        if (QLineEdit* pEdit = Combo()->lineEdit())
+        if (QLineEdit* pEdit = Combo()->lineEdit()) {
+            QuietControlEvents quiet(Combo(), pEdit); // the focus is told, or was there already
             pEdit->selectAll();
+        }
     }
     void Place(const QRect& rcPlace) override
     {
@@ -120,6 +123,7 @@ int CComboBox::InsertString(int nIndex, const CString& strItem)
         return CB_ERR;
     if (nIndex == -1)
         nIndex = pCombo->count();
+    QuietControlEvents quiet(pCombo, pCombo->lineEdit(), pCombo->view());
     QSignalBlocker blocker(pCombo);
     TypingLimit::Bypass bypass(pCombo->lineEdit());
     KeepEditText keep(pCombo);
@@ -135,6 +139,7 @@ int CComboBox::DeleteString(int nIndex)
     QComboBox* pCombo = Combo(this);
     if (pCombo == nullptr || nIndex < 0 || nIndex >= pCombo->count())
         return CB_ERR;
+    QuietControlEvents quiet(pCombo, pCombo->lineEdit(), pCombo->view());
     QSignalBlocker blocker(pCombo);
     TypingLimit::Bypass bypass(pCombo->lineEdit());
     KeepEditText keep(pCombo);
@@ -190,10 +195,12 @@ int CComboBox::SetCurSel(int nSelect)
     QSignalBlocker blocker(pCombo);
     TypingLimit::Bypass bypass(pCombo->lineEdit());
     pCombo->setCurrentIndex(nSelect);
-    if (nSelect == -1)
-        pCombo->setEditText(QString());
-    else
-        pCombo->setEditText(pCombo->itemText(nSelect)); // also when it was current already
+    // Also when it was current already, as the text may have been edited since; but a text
+    // shown already is not written again, which a screen reader would hear as deleted and
+    // typed anew.
+    QString strText = nSelect == -1 ? QString() : pCombo->itemText(nSelect);
+    if (pCombo->currentText() != strText)
+        pCombo->setEditText(strText);
     return nSelect;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/qt/control_kinds.h"
 #include "platform/qt/dialog_widget.h"
 #include "platform/qt/handles.h"
+#include "platform/qt/quiet_control_events.h"
 #include "platform/qt/selection_hider.h"
 #include "platform/qt/std_text.h"
 #include "platform/qt/text_positions.h"
@@ -50,6 +51,7 @@ public:
     void TakeFocus() override
     {
         WidgetAdapter::TakeFocus();
+        QuietControlEvents quiet(Edit(), Edit()); // the focus is told, or was there already
         Edit()->selectAll();
     }
 

@@ -22,6 +22,7 @@
 
 #include "platform/message_box.h"
 #include "platform/messages.h"
+#include "platform/qt/help_window.h"
 #include "platform/qt/std_text.h"
 #include "platform/qt/translators.h"
 #include "platform/qt/x11_window_class.h"
@@ -41,34 +42,49 @@ int g_signalFds[2] = {-1, -1}; // written by the signal handler, read by the eve
 const char kDesktopViewer[] = "xdg-open";
 CString g_strViewerCommand = kDesktopViewer;
 
-void SayHelpFailed()
+// What keeps the document from being shown, and which file it is.
+void SayHelpFailed(const char* pszMessage, const CString& strPath)
 {
-    if (!QCoreApplication::closingDown())
-        AfxMessageBox(ProgramMessage::kHelpFailed, MB_ICONEXCLAMATION);
+    if (QCoreApplication::closingDown())
+        return;
+    CString strText = TranslateText(pszMessage);
+    size_t nPath = strText.find("%s");
+    if (nPath != CString::npos)
+        strText.replace(nPath, 2, strPath);
+    AfxMessageBox(strText, MB_ICONEXCLAMATION);
+}
+
+// Where no viewer could show the document, the program does.
+void ShowHelpWindow(const CString& strPath)
+{
+    if (!QCoreApplication::closingDown() &&
+        !HelpWindow::ShowDocument(QString::fromStdString(strPath)))
+        SayHelpFailed(ProgramMessage::kHelpUnreadable, strPath);
 }
 
 // Hears of the viewer's end through a process descriptor and reaps it then. The viewer is
 // never owned: xdg-open may run the browser in the foreground, and a browser the user still
 // reads must outlive the calculator.
-void WatchViewer(pid_t pid)
+void WatchViewer(pid_t pid, const CString& strPath)
 {
     int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
     if (fd < 0)
         return; // no answer to wait for: taken as shown, reaped when the program ends
     auto* pNotifier = new QSocketNotifier(fd, QSocketNotifier::Read, qApp);
     pNotifier->setObjectName(QStringLiteral("helpViewer"));
-    QObject::connect(pNotifier, &QSocketNotifier::activated, pNotifier, [pNotifier, pid, fd]() {
-        pNotifier->setEnabled(false);
-        pNotifier->deleteLater();
-        int nStatus = 0;
-        pid_t nDone;
-        do {
-            nDone = waitpid(pid, &nStatus, WNOHANG);
-        } while (nDone < 0 && errno == EINTR);
-        close(fd);
-        if (nDone == pid && !(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0))
-            SayHelpFailed();
-    });
+    QObject::connect(pNotifier, &QSocketNotifier::activated, pNotifier,
+                     [pNotifier, pid, fd, strPath]() {
+                         pNotifier->setEnabled(false);
+                         pNotifier->deleteLater();
+                         int nStatus = 0;
+                         pid_t nDone;
+                         do {
+                             nDone = waitpid(pid, &nStatus, WNOHANG);
+                         } while (nDone < 0 && errno == EINTR);
+                         close(fd);
+                         if (nDone == pid && !(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0))
+                             ShowHelpWindow(strPath);
+                     });
 }
 
 // xdg-open tells by its exit status whether a viewer took the document, which Qt's own
@@ -81,12 +97,12 @@ void OpenWithDesktop(const CString& strPath)
                     const_cast<char*>(strUrl.c_str()), nullptr};
     pid_t pid = 0;
     if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv, environ) == 0) {
-        WatchViewer(pid);
+        WatchViewer(pid, strPath);
         return;
     }
     bool bDesktopViewer = g_strViewerCommand == kDesktopViewer;
     if (!bDesktopViewer || !QDesktopServices::openUrl(url))
-        SayHelpFailed();
+        ShowHelpWindow(strPath);
 }
 
 // Without a font for Japanese every caption is a row of empty boxes: the program still runs,
@@ -204,9 +220,13 @@ void CWinApp::InitApplication()
     // Without a home folder there is no settings file: the defaults apply, nothing is saved.
     m_strProfileName = GetSettingsFilePath();
     QDir dir = exe.absoluteDir();
-    QString strBeside = dir.filePath(QStringLiteral("help/index.html"));
+    // The help in the language the windows speak.
+    QString strDocument = GetUserLanguage() == UserLanguage::English
+                              ? QStringLiteral("index.en.html")
+                              : QStringLiteral("index.html");
+    QString strBeside = dir.filePath(QStringLiteral("help/") + strDocument);
     QString strInstalled =
-        QDir::cleanPath(dir.filePath(QStringLiteral("../share/mirvane/help/index.html")));
+        QDir::cleanPath(dir.filePath(QStringLiteral("../share/mirvane/help/") + strDocument));
     bool bUseInstalled = !QFileInfo::exists(strBeside) && QFileInfo::exists(strInstalled);
     m_strHelpFilePath = ToStdString(bUseInstalled ? strInstalled : strBeside);
     m_pszExeName = m_strExeName.c_str();
@@ -324,8 +344,13 @@ void CWinApp::WinHelp(DWORD /*dwData*/, UINT nCmd)
     if (QWidget* pPopup = QApplication::activePopupWidget())
         pPopup->close();
     CString strPath = m_pszHelpFilePath != nullptr ? m_pszHelpFilePath : "";
-    if (!QFileInfo(QString::fromStdString(strPath)).isFile()) {
-        SayHelpFailed();
+    QFileInfo document(QString::fromStdString(strPath));
+    if (!document.exists()) {
+        SayHelpFailed(ProgramMessage::kHelpMissing, strPath);
+        return;
+    }
+    if (!document.isFile() || !document.isReadable()) {
+        SayHelpFailed(ProgramMessage::kHelpUnreadable, strPath);
         return;
     }
     if (!g_helpViewer) {
@@ -333,7 +358,7 @@ void CWinApp::WinHelp(DWORD /*dwData*/, UINT nCmd)
         return;
     }
     if (!g_helpViewer(strPath))
-        SayHelpFailed();
+        ShowHelpWindow(strPath);
 }
 
 int AfxWinMain(int argc, char** argv)

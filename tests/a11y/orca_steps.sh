@@ -19,11 +19,27 @@ wait_until() {
   return 1
 }
 
-# Replaces the expression with a text and presses Enter.
+# Replaces the expression with a text and presses Enter; the number of lines spoken before
+# Enter is left in $mark.
 type_and_enter() {
+  local logged
+  logged=$(wc -l <"$work/orca.debug")
   xdotool key ctrl+a
   xdotool type --delay 50 "$1"
+  # Enter once Orca has taken in the typing, as after a user's pause: the last caret move
+  # it is told, read after Enter, would find the text that Enter selects.
+  wait_until "tail -n +$logged '$work/orca.debug' | grep -q 'Dequeued object:text-caret-moved.*(${#1}, *0, *0)'" ||
+    step_fail "Orca did not follow the typing of $1"
+  mark=$(spoken | wc -l)
   xdotool key Return
+}
+
+# From the Enter key on, until the result, the box is not read again: no deleted selection,
+# no expression (the echo of the last key typed may still come after Enter).
+box_quiet_since() {
+  local told
+  told=$(spoken | tail -n +$(($1 + 1)) | sed -n '/^return$/,$p' | grep -x -F -e 'Selection deleted.' -e "$2" -e selected)
+  [ -z "$told" ] || step_fail "after Enter on $2, Orca read the box again: $(echo $told)"
 }
 
 start_orca() {
@@ -50,13 +66,15 @@ wait_until "spoken | grep -q '^数式'" || step_fail "Orca did not reach the exp
 
 type_and_enter '6*7'
 wait_until "[ \$(said 42) -ge 1 ]" || step_fail "the result 42 was not spoken"
+box_quiet_since "$mark" '6*7'
 type_and_enter '5+'
 wait_until "[ \$(said 数式に誤りがあります) -ge 1 ]" || step_fail "the error was not spoken"
 type_and_enter '15*17'
 wait_until "[ \$(said 255) -ge 1 ]" || step_fail "the result 255 was not spoken"
+box_quiet_since "$mark" '15*17'
 hex=$(/usr/bin/python3 "$here/atspi_find.py" centre HEX) || step_fail "no HEX button on the bus"
 xdotool mousemove $hex click 1
-wait_until "[ \$(said FF) -ge 1 ]" || step_fail "the base click's FF was not spoken"
+wait_until "[ \$(said 'HEX FF') -ge 1 ]" || step_fail "the base click's HEX FF was not spoken"
 xdotool key alt+r
 wait_until "[ \$(said RAD) -ge 1 ]" || step_fail "Alt+R's RAD was not spoken"
 # Anything told late is in the log once Orca has ended, which writes out the rest.

@@ -25,8 +25,8 @@ trap cleanup EXIT
 fail() {
   echo "FAIL: $*" >&2
   [ -z "${KEEP_WORK:-}" ] || echo "work: $work" >&2
-  echo "--- spoken:" >&2
-  spoken >&2
+  echo "--- Orca's last words:" >&2
+  spoken | tail -n 40 >&2
   exit 1
 }
 
@@ -76,7 +76,7 @@ status=$?
 grep -h "starting it again" "$work/session.err" >&2 || true
 
 # Each text once: neither lost nor told twice.
-for text in 42 数式に誤りがあります 255 FF RAD; do
+for text in 42 数式に誤りがあります 255 "HEX FF" RAD; do
   n=$(said "$text")
   [ "$n" -eq 1 ] || fail "\"$text\" was spoken $n times"
 done

@@ -161,7 +161,8 @@ private slots:
         QVERIFY2(document.isFile(), qPrintable(document.filePath()));
     }
 
-    void helpThatCannotBeShownSaysSo()
+    // A viewer that cannot show the document leaves it to the program's own window.
+    void helpThatNoViewerShowsOpensInAWindowOfItsOwn()
     {
         int nCalls = 0;
         CWinApp::SetHelpViewer([&nCalls](const CString&) {
@@ -172,9 +173,15 @@ private slots:
         AfxGetApp()->WinHelp(0, HELP_CONTENTS);
 
         QCOMPARE(nCalls, 1);
-        QVERIFY(seen.bShown);
-        QCOMPARE(seen.strTitle, QString("ミルヴァン３号"));
-        QCOMPARE(seen.icon, QMessageBox::Warning);
+        QVERIFY(!seen.bShown);
+        QWidget* pHelpWindow = nullptr;
+        for (QWidget* pWidget : QApplication::topLevelWidgets()) {
+            if (pWidget->objectName() == QLatin1String("helpWindow") && pWidget->isVisible())
+                pHelpWindow = pWidget;
+        }
+        QVERIFY(pHelpWindow != nullptr);
+        QCOMPARE(pHelpWindow->windowTitle(), QString("ミルヴァン３号 ヘルプ"));
+        pHelpWindow->close();
     }
 
     void helpQuitOpensNothing()

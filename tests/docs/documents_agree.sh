@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The options, exit statuses and input rules of mirvane and mirvane-calc are the same in
-# every document that gives them: the manual pages, the help (docs/index.html) and the
-# README say what the programs' own --help says, which comes from their tables in code.
+# every document that gives them: the manual pages, both helps (docs/index.html and
+# docs/index.en.html) and the README say what the programs' own --help says, which comes
+# from their tables in code.
 # usage: documents_agree.sh MIRVANE MIRVANE_CALC SOURCE_DIR
 set -uo pipefail
 
@@ -20,18 +21,20 @@ man_section() { awk -v s="$1" '$0 == s { f = 1; next } /^[A-Z]/ { f = 0 } f'; }
 man_options() { man_section OPTIONS | grep -oE '^ {5}--[a-z]+' | tr -d ' ' | sort -u; }
 man_statuses() { man_section 'EXIT STATUS' | grep -oE '^ {5}[0-9]+' | tr -d ' ' | sort -n; }
 
-# --- the help: its tables class="options" and class="statuses" of the program ---------------
+# --- the helps: their tables class="options" and class="statuses" of the program -------------
+helps=(index.html index.en.html)
+# html_table CLASS PROGRAM PAGE
 html_table() {
   awk -v c="$1" -v p="$2" '
     index($0, "<table class=\"" c "\" data-program=\"" p "\"") { f = 1; next }
     f && /<\/table>/ { exit }
-    f' "$src/docs/index.html"
+    f' "$src/docs/$3"
 }
 html_options() {
-  html_table options "$1" | sed -n 's/^ *<tr><td><code>\([^<]*\)<\/code>.*/\1/p' |
+  html_table options "$1" "$2" | sed -n 's/^ *<tr><td><code>\([^<]*\)<\/code>.*/\1/p' |
     grep -oE -- '--[a-z]+' | sort -u
 }
-html_statuses() { html_table statuses "$1" | sed -n 's/^ *<tr><td>\([0-9]*\)<\/td>.*/\1/p' | sort -n; }
+html_statuses() { html_table statuses "$1" "$2" | sed -n 's/^ *<tr><td>\([0-9]*\)<\/td>.*/\1/p' | sort -n; }
 
 # --- the README: the lists after "Options:" and "Exit status:" in the program's section ------
 readme_section() {
@@ -69,8 +72,10 @@ for program in mirvane mirvane-calc; do
   readme=$(readme_section "$section")
   same "$program(1) options" "$options" "$(man_options <<<"$man")"
   same "$program(1) exit statuses" "$statuses" "$(man_statuses <<<"$man")"
-  same "the help's $program options" "$options" "$(html_options "$program")"
-  same "the help's $program exit statuses" "$statuses" "$(html_statuses "$program")"
+  for page in "${helps[@]}"; do
+    same "$page's $program options" "$options" "$(html_options "$program" "$page")"
+    same "$page's $program exit statuses" "$statuses" "$(html_statuses "$program" "$page")"
+  done
   same "the README's $program options" "$options" "$(readme_options <<<"$readme")"
   same "the README's $program exit statuses" "$statuses" "$(readme_statuses <<<"$readme")"
 done
@@ -78,18 +83,21 @@ done
 # The input rules of mirvane: one option at most.
 states "mirvane --help" "$("$mirvane" --help)" 'One option at most'
 states "mirvane(1)" "$(man_text mirvane)" 'One option at most'
-states "the help" "$(html_table options mirvane; grep -B1 'class="options" data-program="mirvane"' "$src/docs/index.html")" 'オプションは一つだけ'
+states "the help" "$(html_table options mirvane index.html; grep -B1 'class="options" data-program="mirvane"' "$src/docs/index.html")" 'オプションは一つだけ'
+states "the English help" "$(html_table options mirvane index.en.html; grep -B1 'class="options" data-program="mirvane"' "$src/docs/index.en.html")" 'One option at most'
 states "the README" "$(readme_section '`mirvane` at the command line')" '^One option at most'
 
 # The input rules of mirvane-calc: a value after '=', '--' before an expression that begins
 # with '--', a CR at the end of an input line dropped.
 cli_html=$(awk '/<h2 id="cli">/ { f = 1 } f' "$src/docs/index.html")
+cli_html_en=$(awk '/<h2 id="cli">/ { f = 1 } f' "$src/docs/index.en.html")
 cli_readme=$(readme_section '`mirvane-calc`')
-for doc in usage man help readme; do
+for doc in usage man help help.en readme; do
   case $doc in
   usage) text=$("$calc" --help) cr='a CR at its end is dropped' ;;
   man) text=$(man_text mirvane-calc) cr='carriage return at the' ;;
   help) text=$cli_html cr='行末の CR は取り除きます' ;;
+  help.en) text=$cli_html_en cr='a carriage return at the end of a line is dropped' ;;
   readme) text=$cli_readme cr='carriage return at the end' ;;
   esac
   states "$doc of mirvane-calc" "$text" '--base=16'

@@ -23,7 +23,20 @@ struct OpenElement {
     int nExample = -1;   // the example this element or an ancestor holds
     int nSession = -1;
     bool bPreformatted = false;
+    std::string strLang; // the lang attribute of the element or its nearest ancestor with one
 };
+
+// Kana, kanji, CJK punctuation and the full- and half-width forms.
+bool HoldsJapanese(const std::string& str)
+{
+    for (size_t i = 0; i + 2 < str.size(); ++i) {
+        auto ch = static_cast<unsigned char>(str[i]);
+        auto ch2 = static_cast<unsigned char>(str[i + 1]);
+        if ((ch >= 0xE3 && ch <= 0xE9) || (ch == 0xEF && ch2 >= 0xBC && ch2 <= 0xBF))
+            return true;
+    }
+    return false;
+}
 
 std::vector<std::string> SplitBlanks(const std::string& str)
 {
@@ -214,7 +227,10 @@ void CHelpReader::OpenTag(const std::string& strName,
         element.nExample = m_stack.back().nExample;
         element.nSession = m_stack.back().nSession;
         element.bPreformatted = m_stack.back().bPreformatted;
+        element.strLang = m_stack.back().strLang;
     }
+    if (attrs.count("lang"))
+        element.strLang = attrs.at("lang");
     auto itClass = attrs.find("class");
     std::vector<std::string> astrClasses =
         itClass != attrs.end() ? SplitBlanks(itClass->second) : std::vector<std::string>{};
@@ -301,6 +317,8 @@ void CHelpReader::ReadText(const std::string& strRaw)
     }
     if (!m_bInBody || (pTop != nullptr && pTop->bPreformatted))
         return;
+    if (HoldsJapanese(strText) && (pTop == nullptr || pTop->strLang != "ja"))
+        m_doc.unmarkedJapanese.push_back({LineAt(m_nOffset), strText});
     if (m_doc.texts.empty())
         m_doc.texts.emplace_back();
     if (m_doc.texts.back().strText.empty())

@@ -31,6 +31,9 @@ struct HelpDocument {
     std::vector<HelpExample> examples;
     std::vector<HelpSession> sessions;
     std::vector<HelpText> texts;
+    // Japanese running text in an element whose language (lang, inherited) is not "ja": a
+    // screen reader would speak it with the page's voice.
+    std::vector<HelpText> unmarkedJapanese;
     std::vector<std::string> astrProblems; // markup the reader could not make sense of
 };
 

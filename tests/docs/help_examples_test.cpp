@@ -1,7 +1,9 @@
-// The help page's examples, run through mirvane-calc: each must print what the page says, byte
-// for byte, error offsets included.
+// The help pages' examples, run through mirvane-calc: each must print what the page says, byte
+// for byte, error offsets included. The English page shows the messages as the English window
+// does; mirvane-calc prints them in Japanese, which the program's translation turns into the
+// English the window shows. Transcripts show what mirvane-calc prints, in either page.
 //
-// Markup read here (docs/index.html):
+// Markup read here (docs/index.html, docs/index.en.html):
 //   <span data-ex data-opt="--base=16" data-pos="7">  one run of mirvane-calc with the options
 //     <code class="in">EXPR</code>                     each input, in order, as an argument
 //     <span class="out">TEXT</span>                    the line printed: one for all or one each
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,10 +38,100 @@ std::string ReadFile(const std::string& strPath)
     return stream.str();
 }
 
-const HelpDocument& Document()
+struct HelpPage {
+    const char* pszPath;
+    bool bEnglish;
+};
+
+void PrintTo(const HelpPage& page, std::ostream* pStream)
 {
-    static const HelpDocument doc = ReadHelpDocument(ReadFile(HELP_DOCUMENT));
-    return doc;
+    *pStream << page.pszPath;
+}
+
+const HelpPage kPages[] = {{HELP_DOCUMENT_JA, false}, {HELP_DOCUMENT_EN, true}};
+
+const HelpDocument& DocumentOf(const HelpPage& page)
+{
+    static std::map<std::string, HelpDocument> docs;
+    auto it = docs.find(page.pszPath);
+    if (it == docs.end())
+        it = docs.emplace(page.pszPath, ReadHelpDocument(ReadFile(page.pszPath))).first;
+    return it->second;
+}
+
+// The text of a <source> or <translation> between nStart and nEnd: its entities decoded and
+// its <byte value="xNN"/> characters put back.
+std::string TsText(const std::string& strTs, size_t nStart, size_t nEnd)
+{
+    static const std::map<std::string, std::string> kEntities = {
+        {"lt", "<"}, {"gt", ">"}, {"amp", "&"}, {"quot", "\""}, {"apos", "'"}};
+    const std::string strByte = "<byte value=\"x";
+    std::string strText;
+    for (size_t i = nStart; i < nEnd; ++i) {
+        if (strTs.compare(i, strByte.size(), strByte) == 0) {
+            strText +=
+                static_cast<char>(std::stoi(strTs.substr(i + strByte.size(), 2), nullptr, 16));
+            i = strTs.find("/>", i) + 1;
+        } else if (strTs[i] == '&' && strTs.find(';', i) < nEnd) {
+            size_t nSemicolon = strTs.find(';', i);
+            auto it = kEntities.find(strTs.substr(i + 1, nSemicolon - i - 1));
+            strText += it != kEntities.end() ? it->second : strTs.substr(i, nSemicolon - i + 1);
+            i = nSemicolon;
+        } else {
+            strText += strTs[i];
+        }
+    }
+    return strText;
+}
+
+// The program's Japanese texts and their English, from its translation.
+const std::map<std::string, std::string>& Translations()
+{
+    static const std::map<std::string, std::string> translations = [] {
+        std::map<std::string, std::string> map;
+        std::string strTs = ReadFile(MIRVANE_TS_FILE);
+        size_t n = 0;
+        while ((n = strTs.find("<source>", n)) != std::string::npos) {
+            size_t nSourceEnd = strTs.find("</source>", n);
+            size_t nTranslation = strTs.find("<translation>", nSourceEnd);
+            size_t nTranslationEnd = strTs.find("</translation>", nTranslation);
+            if (nSourceEnd == std::string::npos || nTranslationEnd == std::string::npos)
+                break;
+            map[TsText(strTs, n + 8, nSourceEnd)] =
+                TsText(strTs, nTranslation + 13, nTranslationEnd);
+            n = nTranslationEnd;
+        }
+        return map;
+    }();
+    return translations;
+}
+
+// A line of mirvane-calc as the English window shows it: the message translated as the result
+// field translates it (a math error keeps its kind and routine, its Japanese infix translated).
+std::string InEnglish(const std::string& strLine)
+{
+    size_t nTab = strLine.find('\t');
+    std::string strMessage = strLine.substr(0, nTab);
+    std::string strRest = nTab == std::string::npos ? std::string() : strLine.substr(nTab);
+    const std::string strInfix = "エラーです(";
+    size_t nInfix = strMessage.find(strInfix);
+    auto it = Translations().find(nInfix == std::string::npos ? strMessage : strInfix);
+    if (it == Translations().end())
+        return strLine;
+    if (nInfix == std::string::npos)
+        return it->second + strRest;
+    return strMessage.substr(0, nInfix) + it->second + strMessage.substr(nInfix + strInfix.size()) +
+           strRest;
+}
+
+std::string LinesInEnglish(const std::string& strLines)
+{
+    std::istringstream stream(strLines);
+    std::string strLine;
+    std::string strOut;
+    while (std::getline(stream, strLine))
+        strOut += InEnglish(strLine) + "\n";
+    return strOut;
 }
 
 std::string FreshFolder()
@@ -124,9 +217,9 @@ bool ExpectedLines(const HelpExample& example, std::string& strLines)
     return true;
 }
 
-std::string Describe(const HelpExample& example)
+std::string Describe(const HelpPage& page, const HelpExample& example)
 {
-    std::string str = "docs/index.html line " + std::to_string(example.nLine) + ":";
+    std::string str = std::string(page.pszPath) + " line " + std::to_string(example.nLine) + ":";
     for (const std::string& strOption : example.astrOptions)
         str += " " + strOption;
     for (const std::string& strInput : example.astrInputs)
@@ -134,7 +227,12 @@ std::string Describe(const HelpExample& example)
     return str;
 }
 
-TEST(HelpDocument, ReadsAsTheMarkupItUses)
+class HelpPageTest : public testing::TestWithParam<HelpPage> {
+protected:
+    const HelpDocument& Document() const { return DocumentOf(GetParam()); }
+};
+
+TEST_P(HelpPageTest, ReadsAsTheMarkupItUses)
 {
     for (const std::string& strProblem : Document().astrProblems)
         ADD_FAILURE() << strProblem;
@@ -143,32 +241,44 @@ TEST(HelpDocument, ReadsAsTheMarkupItUses)
     ASSERT_FALSE(Document().sessions.empty());
 }
 
-TEST(HelpDocument, ExamplesPrintWhatTheHelpSays)
+TEST_P(HelpPageTest, ExamplesPrintWhatTheHelpSays)
 {
     for (const HelpExample& example : Document().examples) {
         std::string strExpected;
         if (!ExpectedLines(example, strExpected)) {
-            ADD_FAILURE() << Describe(example) << ": " << strExpected;
+            ADD_FAILURE() << Describe(GetParam(), example) << ": " << strExpected;
             continue;
         }
         std::vector<std::string> astrArgv = {MIRVANE_CALC};
         astrArgv.insert(astrArgv.end(), example.astrOptions.begin(), example.astrOptions.end());
         astrArgv.push_back("--");
         astrArgv.insert(astrArgv.end(), example.astrInputs.begin(), example.astrInputs.end());
-        EXPECT_EQ(RunProgram(astrArgv, RunOptions()), strExpected) << Describe(example);
+        std::string strPrinted = RunProgram(astrArgv, RunOptions());
+        if (GetParam().bEnglish)
+            strPrinted = LinesInEnglish(strPrinted);
+        EXPECT_EQ(strPrinted, strExpected) << Describe(GetParam(), example);
     }
 }
 
-TEST(HelpDocument, TranscriptsShowWhatTheCommandsPrint)
+TEST_P(HelpPageTest, TranscriptsShowWhatTheCommandsPrint)
 {
     for (const HelpSession& session : Document().sessions) {
         RunOptions options;
         options.bMergeStderr = true;
         options.strFolder = FreshFolder();
         std::string strOut = RunProgram({"/bin/sh", "-c", session.strScript}, options);
-        EXPECT_EQ(strOut, session.strExpected) << "docs/index.html line " << session.nLine << ":\n"
-                                               << session.strScript;
+        EXPECT_EQ(strOut, session.strExpected)
+            << GetParam().pszPath << " line " << session.nLine << ":\n"
+            << session.strScript;
     }
+}
+
+// Japanese in the English page stands in an element marked lang="ja", so that a screen
+// reader speaks it in Japanese; the Japanese page is marked so as a whole.
+TEST_P(HelpPageTest, JapaneseTextIsMarkedAsSuch)
+{
+    for (const HelpText& text : Document().unmarkedJapanese)
+        ADD_FAILURE() << GetParam().pszPath << " line " << text.nLine << ": " << text.strText;
 }
 
 bool IsWideLead(char ch)
@@ -189,7 +299,7 @@ size_t PreviousVisible(const std::string& str, size_t n)
 }
 
 // A line break in the source between two Japanese characters shows as a stray blank.
-TEST(HelpDocument, NoLineBreakInsideJapaneseText)
+TEST_P(HelpPageTest, NoLineBreakInsideJapaneseText)
 {
     for (const HelpText& text : Document().texts) {
         const std::string& str = text.strText;
@@ -199,21 +309,26 @@ TEST(HelpDocument, NoLineBreakInsideJapaneseText)
             if (nBefore == std::string::npos || nAfter == std::string::npos)
                 continue;
             EXPECT_FALSE(IsWideLead(str[nBefore]) && IsWideLead(str[nAfter]))
-                << "docs/index.html, text from line " << text.nLine << ": "
+                << GetParam().pszPath << ", text from line " << text.nLine << ": "
                 << str.substr(nBefore, nAfter + 3 - nBefore);
         }
     }
 }
 
 // The program prints "-"; a typographic minus in the page defeats search and copy.
-TEST(HelpDocument, MinusSignsAreThoseTheProgramPrints)
+TEST_P(HelpPageTest, MinusSignsAreThoseTheProgramPrints)
 {
-    std::string strHtml = ReadFile(HELP_DOCUMENT);
+    std::string strHtml = ReadFile(GetParam().pszPath);
     size_t n = strHtml.find("\xE2\x88\x92");
     if (n != std::string::npos)
-        ADD_FAILURE() << "U+2212 at line "
+        ADD_FAILURE() << GetParam().pszPath << ": U+2212 at line "
                       << 1 + std::count(strHtml.begin(),
                                         strHtml.begin() + static_cast<std::ptrdiff_t>(n), '\n');
 }
+
+INSTANTIATE_TEST_SUITE_P(Pages, HelpPageTest, testing::ValuesIn(kPages),
+                         [](const testing::TestParamInfo<HelpPage>& page) {
+                             return std::string(page.param.bEnglish ? "English" : "Japanese");
+                         });
 
 } // namespace

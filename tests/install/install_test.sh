@@ -21,7 +21,9 @@ for program in mirvane mirvane-calc; do
 done
 
 help="$prefix/share/mirvane/help/index.html"
+help_en="$prefix/share/mirvane/help/index.en.html"
 [ -s "$help" ] || fail "help document missing: share/mirvane/help/index.html"
+[ -s "$help_en" ] || fail "English help document missing: share/mirvane/help/index.en.html"
 
 # Named after the application id, so that docks group the program's windows with it.
 entry="$prefix/share/applications/invalid.mirvane.Mirvane.desktop"
@@ -79,6 +81,12 @@ found_help=$(sed -n 1p <<<"$found")
 found_icon=$(sed -n 2p <<<"$found")
 [ "$(realpath -m "$found_help")" = "$(realpath "$help")" ] \
   || fail "the program looks for its help at $found_help, not at $help"
+# An English reader's help is the English one, by the rule that makes the windows English.
+found_help_en=$(cd / && LANG=en_US.UTF-8 LC_ALL= LC_MESSAGES= LANGUAGE= HOME="$home" \
+                XDG_CONFIG_HOME="$home/.config" XDG_RUNTIME_DIR="$home" QT_QPA_PLATFORM=offscreen \
+                "$prefix/bin/$(basename "$probe")" | sed -n 1p)
+[ "$(realpath -m "$found_help_en")" = "$(realpath "$help_en")" ] \
+  || fail "in English the program looks for its help at $found_help_en, not at $help_en"
 if ls /usr/share/icons/hicolor/*/apps/mirvane.png >/dev/null 2>&1; then
   echo "note: a system-wide mirvane icon exists; the theme lookup check is not conclusive"
 elif [ "$found_icon" != "16 32 48 64 128 256" ]; then

@@ -58,7 +58,8 @@ grep -v '^/usr/' "$work/packaged" && fail "files outside /usr"
 for path in /usr/bin/mirvane /usr/bin/mirvane-calc /usr/lib/mirvane/libmirvane_gui.so \
             /usr/share/man/man1/mirvane.1.gz \
             /usr/share/man/man1/mirvane-calc.1.gz /usr/share/metainfo/invalid.mirvane.Mirvane.metainfo.xml \
-            /usr/share/mirvane/help/index.html /usr/share/doc/mirvane/copyright; do
+            /usr/share/mirvane/help/index.html /usr/share/mirvane/help/index.en.html \
+            /usr/share/doc/mirvane/copyright; do
   grep -qx "$path" "$work/packaged" || fail "$path not in the package"
 done
 # The packaged programs are the built ones, stripped: the version answers.

@@ -122,6 +122,7 @@ struct SeenBox {
     bool bSeen = false;
     QString strTitle;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString strText;
 };
 
 // Answers the next message box with OK, noting what it showed.
@@ -131,7 +132,7 @@ void AnswerNextMessageBox(SeenBox& seen)
         for (QWidget* pWidget : QApplication::topLevelWidgets()) {
             auto* pBox = qobject_cast<QMessageBox*>(pWidget);
             if (pBox != nullptr && pBox->isVisible()) {
-                seen = {true, pBox->windowTitle(), pBox->icon()};
+                seen = {true, pBox->windowTitle(), pBox->icon(), pBox->text()};
                 pBox->accept();
             }
         }
@@ -372,17 +373,20 @@ private slots:
         QFile::remove(pApp->m_pszProfileName);
     }
 
+    // The desktop's viewer first, the program's own window where it cannot show the document,
+    // a message that names the file where nothing can.
     void winHelpOpensTheDocumentOrSaysItCannot_data()
     {
         QTest::addColumn<bool>("exists");
         QTest::addColumn<bool>("viewerShows");
         QTest::addColumn<UINT>("command");
         QTest::addColumn<bool>("viewerCalled");
+        QTest::addColumn<bool>("windowShown");
         QTest::addColumn<bool>("boxShown");
-        QTest::newRow("shown") << true << true << HELP_CONTENTS << true << false;
-        QTest::newRow("viewer refuses") << true << false << HELP_CONTENTS << true << true;
-        QTest::newRow("no document") << false << true << HELP_CONTENTS << false << true;
-        QTest::newRow("quit does nothing") << true << true << HELP_QUIT << false << false;
+        QTest::newRow("shown") << true << true << HELP_CONTENTS << true << false << false;
+        QTest::newRow("viewer refuses") << true << false << HELP_CONTENTS << true << true << false;
+        QTest::newRow("no document") << false << true << HELP_CONTENTS << false << false << true;
+        QTest::newRow("quit does nothing") << true << true << HELP_QUIT << false << false << false;
     }
     void winHelpOpensTheDocumentOrSaysItCannot()
     {
@@ -390,6 +394,7 @@ private slots:
         QFETCH(bool, viewerShows);
         QFETCH(UINT, command);
         QFETCH(bool, viewerCalled);
+        QFETCH(bool, windowShown);
         QFETCH(bool, boxShown);
         QTemporaryDir dir;
         QByteArray path = dir.filePath("help/index.html").toUtf8();
@@ -413,10 +418,20 @@ private slots:
         CWinApp::SetHelpViewer({});
         pApp->m_pszHelpFilePath = pszSaved;
         QCOMPARE(strOpened, viewerCalled ? CString(path.constData()) : CString());
+        QWidget* pHelpWindow = nullptr;
+        for (QWidget* pWidget : QApplication::topLevelWidgets()) {
+            if (pWidget->objectName() == QLatin1String("helpWindow") && pWidget->isVisible())
+                pHelpWindow = pWidget;
+        }
+        QCOMPARE(pHelpWindow != nullptr, windowShown);
+        if (pHelpWindow != nullptr)
+            pHelpWindow->close();
         QCOMPARE(seen.bSeen, boxShown);
         if (boxShown) {
             QCOMPARE(seen.strTitle, QString("ミルヴァン３号"));
             QCOMPARE(seen.icon, QMessageBox::Warning);
+            QVERIFY2(seen.strText.contains(QString::fromUtf8(path)), qPrintable(seen.strText));
+            QVERIFY2(seen.strText.contains("見つかりません"), qPrintable(seen.strText));
         }
     }
 

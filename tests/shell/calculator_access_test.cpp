@@ -13,6 +13,8 @@
 #include <QtGui/qpa/qplatformaccessibility.h>
 #include <QtGui/qpa/qplatformintegration.h>
 
+#include <functional>
+
 #include "dialogs/about_dialog.h"
 #include "dialogs/option_dialog.h"
 #include "dialogs/user_function_dialog.h"
@@ -35,6 +37,8 @@ QStringList g_news;
 
 // Where set, the objects a focus event was told for.
 QObjectList* g_pFocusTold = nullptr;
+// Where set, the changes of the expression box's text that were told.
+QStringList* g_pExpressionTold = nullptr;
 
 // Counts the activations a window is told of.
 class ActivationCounter : public QObject {
@@ -62,6 +66,14 @@ void RecordTextChange(QAccessibleEvent* pEvent)
             g_news << pShown->text(QAccessible::Name);
     }
 #endif
+    bool bText = pEvent->type() == QAccessible::TextInserted ||
+                 pEvent->type() == QAccessible::TextRemoved ||
+                 pEvent->type() == QAccessible::TextUpdated ||
+                 pEvent->type() == QAccessible::TextSelectionChanged ||
+                 pEvent->type() == QAccessible::TextCaretMoved;
+    if (bText && g_pExpressionTold != nullptr && Calculator() != nullptr &&
+        pEvent->object() == ExpressionEdit())
+        *g_pExpressionTold << QString::number(int(pEvent->type()), 16);
     QWidget* pResult = Calculator() != nullptr ? Control(IDC_RESULT) : nullptr;
     if (pResult == nullptr || pEvent->object() != pResult)
         return;
@@ -319,17 +331,65 @@ private slots:
         step("数式を入力してください");
         Calculate("255");
         step("255");
-        Click(IDC_BASE_HEX);
-        step("FF");
+        Click(IDC_BASE_HEX); // the base with the value: "10" is another number in each
+        step("HEX FF");
+        Click(IDC_BASE_SEXAGESIMAL);
+        step("60進 255'0\"0");
         Click(IDC_BASE_DEC);
-        step("255");
-        Calculate("123456789");
-        step("123456789");
+        step("DEC 255");
+        Calculate("12345");
+        step("12345");
         Click(IDC_ENG_PLUS);
-        step(ResultText());
-        QCOMPARE(g_news.size(), 9); // and nothing else came in the end
-        QCoreApplication::processEvents();
+        step("12.345E+003");
+        for (const char* pszForm :
+             {"12345E+000", "12345000E-003", "12345000000E-006", "12345000000000E-009"}) {
+            Click(IDC_ENG_PLUS);
+            step(pszForm);
+        }
+        Click(IDC_ENG_PLUS); // beyond the last step: the form stays, nothing is told
+        Click(IDC_ENG_MINUS);
+        step("12345000000E-006");
+        Click(IDC_BASE_HEX);
+        step("HEX 3039");
+        Click(IDC_ENG_PLUS); // in HEX the form is not shown: nothing to tell
+        Calculate("0");
+        step("0");
+        Click(IDC_ENG_MINUS); // no form for 0
+        Calculate("1+2");
+        step("3");
+        QCoreApplication::processEvents(); // and nothing else came in the end
         QCOMPARE(g_news, expected);
+    }
+
+    // The text stays through a calculation, a base change and an ENG step: a screen reader
+    // hears the result, not the text deleted and typed again (the list's first entry, the
+    // current entry that goes, an entry shown again), nor, where the focus stays, the text
+    // selected anew.
+    void theExpressionIsNotToldAgain()
+    {
+        QVERIFY(StartProgram());
+        QStringList told;
+        auto quietly = [&](const std::function<void()>& act) {
+            QCoreApplication::processEvents();
+            g_pExpressionTold = &told;
+            act();
+            QCoreApplication::processEvents();
+            g_pExpressionTold = nullptr;
+        };
+        for (const char* pszText : {"6*7", "6*7", "1+2"}) {
+            Calculate(pszText); // types it: told, as typing is
+            told.clear();
+            quietly([] { QTest::keyClick(ExpressionEdit(), Qt::Key_Return); });
+            QVERIFY2(told.isEmpty(), qPrintable(pszText + (": " + told.join(' '))));
+            QCOMPARE(ExpressionEdit()->selectedText(), QString(pszText));
+        }
+        // A click takes the focus away and back, which moves the selection: the text stays.
+        for (int nID : {IDC_BASE_HEX, IDC_BASE_DEC, IDC_ENG_PLUS})
+            quietly([nID] { Click(nID); });
+        QString strSelection = QString::number(int(QAccessible::TextSelectionChanged), 16);
+        QVERIFY2(told.filter(strSelection).size() == told.size(), qPrintable(told.join(' ')));
+        QCOMPARE(ExpressionEdit()->selectedText(), QString("1+2"));
+        QCOMPARE(History(), (QStringList{"1+2", "6*7"}));
     }
 
     // Alt+D, Alt+R and Alt+G choose the angle unit as a click on its button does, from the

@@ -64,6 +64,22 @@ QAccessibleInterface* Accessible(QObject* pObject)
     return QAccessible::queryAccessibleInterface(pObject);
 }
 
+// The news told to a screen reader: an announcement (Qt 6.8) or a notification shown (Qt 6.4).
+QStringList g_news;
+
+void RecordNews(QAccessibleEvent* pEvent)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    if (pEvent->type() == QAccessible::Announcement)
+        g_news << static_cast<QAccessibleAnnouncementEvent*>(pEvent)->message();
+#else
+    QAccessibleInterface* pShown =
+        pEvent->type() == QAccessible::ObjectShow ? pEvent->accessibleInterface() : nullptr;
+    if (pShown != nullptr && pShown->role() == QAccessible::Notification)
+        g_news << pShown->text(QAccessible::Name);
+#endif
+}
+
 } // namespace
 
 class CalculatorLanguageTest : public QObject {
@@ -81,6 +97,7 @@ private slots:
             QGuiApplicationPrivate::platformIntegration()->accessibility();
         QVERIFY(pAccessibility != nullptr);
         pAccessibility->setActive(true);
+        QAccessible::installUpdateHandler(RecordNews);
     }
 
     void init() { RemoveSettings(); }
@@ -186,6 +203,19 @@ private slots:
         if (nThenClick != 0)
             Click(nThenClick);
         QCOMPARE(ResultText(), strShown);
+    }
+
+    // The base is told with the value, both in the language of the window.
+    void theBaseIsToldWithTheValue()
+    {
+        QVERIFY(StartProgram());
+        auto told = []() { return g_news.value(g_news.size() - 1); };
+        Calculate("255");
+        Click(IDC_BASE_SEXAGESIMAL);
+        QTRY_COMPARE(told(), Shown("60進 255'0\"0", "DMS 255'0\"0"));
+        Calculate("1e20");
+        Click(IDC_BASE_BIN);
+        QTRY_COMPARE(told(), Shown("BIN オーバーレンジです", "BIN Out of range"));
     }
 
     // The same session in every language leaves the same file: MIRVANE_TEST_SETTINGS_COPY
