@@ -55,6 +55,8 @@ HelpWindow::HelpWindow() : m_pBrowser(new QTextBrowser(this))
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(QApplication::windowIcon());
     m_pBrowser->setOpenLinks(false);
+    // A caret the arrow keys move, line by line, for a screen reader to read at.
+    m_pBrowser->setTextInteractionFlags(Qt::TextBrowserInteraction | Qt::TextSelectableByKeyboard);
     // Wrapped a little inside the window: a line laid out to its full width rounds up past it,
     // and would bring a scroll bar for a pixel.
     m_pBrowser->setLineWrapMode(QTextEdit::FixedPixelWidth);

@@ -59,7 +59,11 @@ if ! step_timeout=30 wait_until "[ \$(spoken | wc -l) -gt 0 ]"; then
     step_fail "Orca did not start speaking; it last logged: $(tail -n 3 "$work/orca.debug" 2>/dev/null | tr '\n' ' ')"
 fi
 
-"$program" >/dev/null 2>&1 &
+# An xdg-open that finds no viewer: the program shows its help in a window of its own.
+mkdir -p "$work/noviewer"
+printf '#!/bin/sh\nexit 3\n' >"$work/noviewer/xdg-open"
+chmod +x "$work/noviewer/xdg-open"
+PATH="$work/noviewer:$PATH" "$program" >/dev/null 2>&1 &
 program_pid=$!
 # Orca has followed the focus into the expression box.
 wait_until "spoken | grep -q '^数式'" || step_fail "Orca did not reach the expression box"
@@ -77,6 +81,13 @@ xdotool mousemove $hex click 1
 wait_until "[ \$(said 'HEX FF') -ge 1 ]" || step_fail "the base click's HEX FF was not spoken"
 xdotool key alt+r
 wait_until "[ \$(said RAD) -ge 1 ]" || step_fail "Alt+R's RAD was not spoken"
+# The help window is read: its title, then the document line by line at the caret. It stays
+# open: closing it gives the expression box back, which Orca would present once more.
+xdotool key alt+h
+wait_until "spoken | grep -q '^ミルヴァン３号 ヘルプ'" || step_fail "the help window was not named"
+xdotool key Down
+wait_until "spoken | grep -q '^ミルヴァン３号は、計算式をキーボードから入力して'" ||
+  step_fail "the help document was not read at the caret"
 # Anything told late is in the log once Orca has ended, which writes out the rest.
 sleep 1
 kill "$program_pid" 2>/dev/null

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Orca speaks each result, error and angle unit once, right after the key or click that made
-# it, while the focus stays in the expression box.
+# it, while the focus stays in the expression box; and it reads the help in the program's own
+# window, where no viewer can show it.
 # Usage: orca_test.sh MIRVANE
 # Orca's speech is read from its debug log ("SPEECH OUTPUT: '...'"), which it writes whatever
 # the synthesiser does: speech-dispatcher is given only its dummy output module, so nothing is

@@ -189,6 +189,24 @@ check_idle_resident() {
   expect_idle
 }
 
+# The libraries a process has mapped, one a line.
+mapped_libraries() { awk '$6 ~ /\.so/ { print $6 }' "/proc/$1/maps" | sort -u; }
+
+# What a resident copy makes ready while idle is what its calculator's window uses: it maps no
+# library that a copy showing the window does not (an OpenGL driver the window never loads
+# would hold tens of MB).
+check_idle_resident_libraries() {
+  start_plain
+  settled || fail "the program did not answer"
+  mapped_libraries "$app_pid" >"$work/window.libraries"
+  quit_and_check_saved
+  start_resident
+  settled || fail "the program did not answer"
+  local extra
+  extra=$(mapped_libraries "$app_pid" | comm -23 - "$work/window.libraries")
+  [ -z "$extra" ] || fail "an idle resident copy maps what its window does not: $(echo $extra)"
+}
+
 check_second_start_plain() {
   start_plain
   run_copy
@@ -269,6 +287,35 @@ check_about_from_outside_keeps_typing() {
   quit_and_check_saved
   [ "$(setting History0)" = '7*6' ] ||
     fail "what was typed after About did not reach the expression: History0=$(setting History0)"
+}
+
+# A desktop whose xdg-open finds nothing to show the help with (no browser: it says so with
+# status 3): Help shows the document in the program's own window, which Esc closes.
+check_help_without_viewer() {
+  mkdir -p "$work/noviewer"
+  printf '#!/bin/sh\nexit 3\n' >"$work/noviewer/xdg-open"
+  chmod +x "$work/noviewer/xdg-open"
+  seed_settings
+  PATH="$work/noviewer:$PATH" launch
+  wait_for_calculator
+  wait_until_listening
+  local help_title='ミルヴァン３号 ヘルプ'
+  if is_wayland; then
+    wait_until has_keyboard || fail "the calculator did not get the keyboard"
+    timeout "$step_timeout" xdotool key alt+h || fail "pressing alt+h"
+  else
+    keys_to_calculator alt+h
+  fi
+  wait_until "[ \"\$(count_titled '$help_title')\" -eq 1 ]" || fail "Help showed no window of its own"
+  shot help-window
+  if is_wayland; then
+    wait_until has_keyboard || fail "the help window did not get the keyboard"
+  else
+    activate "$(windows_titled "$help_title")"
+  fi
+  timeout "$step_timeout" xdotool key Escape || fail "pressing Escape"
+  wait_until "[ \"\$(count_titled '$help_title')\" -eq 0 ]" || fail "Esc did not close the help window"
+  running || fail "the program ended with the help window"
 }
 
 # A request from outside while a dialog is open is not dropped: --about brings the dialog up
