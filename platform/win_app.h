@@ -15,7 +15,8 @@
 //
 // The end of the desktop session (the session manager's commit request, SIGTERM, SIGHUP
 // and SIGINT) sends the main window WM_QUERYENDSESSION; after a signal the program then
-// ends with 0.
+// ends with 0. So does the display going away, after which the program ends with
+// DISPLAY_LOST_EXIT_CODE at once.
 
 #include <functional>
 #include <memory>
@@ -73,8 +74,9 @@ public:
     // restores the desktop viewer.
     using HelpViewer = std::function<bool(const CString& strPath)>;
     static void SetHelpViewer(HelpViewer viewer);
-    // Runs strProgram instead of xdg-open, with the same argument; "" restores xdg-open.
-    static void SetHelpViewerCommand(const CString& strProgram);
+    // The desktop viewer: strProgram (xdg-open) run with the document's URL, the program's own
+    // window once it has ended with a failure status.
+    static HelpViewer DesktopViewer(const CString& strProgram);
 
     CWnd* m_pMainWnd = nullptr;
     HINSTANCE m_hInstance = nullptr;

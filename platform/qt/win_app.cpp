@@ -22,6 +22,7 @@
 
 #include "platform/message_box.h"
 #include "platform/messages.h"
+#include "platform/qt/display_loss.h"
 #include "platform/qt/help_window.h"
 #include "platform/qt/std_text.h"
 #include "platform/qt/translators.h"
@@ -40,7 +41,6 @@ CWinApp* g_pApp = nullptr;
 CWinApp::HelpViewer g_helpViewer;
 
 const char kDesktopViewer[] = "xdg-open";
-CString g_strViewerCommand = kDesktopViewer;
 
 // What keeps the document from being shown, and which file it is.
 void SayHelpFailed(const char* pszMessage, const CString& strPath)
@@ -89,20 +89,18 @@ void WatchViewer(pid_t pid, const CString& strPath)
 
 // xdg-open tells by its exit status whether a viewer took the document, which Qt's own
 // opening does not; its answer is awaited in the event loop.
-void OpenWithDesktop(const CString& strPath)
+bool OpenWithDesktop(const CString& strProgram, const CString& strPath)
 {
     QUrl url = QUrl::fromLocalFile(QString::fromStdString(strPath));
     std::string strUrl = ToStdString(url.toString());
-    char* argv[] = {const_cast<char*>(g_strViewerCommand.c_str()),
-                    const_cast<char*>(strUrl.c_str()), nullptr};
+    char* argv[] = {const_cast<char*>(strProgram.c_str()), const_cast<char*>(strUrl.c_str()),
+                    nullptr};
     pid_t pid = 0;
     if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv, environ) == 0) {
         WatchViewer(pid, strPath);
-        return;
+        return true;
     }
-    bool bDesktopViewer = g_strViewerCommand == kDesktopViewer;
-    if (!bDesktopViewer || !QDesktopServices::openUrl(url))
-        ShowHelpWindow(strPath);
+    return strProgram == kDesktopViewer && QDesktopServices::openUrl(url);
 }
 
 // Without a font for Japanese every caption is a row of empty boxes: the program still runs,
@@ -137,6 +135,18 @@ void EndWithoutTeardown(int nExitCode)
         return;
     std::fflush(nullptr);
     _exit(nExitCode);
+}
+
+// The display went away: the session ends as at a logout, the calculator's window destroyed
+// so that its settings are saved from what the program holds; the process ends before Qt's
+// own teardown, which would talk to the display.
+[[noreturn]] void EndWithLostDisplay(CWinApp* pApp)
+{
+    if (pApp->m_pMainWnd != nullptr && pApp->m_pMainWnd->m_hWnd)
+        pApp->m_pMainWnd->SendMessage(WM_QUERYENDSESSION);
+    std::fprintf(stderr, "%s\n", ProgramMessage::kDisplayLost);
+    std::fflush(nullptr);
+    _exit(CWinApp::DISPLAY_LOST_EXIT_CODE);
 }
 
 } // namespace
@@ -316,9 +326,9 @@ void CWinApp::SetHelpViewer(HelpViewer viewer)
     g_helpViewer = std::move(viewer);
 }
 
-void CWinApp::SetHelpViewerCommand(const CString& strProgram)
+CWinApp::HelpViewer CWinApp::DesktopViewer(const CString& strProgram)
 {
-    g_strViewerCommand = strProgram.empty() ? CString(kDesktopViewer) : strProgram;
+    return [strProgram](const CString& strPath) { return OpenWithDesktop(strProgram, strPath); };
 }
 
 void CWinApp::WinHelp(DWORD /*dwData*/, UINT nCmd)
@@ -340,11 +350,8 @@ void CWinApp::WinHelp(DWORD /*dwData*/, UINT nCmd)
         SayHelpFailed(ProgramMessage::kHelpUnreadable, strPath);
         return;
     }
-    if (!g_helpViewer) {
-        OpenWithDesktop(strPath);
-        return;
-    }
-    if (!g_helpViewer(strPath))
+    HelpViewer viewer = g_helpViewer ? g_helpViewer : DesktopViewer(kDesktopViewer);
+    if (!viewer(strPath))
         ShowHelpWindow(strPath);
 }
 
@@ -354,6 +361,7 @@ int AfxWinMain(int argc, char** argv)
     if (pApp == nullptr)
         return -1;
     QApplication application(argc, argv);
+    platform_internal::WatchForDisplayLoss([pApp]() { EndWithLostDisplay(pApp); });
     // The program ends with its main window, not when its last visible window closes.
     QApplication::setQuitOnLastWindowClosed(false);
     pApp->InitApplication();
