@@ -525,6 +525,7 @@ private slots:
         QVERIFY(StartProgram());
         QStringList news;
         bool bListTold = true;
+        int nRows = 0;
         WhenModalOpens([&](QWidget* pModal) {
             CWnd* pDialog = WndOfWidget(pModal);
             QWidget* pValue = WidgetOf(pDialog->GetDlgItem(IDC_VALUE)->GetSafeHwnd());
@@ -548,10 +549,22 @@ private slots:
             g_pFocusTold = nullptr;
             bListTold = told.contains(pList) || !valueTold.isEmpty();
             news = g_news;
+            // All 26 lines, also those scrolled away, and a screen reader told so.
+            QAccessibleInterface* pListNode = Accessible(pList);
+            nRows = pListNode->childCount();
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+            QHash<QString, QString> attributes =
+                pListNode->attributesInterface()
+                    ->attributeValue(QAccessible::Attribute::Custom)
+                    .value<QHash<QString, QString>>();
+            nRows = attributes.value("setsize") == QString::number(nRows) ? nRows : -1;
+#endif
+            nRows = pListNode->child(25)->parent() == pListNode ? nRows : -2;
         });
         Click(IDC_VARIABLES);
         QCOMPARE(news.size(), 2);
         QVERIFY(!bListTold);
+        QCOMPARE(nRows, 26);
     }
 
     void theVariablesDialogTypesNoAltLetterAndShowsWholeLines()
