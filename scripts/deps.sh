@@ -12,6 +12,8 @@ run_pkgs+=(qt6-tools-dev qt6-l10n-tools qt6-translations-l10n)
 test_pkgs=("${run_pkgs[@]}" python3 libgtest-dev libbenchmark-dev libmuparser-dev clang libclang-rt-dev
            clang-format xvfb xauth xdotool xclip desktop-file-utils hicolor-icon-theme locales libx11-dev
            weston openbox trayer dbus dbus-daemon x11-utils imagemagick)
+# The peak memory of the calculator over a long settings file (bench/settings_memory_window.sh).
+test_pkgs+=(time)
 # The close and summon benchmarks press keys through XTest; the summon reads every draw through
 # X Damage.
 test_pkgs+=(libxdamage-dev libxtst-dev)

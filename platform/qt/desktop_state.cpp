@@ -9,18 +9,4 @@ bool CanPlaceWindows()
     return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
-namespace {
-bool g_bActivationFromOutside = false;
-} // namespace
-
-void SetActivationFromOutside(bool bFromOutside)
-{
-    g_bActivationFromOutside = bFromOutside;
-}
-
-bool IsActivationFromOutside()
-{
-    return g_bActivationFromOutside;
-}
-
 } // namespace platform_internal

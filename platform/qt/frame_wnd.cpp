@@ -155,9 +155,7 @@ bool CFrameWnd::TakeRequest(UINT nID, const CString& strActivationToken)
         CDialog::CancelRunningModals();
         CloseOnceModalsEnd();
     } else {
-        platform_internal::SetActivationFromOutside(true);
-        pModal->SetActiveWindow();
-        platform_internal::SetActivationFromOutside(false);
+        pWindow->ActivateFromOutside(pModal);
     }
     return true;
 }

@@ -164,10 +164,18 @@ void TrayFrameWidget::PostCommand(UINT nID, bool bFromOutside)
         CWnd* pFrame = pGuard ? pGuard->Frame() : nullptr;
         if (pFrame == nullptr || !pGuard->isEnabled())
             return;
-        platform_internal::SetActivationFromOutside(bFromOutside);
+        pGuard->m_bFromOutside = bFromOutside;
         pFrame->SendMessage(WM_SYSCOMMAND, nID);
-        platform_internal::SetActivationFromOutside(false);
+        if (pGuard)
+            pGuard->m_bFromOutside = false;
     });
+}
+
+void TrayFrameWidget::ActivateFromOutside(CWnd* pWnd)
+{
+    m_bFromOutside = true;
+    pWnd->SetActiveWindow();
+    m_bFromOutside = false;
 }
 
 bool TrayFrameWidget::eventFilter(QObject* pWatched, QEvent* pEvent)

@@ -31,6 +31,9 @@ public:
     // a modal dialog started meanwhile must not have a command run inside its loop.
     // bFromOutside: asked for by another copy, which may want the calculator in front.
     void PostCommand(UINT nID, bool bFromOutside = false);
+    // Activates pWnd (a window this frame owns) as another copy asked.
+    void ActivateFromOutside(CWnd* pWnd);
+    bool RunsRequestFromOutside() const override { return m_bFromOutside; }
 
     // Whether a tray icon is made: Auto where the desktop has a tray or may get one.
     enum class TrayMode { Auto, Tray, NoTray };
@@ -55,4 +58,5 @@ private:
     bool m_bDetached = false;
     bool m_bShownAsIcon = false;
     bool m_bIconPending = false;
+    bool m_bFromOutside = false;
 };

@@ -10,6 +10,7 @@ public:
     explicit WindowAdapter(WindowWidget* pWindow) : WidgetAdapter(pWindow, nullptr) {}
     void ShowAs(int nCmdShow) override { Window()->ShowAs(nCmdShow); }
     void Detach() override { Window()->Detach(); }
+    bool RunsRequestFromOutside() const override { return Window()->RunsRequestFromOutside(); }
 
 private:
     WindowWidget* Window() const { return static_cast<WindowWidget*>(Widget()); }

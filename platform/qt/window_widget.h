@@ -18,6 +18,8 @@ public:
     virtual void Detach() {}
     // ShowWindow's nCmdShow, as ShowWidget (widget_adapter.h) applies it to any widget.
     virtual void ShowAs(int nCmdShow);
+    // WidgetAdapter::RunsRequestFromOutside.
+    virtual bool RunsRequestFromOutside() const { return false; }
 
 private:
     WidgetAdapter* m_pAdapter;

@@ -189,6 +189,24 @@ check_idle_resident() {
   expect_idle
 }
 
+# The libraries a process has mapped, one a line.
+mapped_libraries() { awk '$6 ~ /\.so/ { print $6 }' "/proc/$1/maps" | sort -u; }
+
+# What a resident copy makes ready while idle is what its calculator's window uses: it maps no
+# library that a copy showing the window does not (an OpenGL driver the window never loads
+# would hold tens of MB).
+check_idle_resident_libraries() {
+  start_plain
+  settled || fail "the program did not answer"
+  mapped_libraries "$app_pid" >"$work/window.libraries"
+  quit_and_check_saved
+  start_resident
+  settled || fail "the program did not answer"
+  local extra
+  extra=$(mapped_libraries "$app_pid" | comm -23 - "$work/window.libraries")
+  [ -z "$extra" ] || fail "an idle resident copy maps what its window does not: $(echo $extra)"
+}
+
 check_second_start_plain() {
   start_plain
   run_copy
