@@ -30,6 +30,8 @@ public:
     explicit CWinApp(const char* pszAppName = nullptr);
     virtual ~CWinApp();
     CWinApp(const CWinApp&) = delete;
+    // The exit code when the display went away under the program (its settings saved first).
+    static constexpr int DISPLAY_LOST_EXIT_CODE = 9;
     CWinApp& operator=(const CWinApp&) = delete;
 
     virtual BOOL InitInstance();

@@ -26,6 +26,7 @@
 #include "platform/qt/std_text.h"
 #include "platform/qt/translators.h"
 #include "platform/qt/x11_window_class.h"
+#include "platform/session_signals.h"
 #include "platform/user_dirs.h"
 #include "platform/user_language.h"
 #include "platform/wnd.h"
@@ -37,7 +38,6 @@ namespace {
 
 CWinApp* g_pApp = nullptr;
 CWinApp::HelpViewer g_helpViewer;
-int g_signalFds[2] = {-1, -1}; // written by the signal handler, read by the event loop
 
 const char kDesktopViewer[] = "xdg-open";
 CString g_strViewerCommand = kDesktopViewer;
@@ -139,15 +139,6 @@ void EndWithoutTeardown(int nExitCode)
     _exit(nExitCode);
 }
 
-void OnSignal(int nSignal)
-{
-    int nSavedErrno = errno;
-    char ch = static_cast<char>(nSignal);
-    ssize_t nWritten = write(g_signalFds[0], &ch, 1);
-    (void)nWritten; // a full pipe already holds a pending request
-    errno = nSavedErrno;
-}
-
 } // namespace
 
 // The end of the desktop session, from the session manager or from a signal.
@@ -166,22 +157,18 @@ public:
                              if (!pApp->m_pMainWnd->SendMessage(WM_QUERYENDSESSION))
                                  manager.cancel();
                          });
-        if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_signalFds) != 0)
+        // Installed by the program's start already; a signal that came since waits in the pipe.
+        CSessionSignals::Install();
+        int fd = CSessionSignals::GetReadFd();
+        if (fd < 0)
             return;
-        auto* pNotifier = new QSocketNotifier(g_signalFds[1], QSocketNotifier::Read, qApp);
-        QObject::connect(pNotifier, &QSocketNotifier::activated, qApp, [pApp]() {
+        auto* pNotifier = new QSocketNotifier(fd, QSocketNotifier::Read, qApp);
+        QObject::connect(pNotifier, &QSocketNotifier::activated, qApp, [pApp, fd]() {
             char buffer[16];
-            while (read(g_signalFds[1], buffer, sizeof buffer) > 0) {
+            while (read(fd, buffer, sizeof buffer) > 0) {
             }
             pApp->EndSession(true);
         });
-        struct sigaction action = {};
-        action.sa_handler = OnSignal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        sigaction(SIGTERM, &action, nullptr);
-        sigaction(SIGHUP, &action, nullptr);
-        sigaction(SIGINT, &action, nullptr); // Ctrl+C in the terminal that started the program
     }
 };
 

@@ -148,8 +148,7 @@ private slots:
         QList<UINT> taken;
         CRequestChannel channel;
         QVERIFY(channel.Listen(kClass, [&taken](const CRequestChannel::Request& request) {
-            taken << request.nCommand;
-            return true;
+            return CRequestChannel::Action([&taken, request]() { taken << request.nCommand; });
         }));
         rlimit limit = saved;
         limit.rlim_cur = static_cast<rlim_t>(HighestOpenDescriptor() + 1 + room);
