@@ -25,6 +25,8 @@ package_pkgs=("${run_pkgs[@]}" dpkg-dev file)
 test_pkgs+=(dpkg-dev file lintian mandoc appstream qt6-base-private-dev)
 # The help page laid out as a browser lays it out (tests/docs/help_layout.sh).
 test_pkgs+=(chromium)
+# The reads of the settings file in one start and close (bench/settings_reads.sh).
+test_pkgs+=(strace)
 # The format check lists the tracked files; the metainfo test composes a software catalogue.
 test_pkgs+=(git appstream-compose)
 # The Debian 13 root that .ci/run tests in (scripts/debian13.sh).
