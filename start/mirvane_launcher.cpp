@@ -64,8 +64,8 @@ const OutcomeRow kOutcomes[] = {
      "a copy runs but does not answer in time (stopped or hung): nothing was done there",
      "the running copy does not answer"},
     {CMirvaneLauncher::DISPLAY_LOST, CWinApp::DISPLAY_LOST_EXIT_CODE,
-     "the display went away (its X server or Wayland compositor ended): the session ended "
-     "as at a logout, its settings saved",
+     "the display went away (its X server or compositor ended): ended as at a logout, "
+     "settings saved",
      ""},
     {CMirvaneLauncher::ANOTHER_COPY, 255,
      "another copy runs, here or on the same settings file: it was asked to bring its "
