@@ -5,6 +5,8 @@
 #include <QStyleFactory>
 #include <QWidget>
 
+#include "platform/qt/focus_style.h"
+
 namespace {
 
 bool g_bRegistered = false;
@@ -25,10 +27,10 @@ BOOL Ctl3dAutoSubclass(HINSTANCE /*hInstance*/)
     if (!g_bRegistered)
         return FALSE;
     // Fusion draws bevelled, raised buttons and sunken fields in any palette.
-    QStyle* pStyle = QStyleFactory::create(QStringLiteral("Fusion"));
-    if (pStyle == nullptr)
+    QStyle* pFusion = QStyleFactory::create(QStringLiteral("Fusion"));
+    if (pFusion == nullptr)
         return FALSE;
-    QApplication::setStyle(pStyle);
+    QApplication::setStyle(new FocusStyle(pFusion));
     return TRUE;
 }
 
