@@ -73,8 +73,9 @@ public:
     // restores the desktop viewer.
     using HelpViewer = std::function<bool(const CString& strPath)>;
     static void SetHelpViewer(HelpViewer viewer);
-    // Runs strProgram instead of xdg-open, with the same argument; "" restores xdg-open.
-    static void SetHelpViewerCommand(const CString& strProgram);
+    // The desktop viewer: strProgram (xdg-open) run with the document's URL, the program's own
+    // window once it has ended with a failure status.
+    static HelpViewer DesktopViewer(const CString& strProgram);
 
     CWnd* m_pMainWnd = nullptr;
     HINSTANCE m_hInstance = nullptr;

@@ -22,7 +22,17 @@ const Qt::WindowStates kLarger = Qt::WindowMaximized | Qt::WindowFullScreen;
 
 } // namespace
 
-DialogWidget::DialogWidget()
+namespace {
+
+class DialogAdapter : public WidgetAdapter {
+public:
+    explicit DialogAdapter(DialogWidget* pWindow) : WidgetAdapter(pWindow, nullptr) {}
+    void Detach() override { static_cast<DialogWidget*>(Widget())->Detach(); }
+};
+
+} // namespace
+
+DialogWidget::DialogWidget() : m_pAdapter(new DialogAdapter(this))
 {
     // Seen first, before any control: the dialog keys and the cursor rule.
     qApp->installEventFilter(this);

@@ -16,11 +16,7 @@ void WidgetAdapter::ShowText(const CString& strText)
 
 void WidgetAdapter::ShowAs(int nCmdShow)
 {
-    ShowWidget(Widget(), nCmdShow);
-}
-
-void ShowWidget(QWidget* pWidget, int nCmdShow)
-{
+    QWidget* pWidget = Widget();
     switch (nCmdShow) {
     case SW_HIDE:
         pWidget->hide();

@@ -3,8 +3,8 @@
 // control (edit field, combo box, list box, button, static text) is a hook here, overridden by
 // that kind's adapter (beside its class: button.cpp, edit.cpp, ...), which the dialog builder
 // picks once when it makes the control; a window of the layer's own has one too
-// (WindowWidget). So CWnd and the dialog never ask which kind they have. The adapter is a
-// child of its widget and goes with it. Internal to the layer.
+// (DialogWidget, TrayFrameWidget). So CWnd and the dialog never ask which kind they have. The
+// adapter is a child of its widget and goes with it. Internal to the layer.
 
 #include <QObject>
 #include <QString>
@@ -44,7 +44,8 @@ public:
     virtual QAbstractButton* Button() const { return nullptr; }
     virtual bool IsRadio() const { return false; }
     virtual bool IsPushButton() const { return false; }
-    // ShowWindow's nCmdShow.
+    // ShowWindow's nCmdShow: SW_HIDE, SW_SHOWMINNOACTIVE, SW_SHOWMINIMIZED / SW_MINIMIZE,
+    // SW_SHOWNORMAL / SW_RESTORE, or shown as it was.
     virtual void ShowAs(int nCmdShow);
     // The window object lets go: the window is being destroyed.
     virtual void Detach() {}
@@ -60,7 +61,3 @@ protected:
 private:
     CString m_strCaption;
 };
-
-// SW_HIDE, SW_SHOWMINNOACTIVE, SW_SHOWMINIMIZED / SW_MINIMIZE, SW_SHOWNORMAL / SW_RESTORE, or
-// shown as it was, for a widget of any kind.
-void ShowWidget(QWidget* pWidget, int nCmdShow);

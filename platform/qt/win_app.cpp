@@ -40,7 +40,6 @@ CWinApp* g_pApp = nullptr;
 CWinApp::HelpViewer g_helpViewer;
 
 const char kDesktopViewer[] = "xdg-open";
-CString g_strViewerCommand = kDesktopViewer;
 
 // What keeps the document from being shown, and which file it is.
 void SayHelpFailed(const char* pszMessage, const CString& strPath)
@@ -89,20 +88,18 @@ void WatchViewer(pid_t pid, const CString& strPath)
 
 // xdg-open tells by its exit status whether a viewer took the document, which Qt's own
 // opening does not; its answer is awaited in the event loop.
-void OpenWithDesktop(const CString& strPath)
+bool OpenWithDesktop(const CString& strProgram, const CString& strPath)
 {
     QUrl url = QUrl::fromLocalFile(QString::fromStdString(strPath));
     std::string strUrl = ToStdString(url.toString());
-    char* argv[] = {const_cast<char*>(g_strViewerCommand.c_str()),
-                    const_cast<char*>(strUrl.c_str()), nullptr};
+    char* argv[] = {const_cast<char*>(strProgram.c_str()), const_cast<char*>(strUrl.c_str()),
+                    nullptr};
     pid_t pid = 0;
     if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv, environ) == 0) {
         WatchViewer(pid, strPath);
-        return;
+        return true;
     }
-    bool bDesktopViewer = g_strViewerCommand == kDesktopViewer;
-    if (!bDesktopViewer || !QDesktopServices::openUrl(url))
-        ShowHelpWindow(strPath);
+    return strProgram == kDesktopViewer && QDesktopServices::openUrl(url);
 }
 
 // Without a font for Japanese every caption is a row of empty boxes: the program still runs,
@@ -316,9 +313,9 @@ void CWinApp::SetHelpViewer(HelpViewer viewer)
     g_helpViewer = std::move(viewer);
 }
 
-void CWinApp::SetHelpViewerCommand(const CString& strProgram)
+CWinApp::HelpViewer CWinApp::DesktopViewer(const CString& strProgram)
 {
-    g_strViewerCommand = strProgram.empty() ? CString(kDesktopViewer) : strProgram;
+    return [strProgram](const CString& strPath) { return OpenWithDesktop(strProgram, strPath); };
 }
 
 void CWinApp::WinHelp(DWORD /*dwData*/, UINT nCmd)
@@ -340,11 +337,8 @@ void CWinApp::WinHelp(DWORD /*dwData*/, UINT nCmd)
         SayHelpFailed(ProgramMessage::kHelpUnreadable, strPath);
         return;
     }
-    if (!g_helpViewer) {
-        OpenWithDesktop(strPath);
-        return;
-    }
-    if (!g_helpViewer(strPath))
+    HelpViewer viewer = g_helpViewer ? g_helpViewer : DesktopViewer(kDesktopViewer);
+    if (!viewer(strPath))
         ShowHelpWindow(strPath);
 }
 
