@@ -15,7 +15,8 @@
 //
 // The end of the desktop session (the session manager's commit request, SIGTERM, SIGHUP
 // and SIGINT) sends the main window WM_QUERYENDSESSION; after a signal the program then
-// ends with 0.
+// ends with 0. So does the display going away, after which the program ends with
+// DISPLAY_LOST_EXIT_CODE at once.
 
 #include <functional>
 #include <memory>

@@ -11,6 +11,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -64,8 +65,8 @@ const OutcomeRow kOutcomes[] = {
      "a copy runs but does not answer in time (stopped or hung): nothing was done there",
      "the running copy does not answer"},
     {CMirvaneLauncher::DISPLAY_LOST, CWinApp::DISPLAY_LOST_EXIT_CODE,
-     "the display went away (its X server or Wayland compositor ended): the session ended "
-     "as at a logout, its settings saved",
+     "the display went away (its X server or compositor ended): ended as at a logout, "
+     "settings saved",
      ""},
     {CMirvaneLauncher::ANOTHER_COPY, 255,
      "another copy runs, here or on the same settings file: it was asked to bring its "
@@ -389,12 +390,22 @@ int CMirvaneLauncher::NoAnswer(const std::string& strFile)
     return Fail(NO_ANSWER, strWhy + " gave no answer in time, and nothing was done there");
 }
 
-// A request taken on another display than this start's would show nothing here.
+// A request taken on another display than this start's would show nothing here. A desktop
+// that offers both (a Wayland session with XWayland) is here whichever the copy chose.
 void CMirvaneLauncher::SayIfElsewhere(const std::string& strWhere, const char* pszDone)
 {
     std::string strPlatform;
-    if (strWhere.empty() ||
-        (CheckDisplay(&strPlatform).empty() && DescribeDisplay(strPlatform) == strWhere))
+    std::vector<std::string> here;
+    if (CheckDisplay(&strPlatform).empty())
+        here.push_back(DescribeDisplay(strPlatform));
+    const std::pair<const char*, const char*> kDisplays[] = {{"DISPLAY", "xcb"},
+                                                             {"WAYLAND_DISPLAY", "wayland"}};
+    for (const auto& display : kDisplays) {
+        const char* pszValue = std::getenv(display.first);
+        if (pszValue != nullptr && *pszValue != '\0')
+            here.push_back(DescribeDisplay(display.second));
+    }
+    if (strWhere.empty() || std::find(here.begin(), here.end(), strWhere) != here.end())
         return;
     std::fprintf(stderr, "%s %s (it was asked to %s there)\n", ProgramMessage::kElsewhere,
                  strWhere.c_str(), pszDone);

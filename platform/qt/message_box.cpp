@@ -1,13 +1,17 @@
 #include "platform/message_box.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QMessageBox>
 
 #include "platform/qt/caption_text.h"
 
 int AfxMessageBox(const CString& strText, UINT nType, UINT /*nIDHelp*/)
 {
-    QMessageBox box;
+    // Owned by the window the user is in, as a dialog is: over it, and in front of it.
+    QWidget* pOwner = QApplication::activeModalWidget() != nullptr
+                          ? QApplication::activeModalWidget()
+                          : QApplication::activeWindow();
+    QMessageBox box(pOwner);
     // The application title, as the application gave it to Qt.
     box.setWindowTitle(QCoreApplication::applicationName());
     box.setText(CaptionToPlainText(strText));

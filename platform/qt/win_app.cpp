@@ -22,6 +22,7 @@
 
 #include "platform/message_box.h"
 #include "platform/messages.h"
+#include "platform/qt/display_loss.h"
 #include "platform/qt/help_window.h"
 #include "platform/qt/std_text.h"
 #include "platform/qt/translators.h"
@@ -134,6 +135,18 @@ void EndWithoutTeardown(int nExitCode)
         return;
     std::fflush(nullptr);
     _exit(nExitCode);
+}
+
+// The display went away: the session ends as at a logout, the calculator's window destroyed
+// so that its settings are saved from what the program holds; the process ends before Qt's
+// own teardown, which would talk to the display.
+[[noreturn]] void EndWithLostDisplay(CWinApp* pApp)
+{
+    if (pApp->m_pMainWnd != nullptr && pApp->m_pMainWnd->m_hWnd)
+        pApp->m_pMainWnd->SendMessage(WM_QUERYENDSESSION);
+    std::fprintf(stderr, "%s\n", ProgramMessage::kDisplayLost);
+    std::fflush(nullptr);
+    _exit(CWinApp::DISPLAY_LOST_EXIT_CODE);
 }
 
 } // namespace
@@ -348,6 +361,7 @@ int AfxWinMain(int argc, char** argv)
     if (pApp == nullptr)
         return -1;
     QApplication application(argc, argv);
+    platform_internal::WatchForDisplayLoss([pApp]() { EndWithLostDisplay(pApp); });
     // The program ends with its main window, not when its last visible window closes.
     QApplication::setQuitOnLastWindowClosed(false);
     pApp->InitApplication();

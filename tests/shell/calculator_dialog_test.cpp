@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QScreen>
 #include <QWindow>
 
@@ -630,6 +631,32 @@ private slots:
             QCOMPARE(pControl->cursor().shape(), Qt::BitmapCursor);
             QCOMPARE(pControl->cursor().hotSpot(), QPoint(5, 0));
         }
+    }
+
+    // A help document that cannot be shown is named in a box over the calculator, which it
+    // belongs to; the keyboard goes back to the expression after it.
+    void helpThatCannotBeShownSaysSoOverTheCalculator()
+    {
+        QVERIFY(StartProgram());
+        CalculatorWindow()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(CalculatorWindow()));
+        QByteArray missing = QDir(QDir::tempPath()).filePath("no-such-help/index.html").toUtf8();
+        const char* pszSaved = App().m_pszHelpFilePath;
+        App().m_pszHelpFilePath = missing.constData();
+        QWidget* pOwner = nullptr;
+        QString strText;
+        QTimer::singleShot(0, [&]() {
+            if (auto* pBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                pOwner = pBox->parentWidget();
+                strText = pBox->text();
+                pBox->accept();
+            }
+        });
+        Click(IDC_HELP);
+        App().m_pszHelpFilePath = pszSaved;
+        QCOMPARE(pOwner, CalculatorWindow());
+        QVERIFY2(strText.contains(QString::fromUtf8(missing)), qPrintable(strText));
+        QVERIFY(HasExpressionFocus());
     }
 
     void helpOpensTheDocument()

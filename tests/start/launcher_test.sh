@@ -304,6 +304,29 @@ if [ "$(id -u)" -ne 0 ] || [ -n "$ro_user" ]; then
   grep -q 'not saved' "$work/read_only_settings.first.err" ||
     fail "a read-only settings folder: the copy did not say the settings were not saved"
   [ "$(cat "$work/case/ro/MIRVANE.INI")" = "$before" ] || fail "a read-only settings file changed"
+  # A runtime folder where no socket can be made: the copy runs and says in one line why no
+  # other start can reach it.
+  mkdir -p "$work/case/ro-run"
+  touch "$work/case/ro-run/MirvaneFrameClass.lock"
+  [ -n "$ro_user" ] && chown -R "$ro_user" "$work/case/ro-run"
+  chmod 600 "$work/case/ro-run/MirvaneFrameClass.lock"
+  chmod 500 "$work/case/ro-run"
+  run_as=()
+  [ -n "$ro_user" ] && run_as=(setpriv --reuid="$ro_user" --regid="$ro_user" --clear-groups --)
+  XDG_RUNTIME_DIR=$work/case/ro-run XDG_CONFIG_HOME=$work/case/ro HOME=$work/case/ro \
+    "${run_as[@]}" "$work/alone/bin/mirvane" 2>"$work/no-channel.err" &
+  first=$!
+  for _ in $(seq 100); do
+    grep -q 'no request channel' "$work/no-channel.err" && break
+    sleep 0.1
+  done
+  grep -qx 'mirvane: no request channel, so no other start can reach this copy: .*MirvaneFrameClass.socket: Permission denied' \
+    "$work/no-channel.err" || fail "a copy without a channel said: '$(cat "$work/no-channel.err")'"
+  kill -TERM "$first"
+  wait "$first"
+  code=$?
+  first=
+  [ "$code" -eq 0 ] || fail "a copy without a channel ended with $code on SIGTERM"
   [ -n "$ro_user" ] && userdel "$ro_user" 2>/dev/null
   ro_user=
 else
