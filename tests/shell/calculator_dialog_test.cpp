@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QWindow>
 
 #include "dialogs/option_dialog.h"
@@ -672,6 +674,45 @@ private slots:
         Click(IDC_HELP);
         CWinApp::SetHelpViewer({});
         QCOMPARE(strShown, QString::fromUtf8(App().m_pszHelpFilePath));
+        QVERIFY(HasExpressionFocus());
+    }
+
+    // The help's failure box belongs to the calculator: over it and centred on it, and kept
+    // above the others with it, where it would otherwise open behind it.
+    void theHelpsFailureBoxIsTheCalculators()
+    {
+        WriteSetting("Option", "Top Most Window", "1");
+        QVERIFY(StartProgram());
+        QTemporaryDir dir;
+        QByteArray missing = dir.filePath("index.html").toUtf8();
+        const char* pszSaved = App().m_pszHelpFilePath;
+        App().m_pszHelpFilePath = missing.constData();
+        CWinApp::SetHelpViewer([](const CString& /*strPath*/) { return false; });
+        QWidget* pOwner = nullptr;
+        bool bOnTop = false;
+        QPoint ptCentre;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&]() {
+            for (QWidget* pWidget : QApplication::topLevelWidgets()) {
+                auto* pBox = qobject_cast<QMessageBox*>(pWidget);
+                if (pBox == nullptr || !pBox->isVisible())
+                    continue;
+                pOwner = pBox->parentWidget();
+                bOnTop = pBox->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+                ptCentre = pBox->frameGeometry().center();
+                pBox->accept();
+            }
+        });
+        watch.start(10);
+        Click(IDC_HELP);
+        watch.stop();
+        CWinApp::SetHelpViewer({});
+        App().m_pszHelpFilePath = pszSaved;
+        QVERIFY(pOwner == CalculatorWindow());
+        QVERIFY(bOnTop);
+        QPoint ptOff = ptCentre - CalculatorWindow()->frameGeometry().center();
+        QVERIFY2(ptOff.manhattanLength() <= 2,
+                 qPrintable(QString("%1,%2").arg(ptOff.x()).arg(ptOff.y())));
         QVERIFY(HasExpressionFocus());
     }
 };
