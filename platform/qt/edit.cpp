@@ -52,8 +52,11 @@ public:
     bool IsNamedByLabel() const override { return true; }
     void TakeFocus() override
     {
+        bool bHadFocus = Edit()->hasFocus();
         WidgetAdapter::TakeFocus();
-        QuietControlEvents quiet(Edit(), Edit()); // the focus is told, or was there already
+        std::optional<QuietControlEvents> quiet; // where the focus stays, it is no news
+        if (bHadFocus)
+            quiet.emplace(Edit(), Edit());
         Edit()->selectAll();
     }
 
