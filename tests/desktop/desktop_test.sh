@@ -212,6 +212,37 @@ check_second_start_resident() {
   expect_one_calculator
 }
 
+# The program's window got the keyboard after it asked to be activated.
+keyboard_since_activation() {
+  client_requests |
+    awk '/xdg_activation_v1@[0-9]+\.activate\(/ { a = 1 } a && /wl_keyboard@[0-9]+\.enter\(/ { e = 1 } END { exit !e }'
+}
+
+# A summon from a key binding or a launcher: the launcher's window has the focus and gets a
+# token from the compositor, and the start it makes passes the token on with its request; the
+# compositor brings the calculator to the front, which takes the focus from the launcher.
+check_summon_with_token() {
+  local launcher="${probe%/*}/activation_client" mode=active token
+  [ -x "$launcher" ] || skip "activation_client was not built (no Wayland client library)"
+  [ "$desktop" = wayland-mutter ] && mode=key
+  start_plain
+  # The launcher's window comes after the calculator has come up, or the calculator takes the
+  # focus from it.
+  wait_until has_keyboard || fail "the calculator never had the keyboard"
+  "$launcher" "$mode" >"$work/launcher.log" 2>&1 &
+  desk_pids+=("$!")
+  wait_until "grep -qx active '$work/launcher.log'" || fail "the launcher's window never had the focus"
+  [ "$mode" = key ] && press_remote_key
+  wait_until "grep -q '^token ' '$work/launcher.log'" || fail "the compositor granted no token"
+  token=$(sed -n 's/^token //p' "$work/launcher.log")
+  XDG_ACTIVATION_TOKEN=$token run_copy
+  [ "$copy_status" -eq 255 ] || fail "the summon ended with $copy_status, not 255"
+  wait_until "grep -qx inactive '$work/launcher.log'" || fail "the launcher kept the focus"
+  client_requests | grep -qF "activate(\"$token\"" || fail "the program did not pass the token on"
+  wait_until keyboard_since_activation || fail "the calculator got no keyboard after the summon"
+  expect_one_calculator
+}
+
 # --quit ends a plain copy and a resident one; without a copy, --quit and --about say so once.
 check_quit() {
   start_plain
