@@ -2,8 +2,9 @@
 
 #include <QApplication>
 #include <QStyle>
-#include <QStyleFactory>
 #include <QWidget>
+
+#include "platform/qt/ctl3d_style.h"
 
 namespace {
 
@@ -25,9 +26,12 @@ BOOL Ctl3dAutoSubclass(HINSTANCE /*hInstance*/)
     if (!g_bRegistered)
         return FALSE;
     // Fusion draws bevelled, raised buttons and sunken fields in any palette.
-    QStyle* pStyle = QStyleFactory::create(QStringLiteral("Fusion"));
-    if (pStyle == nullptr)
+    auto* pStyle = new Ctl3dStyle;
+    if (pStyle->baseStyle() == nullptr ||
+        pStyle->baseStyle()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0) {
+        delete pStyle;
         return FALSE;
+    }
     QApplication::setStyle(pStyle);
     return TRUE;
 }
