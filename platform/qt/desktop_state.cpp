@@ -1,6 +1,9 @@
 #include "platform/qt/desktop_state.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
 
 namespace platform_internal {
 
@@ -21,6 +24,36 @@ void SetActivationFromOutside(bool bFromOutside)
 bool IsActivationFromOutside()
 {
     return g_bActivationFromOutside;
+}
+
+namespace {
+QPointer<QWidget> g_pLastActive;
+
+bool IsShown(const QWidget* pWindow)
+{
+    return pWindow != nullptr && pWindow->isVisible() && !pWindow->isMinimized();
+}
+} // namespace
+
+void FollowActiveWindow()
+{
+    static bool bFollowing = false;
+    if (bFollowing || qApp == nullptr)
+        return;
+    bFollowing = true;
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [](QWindow*) {
+        if (QWidget* pActive = QApplication::activeWindow())
+            g_pLastActive = pActive;
+    });
+}
+
+QWidget* GetLastActiveWindow()
+{
+    if (QWidget* pModal = QApplication::activeModalWidget(); IsShown(pModal))
+        return pModal;
+    if (QWidget* pActive = QApplication::activeWindow(); IsShown(pActive))
+        return pActive;
+    return IsShown(g_pLastActive.data()) ? g_pLastActive.data() : nullptr;
 }
 
 } // namespace platform_internal

@@ -1,6 +1,7 @@
 #pragma once
 // What the layer knows of the desktop and its own state there: the cursor being answered
-// for, whether windows can be placed, who asked for an activation. Shared inside the layer.
+// for, whether windows can be placed, who asked for an activation, which window was last active.
+// Shared inside the layer.
 
 class QWidget;
 
@@ -17,5 +18,9 @@ bool CanPlaceWindows();
 // have the window in front, not the program's own.
 void SetActivationFromOutside(bool bFromOutside);
 bool IsActivationFromOutside();
+// The program's window that has, or last had, the focus, while it is shown: what a message box
+// belongs to. Followed from the application's start on.
+void FollowActiveWindow();
+QWidget* GetLastActiveWindow();
 
 } // namespace platform_internal

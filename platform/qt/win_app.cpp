@@ -22,6 +22,7 @@
 
 #include "platform/message_box.h"
 #include "platform/messages.h"
+#include "platform/qt/desktop_state.h"
 #include "platform/qt/help_window.h"
 #include "platform/qt/std_text.h"
 #include "platform/qt/translators.h"
@@ -217,6 +218,7 @@ void CWinApp::InitApplication()
     // The title a tray host lists the icon by, and a screen reader the program.
     QCoreApplication::setApplicationName(QString::fromStdString(m_strAppName));
     platform_internal::KeepX11WindowClass(m_strExeName);
+    platform_internal::FollowActiveWindow();
     // Without a home folder there is no settings file: the defaults apply, nothing is saved.
     m_strProfileName = GetSettingsFilePath();
     QDir dir = exe.absoluteDir();

@@ -5,6 +5,8 @@
 #include <QClipboard>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QWindow>
 
@@ -646,6 +648,55 @@ private slots:
         CWinApp::SetHelpViewer({});
         QCOMPARE(strShown, QString::fromUtf8(App().m_pszHelpFilePath));
         QVERIFY(HasExpressionFocus());
+    }
+
+    // The help's failure box belongs to the calculator: owned by it, centred on it, and above
+    // it also when the calculator stays on top of other windows.
+    void theHelpsFailureOpensOverTheCalculator_data()
+    {
+        QTest::addColumn<bool>("onTop");
+        QTest::newRow("plain") << false;
+        QTest::newRow("always on top") << true;
+    }
+    void theHelpsFailureOpensOverTheCalculator()
+    {
+        QFETCH(bool, onTop);
+        WriteSetting("Option", "Top Most Window", onTop ? "1" : "0");
+        QVERIFY(StartProgram());
+        QWidget* pCalculator = CalculatorWindow();
+        pCalculator->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(pCalculator));
+        QTemporaryDir dir;
+        const QByteArray missing = dir.filePath("index.html").toUtf8();
+        const char* pszDocument = App().m_pszHelpFilePath;
+        App().m_pszHelpFilePath = missing.constData();
+        QPointer<QWidget> pOwner;
+        QRect rcBox;
+        bool bBoxOnTop = false;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, [&] {
+            for (QWidget* pWidget : QApplication::topLevelWidgets()) {
+                auto* pBox = qobject_cast<QMessageBox*>(pWidget);
+                if (pBox == nullptr || !pBox->isVisible())
+                    continue;
+                pOwner = pBox->parentWidget();
+                rcBox = pBox->frameGeometry();
+                bBoxOnTop = pBox->windowFlags() & Qt::WindowStaysOnTopHint;
+                pBox->accept();
+            }
+        });
+        watch.start(10);
+        Click(IDC_HELP);
+        App().m_pszHelpFilePath = pszDocument;
+        QVERIFY(pOwner != nullptr);
+        QCOMPARE(pOwner->window(), pCalculator);
+        QVERIFY2((rcBox.center() - pCalculator->frameGeometry().center()).manhattanLength() <= 2,
+                 qPrintable(QString("box at %1,%2, calculator's centre at %3,%4")
+                                .arg(rcBox.center().x())
+                                .arg(rcBox.center().y())
+                                .arg(pCalculator->frameGeometry().center().x())
+                                .arg(pCalculator->frameGeometry().center().y())));
+        QCOMPARE(bBoxOnTop, onTop);
     }
 };
 
