@@ -372,6 +372,21 @@ active_window() {
   printf '0x%x\n' "$(xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | grep -o '0x[0-9a-f]*' | head -n1)"
 }
 
+# Whether the first window is above the second in the window manager's stacking order.
+stacked_above() {
+  xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | grep -o '0x[0-9a-f]*' |
+    awk -v a="$(printf '0x%x' "$1")" -v b="$(printf '0x%x' "$2")" '
+      $0 == b { seen_b = NR } $0 == a { seen_a = NR } END { exit !(seen_a && seen_b && seen_a > seen_b) }'
+}
+
+# The centre of a window's client area on the screen, "X Y".
+window_centre() {
+  [ -n "$1" ] || return 0
+  xwininfo -id "$1" 2>/dev/null | awk '
+    /Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+    /Width:/ { w = $NF } /Height:/ { h = $NF } END { print int(x + w / 2), int(y + h / 2) }'
+}
+
 # Presses keys in the calculator, which is given the focus first.
 keys_to_calculator() {
   local calc
