@@ -35,9 +35,12 @@ need_programs() {
   done
 }
 
+# Safe under -e in an exit trap: the wait of the killed server returns its signal.
 stop_display() {
-  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
-  return 0
+  [ -n "${xvfb:-}" ] || return 0
+  kill "$xvfb" 2>/dev/null
+  wait "$xvfb" 2>/dev/null || true
+  xvfb=""
 }
 
 median() { sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }

@@ -29,9 +29,12 @@ need_programs mirvane floor summon_frame summon_limit summon_limit_ask
 tmp=$(mktemp -d)
 resident=""
 others=()
+# Every step runs, whatever the one before returned: a killed program's wait returns its
+# signal, and under -e that would end the trap with the display still running.
 cleanup() {
+  set +e
   stop_resident
-  for p in "${others[@]}"; do kill "$p" 2>/dev/null && wait "$p" 2>/dev/null; done
+  for p in "${others[@]}"; do kill "$p" 2>/dev/null; wait "$p" 2>/dev/null; done
   stop_display
   [ -n "${SUMMON_KEEP:-}" ] && cp -r "$tmp" "$SUMMON_KEEP"
   rm -rf "$tmp"
@@ -92,8 +95,9 @@ stop_resident() {
   resident=""
 }
 
-# Microseconds of the clock that the Wayland log stamps its lines with, as it prints them.
-wayland_clock() { date +%s%6N | awk '{printf "%d\n", $1 % 4294967296}'; }
+# Microseconds of the clock that the Wayland log stamps its lines with, as it prints them
+# (32 bits): in the shell's 64-bit arithmetic, as mawk's %d stops at 2^31 - 1.
+wayland_clock() { local us; us=$(date +%s%6N); echo $((us % 4294967296)); }
 
 # The first commit with a buffer on the toplevel titled $title in a client's Wayland log,
 # after the stamp $2, in milliseconds after it.
@@ -118,6 +122,35 @@ first_commit() {
       if (s in ours && buffered[s] && d >= 0) { printf "%.2f\n", d / 1000; exit }
       delete buffered[s] }
   ' "$1"
+}
+
+# "<RSS> <private dirty>" of a process, in MB.
+memory_of() {
+  awk '/^Rss:/ { r = $2 } /^Private_Dirty:/ { p = $2 } END { printf "%.1f %.1f\n", r * 1.024 / 1000, p * 1.024 / 1000 }' \
+    "/proc/$1/smaps_rollup"
+}
+
+# The memory of the calculator's own window: a fresh start that is not resident, a second
+# after its window shows.
+window_memory() {
+  local pid log="$tmp/window.log"
+  full_settings 0 >"$XDG_CONFIG_HOME/MIRVANE.INI"
+  if [ "$desk" = wayland ]; then
+    local t0
+    t0=$(wayland_clock)
+    WAYLAND_DEBUG=client "$bin/mirvane" 2>"$log" &
+    pid=$!
+    wait_for "[ -n \"\$(first_commit '$log' '$t0')\" ]" || { echo "no window to measure" >&2; exit 1; }
+  else
+    "$bin/mirvane" 2>"$log" &
+    pid=$!
+    wait_for "xdotool search --onlyvisible --name '$title' >/dev/null 2>&1" ||
+      { echo "no window to measure" >&2; exit 1; }
+  fi
+  sleep 1
+  memory_of "$pid" >"$tmp/window.memory"
+  "$bin/mirvane" --quit >/dev/null 2>&1 || kill "$pid"
+  wait "$pid" 2>/dev/null || true
 }
 
 # One timed start; appends "<frame> <mapped> <first draw> <exit> <draws>" to $tmp/<kind>.
@@ -162,8 +195,11 @@ else
   wait_for "[ -S '$tmp/limit.socket' ]" || { echo "summon_limit did not listen" >&2; exit 2; }
 fi
 
-# A warm-up of each, so that both find the libraries and fonts in the page cache.
+window_memory
+# A warm-up of each, so that both find the libraries and fonts in the page cache. The resident
+# copy's memory is read while it is idle, before its first summon.
 start_resident
+memory_of "$resident" >"$tmp/idle.memory"
 "time_$desk" floor
 "time_$desk" summon
 [ "$desk" = wayland ] || time_x11 limit
@@ -202,6 +238,10 @@ echo "floor's fresh start to its first complete frame: $(stats <"$tmp/floor")"
 s=$(cat "$tmp/summon" "$tmp/first" | cut -d' ' -f1 | median)
 f=$(cut -d' ' -f1 "$tmp/floor" | median)
 awk -v s="$s" -v f="$f" 'BEGIN { printf "ratio summon / floor (medians): %.3f; target: p95 <= 16.7 ms\n", s / f }'
+read -r window_rss window_private <"$tmp/window.memory"
+read -r idle_rss idle_private <"$tmp/idle.memory"
+echo "memory (RSS; private dirty): the resident copy idle $idle_rss MB; $idle_private MB, the calculator's own window $window_rss MB; $window_private MB"
+awk -v i="$idle_rss" -v w="$window_rss" 'BEGIN { printf "idle resident copy - window: %+.1f MB RSS (target: at most +2 MB)\n", i - w }'
 if [ "$desk" = x11 ]; then
   m=$(cat "$tmp/summon" "$tmp/first" | cut -d' ' -f2 | median)
   d=$(cat "$tmp/summon" "$tmp/first" | cut -d' ' -f3 | median)

@@ -30,6 +30,15 @@ std::string Filled(const char* pszPiece, const char* pszJoin = "+")
     }
 }
 
+// sin(sin(…(F)…)) nested as deep as the body holds.
+std::string NestedSines()
+{
+    std::string str = "F";
+    while (str.size() + 5 <= kBodyLimit)
+        str = "sin(" + str + ")";
+    return str;
+}
+
 struct SLeaf {
     const char* pszName;
     std::string strBody;
@@ -48,6 +57,10 @@ std::vector<SLeaf> Leaves()
         {"@0+@1+...", Filled("@0")},
         {"0.333...", "0." + std::string(kBodyLimit - 2, '3')},
         {"((((F))))", std::string(127, '(') + "F" + std::string(127, ')')},
+        {"F&F&...", Filled("F", "&")},
+        {"F%F%...", Filled("F", "%")},
+        {"1e300*...", Filled("1e300", "*")},
+        {"sin(sin(...))", NestedSines()},
     };
 }
 

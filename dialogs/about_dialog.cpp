@@ -25,9 +25,5 @@ const MessageMap* CAboutDialog::GetMessageMap() const
 
 BOOL CAboutDialog::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
 {
-    if (nHitTest == HTCLIENT) {
-        SetCursor(m_hCursor);
-        return TRUE;
-    }
-    return CDialog::OnSetCursor(pWnd, nHitTest, message);
+    return SetClientCursor(m_hCursor, pWnd, nHitTest, message);
 }

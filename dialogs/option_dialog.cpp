@@ -64,9 +64,5 @@ void COptionDialog::OnOK()
 
 BOOL COptionDialog::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
 {
-    if (nHitTest == HTCLIENT) {
-        SetCursor(m_hCursor);
-        return TRUE;
-    }
-    return CDialog::OnSetCursor(pWnd, nHitTest, message);
+    return SetClientCursor(m_hCursor, pWnd, nHitTest, message);
 }

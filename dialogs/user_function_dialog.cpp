@@ -66,9 +66,5 @@ BOOL CUserFunctionDialog::OnInitDialog()
 
 BOOL CUserFunctionDialog::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
 {
-    if (nHitTest == HTCLIENT) {
-        SetCursor(m_hCursor);
-        return TRUE;
-    }
-    return CDialog::OnSetCursor(pWnd, nHitTest, message);
+    return SetClientCursor(m_hCursor, pWnd, nHitTest, message);
 }

@@ -78,11 +78,7 @@ BOOL CVariableDialog::OnInitDialog()
 
 BOOL CVariableDialog::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
 {
-    if (nHitTest == HTCLIENT) {
-        SetCursor(m_hCursor);
-        return TRUE;
-    }
-    return CDialog::OnSetCursor(pWnd, nHitTest, message);
+    return SetClientCursor(m_hCursor, pWnd, nHitTest, message);
 }
 
 bool CVariableDialog::HasSelection() const

@@ -130,6 +130,7 @@ int CBuiltinFunctions::Find(const char* pszText)
 int CBuiltinFunctions::Call(int nIndex)
 {
     const SBuiltin& builtin = s_aBuiltins[nIndex];
+    g_nWork += BUILTIN_WORK;
     ConsumeToken(s_letterIndex.anNameLength[nIndex]);
     if (!ExpectOpenParen())
         return 0;

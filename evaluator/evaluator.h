@@ -35,11 +35,23 @@ public:
     // Expressions (brackets, arguments, assignments, bodies) nested deeper than this are
     // refused, so that no text can exhaust the stack.
     enum { MAX_NESTING = 256 };
-    // Work allowed in one top-level evaluation: each user-defined call counts the bytes of its
-    // body plus CALL_WORK for the call itself. Five levels of bodies that each call the next
-    // many times would otherwise run for hours; at the bound the evaluation gives up well
-    // within a tenth of a second.
-    enum { MAX_WORK = 1000000, CALL_WORK = 16 };
+    // Work allowed in one top-level evaluation. Five levels of bodies that each call the next
+    // many times would otherwise run for hours, so a call is refused once the work done since
+    // the evaluation began passes MAX_WORK. The work is counted where the time goes, in units
+    // of about a nanosecond of a current x86-64 core, weighed from measurement: each
+    // user-defined call and each byte of its body, each expression (far more where brackets,
+    // arguments or assignments nest deep: every return then costs a mispredicted branch),
+    // each factor, number and built-in function. The bound is met after 0.03 to 0.08 s.
+    enum {
+        MAX_WORK = 60000000,
+        CALL_WORK = 23,
+        EXPRESSION_WORK = 7,
+        DEEP_EXPRESSION_WORK = 40,
+        DEEP_NESTING = 8,
+        FACTOR_WORK = 8,
+        NUMBER_WORK = 4,
+        BUILTIN_WORK = 14
+    };
 
 protected:
     // Scan state. Invariant kept by NextChar: g_pszCursor points at g_chCurrent,
@@ -60,7 +72,7 @@ protected:
     static double g_dValue;
     // Expressions open on the stack, across the bodies of user-defined functions too.
     static int g_nNestDepth;
-    // Work of the user-defined calls made since the top-level evaluation began.
+    // Work done since the top-level evaluation began.
     static long g_nWork;
     // Seed of rand(): 1 at start, never reseeded.
     static std::uint32_t g_nRandomSeed;

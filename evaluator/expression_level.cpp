@@ -135,6 +135,7 @@ int CEvaluator::ParseExpression()
 {
     if (g_nNestDepth >= MAX_NESTING)
         return Fail(EvaluatorMessage::kNestedTooDeep);
+    g_nWork += g_nNestDepth >= DEEP_NESTING ? DEEP_EXPRESSION_WORK : EXPRESSION_WORK;
     CNestingGuard guard(g_nNestDepth);
     CExpressionLevel level;
     return level.Parse();

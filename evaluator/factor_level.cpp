@@ -94,6 +94,7 @@ int CFactorLevel::ParseArgument()
 // without digits consumes nothing and leaves the "0" current for the level above to refuse.
 int CFactorLevel::ParseNumber()
 {
+    g_nWork += NUMBER_WORK;
     const char* pszEnd = g_pszCursor;
     if (MatchKeyword(g_pszCursor, "0x"))
         g_dValue = CIntegerReader::Read(g_pszCursor, 16, &pszEnd);
@@ -108,6 +109,7 @@ int CFactorLevel::ParseNumber()
 
 int CEvaluator::ParseFactor()
 {
+    g_nWork += FACTOR_WORK;
     CFactorLevel level;
     return level.Parse();
 }

@@ -51,7 +51,8 @@ private:
     void RebuildMenuWidget();
     void UpdateMenuEnabled();
     bool OffersCommand(UINT nID) const;
-    bool TakeRequest(UINT nID, const CString& strActivationToken);
+    bool CanTakeRequest(UINT nID) const;
+    void TakeRequest(UINT nID, const CString& strActivationToken);
     void CloseOnceModalsEnd();
 
     CMenu m_systemMenu;

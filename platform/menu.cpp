@@ -56,12 +56,6 @@ BOOL CMenu::DeleteMenu(UINT nPosition, UINT nFlags)
     return TRUE;
 }
 
-BOOL CMenu::AppendMenu(UINT nFlags, UINT nIDNewItem, const char* lpszNewItem)
-{
-    m_items.push_back(MakeItem(nFlags, nIDNewItem, lpszNewItem));
-    return TRUE;
-}
-
 UINT CMenu::GetMenuItemID(int nPos) const
 {
     if (nPos < 0 || nPos >= GetMenuItemCount())

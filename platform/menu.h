@@ -23,7 +23,6 @@ public:
     BOOL InsertMenu(UINT nPosition, UINT nFlags, UINT nIDNewItem = 0,
                     const char* lpszNewItem = nullptr);
     BOOL DeleteMenu(UINT nPosition, UINT nFlags);
-    BOOL AppendMenu(UINT nFlags, UINT nIDNewItem = 0, const char* lpszNewItem = nullptr);
 
     int GetMenuItemCount() const { return static_cast<int>(m_items.size()); }
     UINT GetMenuItemID(int nPos) const; // 0 for a separator, -1 beyond the menu

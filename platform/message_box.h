@@ -1,5 +1,6 @@
 #pragma once
-// A modal message box captioned with the application title; returns IDOK.
+// A modal message box captioned with the application title, owned by and centred on the
+// window in front; returns IDOK.
 
 #include "platform/afx_types.h"
 

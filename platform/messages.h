@@ -12,7 +12,15 @@ namespace ProgramMessage {
 // --about or --quit, when no copy takes the request.
 inline constexpr const char kNotRunning[] = "mirvane: no copy of the calculator is running";
 inline constexpr const char kBusy[] = "mirvane: the running calculator cannot take the request now";
-inline constexpr const char kNoAnswer[] = "mirvane: the running calculator does not answer";
+// A copy that holds the class but could not make its request channel, before why.
+inline constexpr const char kNoChannel[] =
+    "mirvane: no request channel, so no other start can reach this copy";
+// A second start whose request was taken by a copy on another display, before where.
+inline constexpr const char kElsewhere[] = "mirvane: another copy runs on";
+// When the display went away under the program, once the session has ended.
+inline constexpr const char kDisplayLost[] =
+    "mirvane: the display went away (its X server or Wayland compositor ended): the session "
+    "ended as at a logout";
 // After what is wrong with the command line.
 inline constexpr const char kUsageHint[] = "mirvane --help lists the options";
 

@@ -10,38 +10,72 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <thread>
+#include <time.h>
 
+#include "platform/session_signals.h"
 #include "platform/window_class.h"
 
 namespace {
 
-constexpr int kConnectTries = 60; // a copy that is still starting gets three seconds
-constexpr int kConnectPauseMs = 50;
+constexpr int kConnectPauseMs = 20;
 
-using Clock = std::chrono::steady_clock;
-
-int ConnectOnce(const sockaddr_un& address, int& nError)
+std::map<std::string, int>& OpenedSockets()
 {
-    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
-        nError = errno;
+    static std::map<std::string, int> sockets;
+    return sockets;
+}
+
+// A signal that ends the session ends the wait as its deadline would.
+long long MsLeft(long long nDeadlineMs)
+{
+    return CSessionSignals::HasCome() ? 0 : nDeadlineMs - CRequestChannel::GetClockMs();
+}
+
+// A connected socket, or -1 with errno: EAGAIN when the holder's queue is full.
+int ConnectOnce(const sockaddr_un& address)
+{
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
         return -1;
-    }
     if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
         return fd;
-    nError = errno;
+    int nError = errno;
     close(fd);
+    errno = nError;
     return -1;
 }
 
-bool SendAll(int fd, const std::string& strData)
+// Connects before the deadline: a full queue is tried again until then, a socket that is not
+// there (yet) only for a holder's first moment.
+int Connect(const sockaddr_un& address, long long nDeadlineMs, int nOpeningMs)
+{
+    long long nOpeningEnd = CRequestChannel::GetClockMs() + nOpeningMs;
+    for (;;) {
+        int fd = ConnectOnce(address);
+        if (fd >= 0)
+            return fd;
+        bool bFull = errno == EAGAIN;
+        bool bOpening = errno == ENOENT || errno == ECONNREFUSED;
+        if (!(bFull || (bOpening && MsLeft(nOpeningEnd) > 0)) || MsLeft(nDeadlineMs) <= 0)
+            return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kConnectPauseMs));
+    }
+}
+
+bool SendAll(int fd, const std::string& strData, long long nDeadlineMs)
 {
     size_t nDone = 0;
     while (nDone < strData.size()) {
         ssize_t n = send(fd, strData.data() + nDone, strData.size() - nDone, MSG_NOSIGNAL);
         if (n < 0 && errno == EINTR)
             continue;
+        if (n < 0 && errno == EAGAIN && MsLeft(nDeadlineMs) > 0) {
+            pollfd pfd{fd, POLLOUT, 0};
+            poll(&pfd, 1, static_cast<int>(MsLeft(nDeadlineMs)));
+            continue;
+        }
         if (n <= 0)
             return false;
         nDone += static_cast<size_t>(n);
@@ -49,31 +83,39 @@ bool SendAll(int fd, const std::string& strData)
     return true;
 }
 
-// The answer line, or "" when none came before the deadline.
-std::string ReadAnswer(int fd, int nTimeoutMs)
+// What has come, without waiting.
+void ReadAvailable(int fd, std::string& strAnswer)
+{
+    char buffer[256];
+    ssize_t n;
+    while (strAnswer.size() < 1024 && (n = recv(fd, buffer, sizeof buffer, MSG_DONTWAIT)) > 0)
+        strAnswer.append(buffer, static_cast<size_t>(n));
+}
+
+// The answer line, or "" when none came before the deadline. At the deadline reading is shut
+// first: an answer sent from then on fails on the holder's side, which then carries nothing
+// out, and one that came before is still read.
+std::string ReadAnswer(int fd, long long nDeadlineMs)
 {
     std::string strAnswer;
-    auto deadline = Clock::now() + std::chrono::milliseconds(nTimeoutMs);
-    while (strAnswer.find('\n') == std::string::npos && strAnswer.size() < 64) {
-        auto nLeft =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (nLeft <= 0)
-            return std::string();
+    while (strAnswer.find('\n') == std::string::npos) {
+        long long nLeft = MsLeft(nDeadlineMs);
         pollfd pfd{fd, POLLIN, 0};
-        int nReady = poll(&pfd, 1, static_cast<int>(nLeft));
+        int nReady = nLeft > 0 ? poll(&pfd, 1, static_cast<int>(nLeft)) : 0;
         if (nReady < 0 && errno == EINTR)
             continue;
-        if (nReady <= 0)
-            return std::string();
-        char buffer[64];
-        ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
+        if (nReady <= 0) {
+            shutdown(fd, SHUT_RD);
+            ReadAvailable(fd, strAnswer);
             break;
-        strAnswer.append(buffer, static_cast<size_t>(n));
+        }
+        size_t nBefore = strAnswer.size();
+        ReadAvailable(fd, strAnswer);
+        if (strAnswer.size() == nBefore || strAnswer.size() >= 1024)
+            break; // closed, or no answer of ours
     }
-    return strAnswer;
+    std::string::size_type nEnd = strAnswer.find('\n');
+    return nEnd == std::string::npos ? std::string() : strAnswer.substr(0, nEnd + 1);
 }
 
 } // namespace
@@ -138,21 +180,70 @@ CRequestChannel::Request CRequestChannel::FromEnvironment(UINT nCommand)
     return request;
 }
 
-CRequestChannel::Reply CRequestChannel::Send(const char* lpszClassName, const Request& request)
+long long CRequestChannel::GetClockMs()
 {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+int CRequestChannel::Bind(const std::string& strPath, std::string& strWhy)
+{
+    sockaddr_un address;
+    if (!MakeAddress(strPath, address)) {
+        strWhy = strPath + ": too long for a socket";
+        return -1;
+    }
+    // What a dead holder left is replaced; anything that is not our own socket is left alone.
+    struct stat st;
+    if (lstat(strPath.c_str(), &st) == 0) {
+        if (!S_ISSOCK(st.st_mode) || st.st_uid != geteuid()) {
+            strWhy = strPath + ": not a socket of this user";
+            return -1;
+        }
+        unlink(strPath.c_str());
+    }
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd >= 0 && bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+        listen(fd, 8) == 0) {
+        chmod(strPath.c_str(), 0600);
+        return fd;
+    }
+    strWhy = strPath + ": " + std::strerror(errno);
+    if (fd >= 0)
+        close(fd);
+    return -1;
+}
+
+bool CRequestChannel::Open(const char* lpszClassName, std::string& strWhy)
+{
+    if (OpenedSockets().count(lpszClassName) != 0)
+        return true;
+    int fd = Bind(GetSocketPath(lpszClassName), strWhy);
+    if (fd < 0)
+        return false;
+    OpenedSockets()[lpszClassName] = fd;
+    return true;
+}
+
+int CRequestChannel::TakeOpened(const char* lpszClassName)
+{
+    auto it = OpenedSockets().find(lpszClassName);
+    if (it == OpenedSockets().end())
+        return -1;
+    int fd = it->second;
+    OpenedSockets().erase(it);
+    return fd;
+}
+
+CRequestChannel::Reply CRequestChannel::Send(const char* lpszClassName, Request request,
+                                             std::string* pstrWhere)
+{
+    request.nDeadlineMs = GetClockMs() + DEADLINE_MS;
     sockaddr_un address;
     if (!MakeAddress(GetSocketPath(lpszClassName), address))
         return Reply::NoAnswer;
-    int fd = -1;
-    for (int nTry = 0; nTry < kConnectTries && fd < 0; ++nTry) {
-        int nError = 0;
-        fd = ConnectOnce(address, nError);
-        // Not there yet, or not listening yet: the holder may still be starting.
-        if (fd < 0 && nError != ENOENT && nError != ECONNREFUSED)
-            return Reply::NoAnswer;
-        if (fd < 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(kConnectPauseMs));
-    }
+    int fd = Connect(address, request.nDeadlineMs, OPENING_MS);
     if (fd < 0)
         return Reply::NoAnswer;
     if (!SameUser(fd)) {
@@ -162,13 +253,18 @@ CRequestChannel::Reply CRequestChannel::Send(const char* lpszClassName, const Re
     auto tokenOrNone = [](const std::string& str) { return IsToken(str) ? str : NONE; };
     std::string strLine = std::string(MAGIC) + " " + std::to_string(request.nCommand) + " " +
                           tokenOrNone(request.strActivationToken) + " " +
-                          tokenOrNone(request.strStartupId) + "\n";
-    std::string strAnswer =
-        SendAll(fd, strLine) ? ReadAnswer(fd, ANSWER_TIMEOUT_MS) : std::string();
+                          tokenOrNone(request.strStartupId) + " " +
+                          std::to_string(request.nDeadlineMs) + "\n";
+    std::string strAnswer = SendAll(fd, strLine, request.nDeadlineMs)
+                                ? ReadAnswer(fd, request.nDeadlineMs)
+                                : std::string();
     close(fd);
-    if (strAnswer == TAKEN)
-        return Reply::Taken;
     if (strAnswer == IGNORED)
         return Reply::Ignored;
-    return Reply::NoAnswer;
+    if (strAnswer.rfind(TAKEN, 0) != 0)
+        return Reply::NoAnswer;
+    if (pstrWhere != nullptr)
+        *pstrWhere =
+            strAnswer.substr(std::strlen(TAKEN), strAnswer.size() - std::strlen(TAKEN) - 1);
+    return Reply::Taken;
 }

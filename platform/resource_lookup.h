@@ -13,6 +13,3 @@ void RegisterCursorResource(int nID, const char* const* ppszXpm, int xHotSpot = 
 HICON LoadIcon(int nID);     // shared; nullptr when unknown
 HCURSOR LoadCursor(int nID); // a new cursor, freed by DestroyCursor; nullptr when unknown
 BOOL DestroyCursor(HCURSOR hCursor);
-// Inside an OnSetCursor handler: sets the cursor over the window the pointer is in. Returns
-// the cursor set there before (nullptr for the desktop's default).
-HCURSOR SetCursor(HCURSOR hCursor);

@@ -5,10 +5,12 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -60,12 +62,65 @@ std::string WhyNotPrivate(const std::string& strDir)
     return std::string();
 }
 
+// Room for the longest name a socket gets in the runtime folder ("/MirvaneFrameClass.socket").
+constexpr size_t kSocketNameRoom = 32;
+
+bool HoldsSockets(const std::string& strDir)
+{
+    return strDir.size() + kSocketNameRoom < sizeof(sockaddr_un::sun_path);
+}
+
 void MakeFolders(const std::string& strDir)
 {
     for (size_t nSlash = strDir.find('/', 1); nSlash != std::string::npos;
          nSlash = strDir.find('/', nSlash + 1))
         mkdir(strDir.substr(0, nSlash).c_str(), 0700);
     mkdir(strDir.c_str(), 0700);
+}
+
+// The private folder beside the settings file. bElsewhere when it cannot be had there (the
+// settings folder is read-only or missing, or the folder's sockets would have too long a
+// path) and a folder elsewhere will do; a folder there that is not private stays a refusal.
+std::string SettingsRuntimeFolder(std::string& strWhy, bool& bElsewhere)
+{
+    std::string strSettings = GetSettingsDirectory();
+    bElsewhere = true;
+    if (strSettings.empty())
+        return std::string();
+    // Nothing is made in another user's folder (root with a user's environment, say): it
+    // would belong to the wrong user from then on.
+    struct stat st;
+    if (lstat(strSettings.c_str(), &st) == 0 && st.st_uid != geteuid()) {
+        bElsewhere = false;
+        strWhy = strSettings + " belongs to another user";
+        return std::string();
+    }
+    std::string strDir = strSettings + kPrivateFolder;
+    if (!HoldsSockets(strDir))
+        return std::string();
+    MakeFolders(strDir);
+    if (lstat(strDir.c_str(), &st) != 0 && (errno == ENOENT || errno == EACCES))
+        return std::string();
+    bElsewhere = false;
+    strWhy = WhyNotPrivate(strDir);
+    return strWhy.empty() ? strDir : std::string();
+}
+
+// $TMPDIR (or /tmp)/mirvane-<uid>, as a terminal multiplexer keeps its sockets: the folder
+// sticky, ours made 0700, another user's or a link never used.
+std::string TemporaryRuntimeFolder(std::string& strWhy)
+{
+    std::string strBase = AbsoluteEnv("TMPDIR");
+    if (strBase.empty())
+        strBase = "/tmp";
+    std::string strDir = strBase + "/mirvane-" + std::to_string(geteuid());
+    if (!HoldsSockets(strDir)) {
+        strWhy = strDir + ": too long a path for a socket";
+        return std::string();
+    }
+    mkdir(strDir.c_str(), 0700);
+    strWhy = WhyNotPrivate(strDir);
+    return strWhy.empty() ? strDir : std::string();
 }
 
 } // namespace
@@ -82,30 +137,16 @@ std::string GetSettingsDirectory()
 std::string GetRuntimeDirectory(std::string* pstrError)
 {
     std::string strDir = AbsoluteEnv("XDG_RUNTIME_DIR");
-    if (!strDir.empty() && WhyNotPrivate(strDir).empty())
+    if (!strDir.empty() && HoldsSockets(strDir) && WhyNotPrivate(strDir).empty())
         return strDir;
-    std::string strSettings = GetSettingsDirectory();
-    if (strSettings.empty()) {
-        if (pstrError != nullptr)
-            *pstrError = "no home folder for the private runtime folder";
-        return std::string();
-    }
-    // Nothing is made in another user's folder (root with a user's environment, say): it
-    // would belong to the wrong user from then on.
-    struct stat st;
-    if (lstat(strSettings.c_str(), &st) == 0 && st.st_uid != geteuid()) {
-        if (pstrError != nullptr)
-            *pstrError = strSettings + " belongs to another user";
-        return std::string();
-    }
-    strDir = strSettings + kPrivateFolder;
-    MakeFolders(strDir);
-    std::string strWhy = WhyNotPrivate(strDir);
-    if (strWhy.empty())
-        return strDir;
-    if (pstrError != nullptr)
+    std::string strWhy;
+    bool bElsewhere = false;
+    strDir = SettingsRuntimeFolder(strWhy, bElsewhere);
+    if (strDir.empty() && bElsewhere)
+        strDir = TemporaryRuntimeFolder(strWhy);
+    if (strDir.empty() && pstrError != nullptr)
         *pstrError = strWhy;
-    return std::string();
+    return strDir;
 }
 
 std::string GetSettingsFilePath()

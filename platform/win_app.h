@@ -15,7 +15,8 @@
 //
 // The end of the desktop session (the session manager's commit request, SIGTERM, SIGHUP
 // and SIGINT) sends the main window WM_QUERYENDSESSION; after a signal the program then
-// ends with 0.
+// ends with 0. So does the display going away, after which the program ends with
+// DISPLAY_LOST_EXIT_CODE at once.
 
 #include <functional>
 #include <memory>
@@ -30,6 +31,8 @@ public:
     explicit CWinApp(const char* pszAppName = nullptr);
     virtual ~CWinApp();
     CWinApp(const CWinApp&) = delete;
+    // The exit code when the display went away under the program (its settings saved first).
+    static constexpr int DISPLAY_LOST_EXIT_CODE = 9;
     CWinApp& operator=(const CWinApp&) = delete;
 
     virtual BOOL InitInstance();
@@ -71,8 +74,9 @@ public:
     // restores the desktop viewer.
     using HelpViewer = std::function<bool(const CString& strPath)>;
     static void SetHelpViewer(HelpViewer viewer);
-    // Runs strProgram instead of xdg-open, with the same argument; "" restores xdg-open.
-    static void SetHelpViewerCommand(const CString& strProgram);
+    // The desktop viewer: strProgram (xdg-open) run with the document's URL, the program's own
+    // window once it has ended with a failure status.
+    static HelpViewer DesktopViewer(const CString& strProgram);
 
     CWnd* m_pMainWnd = nullptr;
     HINSTANCE m_hInstance = nullptr;

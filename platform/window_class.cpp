@@ -84,12 +84,17 @@ int LockFile(int fd)
     return fd;
 }
 
-// The holder's runtime folder, written into the guard for a copy that it refuses.
+// The holder's runtime folder, written into the guard for a copy that it refuses. Written over
+// what is there and never cut: blocks a file lets go are not free again at once, so on a full
+// disk the blocks it keeps are the ones that still take the folder.
+constexpr size_t kHolderFolderRoom = 256;
+
 void WriteHolderFolder(int fd)
 {
     std::string strLine = GetRuntimeDirectory() + "\n";
-    if (ftruncate(fd, 0) == 0)
-        (void)!pwrite(fd, strLine.data(), strLine.size(), 0);
+    if (strLine.size() < kHolderFolderRoom)
+        strLine.resize(kHolderFolderRoom, '\0');
+    (void)!pwrite(fd, strLine.data(), strLine.size(), 0);
 }
 
 std::string ReadHolderFolderOnce(const std::string& strGuard)
@@ -111,9 +116,9 @@ std::string ReadHolderFolderOnce(const std::string& strGuard)
 std::string ReadHolderFolder(const std::string& strGuard)
 {
     std::string strDir;
-    for (int nTry = 0; nTry < 20 && strDir.empty(); ++nTry) {
+    for (int nTry = 0; nTry < 10 && strDir.empty(); ++nTry) {
         if (nTry > 0)
-            usleep(50000);
+            usleep(20000);
         strDir = ReadHolderFolderOnce(strGuard);
     }
     return strDir;

@@ -82,6 +82,9 @@ protected:
     // Default processing, for handlers that pass a message on.
     void OnDestroy() {}
     BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+    // The usual OnSetCursor: hCursor over the client area of pWnd (this window or one of its
+    // controls, where the pointer is), the default processing elsewhere.
+    BOOL SetClientCursor(HCURSOR hCursor, CWnd* pWnd, UINT nHitTest, UINT message);
     void OnSysCommand(UINT nID, LPARAM lParam);
     BOOL OnQueryEndSession() { return TRUE; }
     BOOL OnQueryOpen() { return TRUE; }

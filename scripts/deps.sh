@@ -12,6 +12,8 @@ run_pkgs+=(qt6-tools-dev qt6-l10n-tools qt6-translations-l10n)
 test_pkgs=("${run_pkgs[@]}" python3 libgtest-dev libbenchmark-dev libmuparser-dev clang libclang-rt-dev
            clang-format xvfb xauth xdotool xclip desktop-file-utils hicolor-icon-theme locales libx11-dev
            weston openbox trayer dbus dbus-daemon x11-utils imagemagick)
+# The peak memory of the calculator over a long settings file (bench/settings_memory_window.sh).
+test_pkgs+=(time)
 # The close and summon benchmarks press keys through XTest; the summon reads every draw through
 # X Damage.
 test_pkgs+=(libxdamage-dev libxtst-dev)
@@ -26,6 +28,8 @@ package_pkgs=("${run_pkgs[@]}" dpkg-dev file)
 test_pkgs+=(dpkg-dev file lintian mandoc appstream qt6-base-private-dev)
 # The help page laid out as a browser lays it out (tests/docs/help_layout.sh).
 test_pkgs+=(chromium)
+# The reads of the settings file in one start and close (bench/settings_reads.sh).
+test_pkgs+=(strace)
 # The format check lists the tracked files; the metainfo test composes a software catalogue.
 test_pkgs+=(git appstream-compose)
 # The Debian 13 root that .ci/run tests in (scripts/debian13.sh).

@@ -75,7 +75,7 @@ void CProfileFile::CloseFile()
     m_st = {};
 }
 
-bool CProfileFile::Locate(const std::string& strPath, bool bMake)
+bool CProfileFile::Locate(const std::string& strPath, bool bForWriting)
 {
     if (strPath.empty())
         return Fail("there is no settings file (no home folder)");
@@ -88,18 +88,25 @@ bool CProfileFile::Locate(const std::string& strPath, bool bMake)
     if (m_strName.empty())
         return Fail(strPath + " names no file");
     // Nothing is made beside a file or in a folder of another user (root saving with a user's
-    // environment, say): a file made there would belong to the wrong user from then on.
+    // environment, say): a file made there would belong to the wrong user from then on. What
+    // root has put in place may be read: no other user could have.
+    m_bForWriting = bForWriting;
     struct stat st;
-    if (lstat(strFile.c_str(), &st) == 0 && st.st_uid != geteuid())
+    if (lstat(strFile.c_str(), &st) == 0 && !IsOwner(st.st_uid))
         return Fail(strFile + " belongs to another user");
-    if (bMake)
+    if (bForWriting)
         MakeFolders(m_strFolder);
     m_fdFolder = open(m_strFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (m_fdFolder < 0)
-        return !bMake && errno == ENOENT ? true : Fail(m_strFolder, errno);
-    if (fstat(m_fdFolder, &st) != 0 || st.st_uid != geteuid())
+        return !bForWriting && errno == ENOENT ? true : Fail(m_strFolder, errno);
+    if (fstat(m_fdFolder, &st) != 0 || !IsOwner(st.st_uid))
         return Fail(m_strFolder + " belongs to another user");
     return true;
+}
+
+bool CProfileFile::IsOwner(uid_t uid) const
+{
+    return uid == geteuid() || (uid == 0 && !m_bForWriting);
 }
 
 bool CProfileFile::Open()
@@ -125,7 +132,7 @@ bool CProfileFile::Open()
         CloseFile();
         return Fail(GetFullName() + strWhy);
     }
-    if (m_st.st_uid != geteuid()) {
+    if (!IsOwner(m_st.st_uid)) {
         CloseFile();
         return Fail(GetFullName() + " belongs to another user");
     }

@@ -2,9 +2,9 @@
 // The settings file where it lies: the folder it is in, opened, and the file there as this
 // process last looked at it. Plain C++.
 //
-// Only a file that is this user's to read is opened: every link on the way trusted
-// (trusted_link.h), in a folder of the user's own, a regular file of the user's own. Reads
-// never block (a FIFO in place of the file is refused, not waited on).
+// Only a file that is this user's is opened: every link on the way trusted (trusted_link.h),
+// a regular file of the user's own in a folder of the user's own (for reading, root's will
+// do). Reads never block (a FIFO in place of the file is refused, not waited on).
 //
 // A file is told unchanged by its device, inode, size and nanosecond modification and change
 // times. Another program that rewrites the file in place holds it open for writing meanwhile;
@@ -28,9 +28,9 @@ public:
     CProfileFile(const CProfileFile&) = delete;
     CProfileFile& operator=(const CProfileFile&) = delete;
 
-    // Follows strPath's links and opens the folder of the file (made first, when missing and
-    // bMake); false, with GetError, when the place is not this user's.
-    bool Locate(const std::string& strPath, bool bMake);
+    // Follows strPath's links and opens the folder of the file (for writing: made first, when
+    // missing); false, with GetError, when the place is not this user's.
+    bool Locate(const std::string& strPath, bool bForWriting);
     // Opens the file at its name for reading; false with GetError when what is there cannot be
     // the settings file. No file there is no error: Exists is then false.
     bool Open();
@@ -64,12 +64,14 @@ public:
 
 private:
     bool Fail(const std::string& strWhat, int nErrno = 0);
+    bool IsOwner(uid_t uid) const;
     void CloseFile();
 
     std::string m_strFolder;
     std::string m_strName;
     int m_fdFolder = -1;
     int m_fd = -1;
+    bool m_bForWriting = false;
     struct stat m_st = {};
     std::string m_strError;
 };

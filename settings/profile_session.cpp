@@ -238,7 +238,7 @@ bool CProfileSession::Replace()
     for (int nRound = 1;; ++nRound) {
         const bool bLastRound = nRound == kMaxRounds || NowMs() >= nGiveUp;
         int fd = -1;
-        bool bOk = WriteTemporary(strTemp, fd);
+        bool bOk = WriteTemporary(strTemp, fd) && fstat(fd, &m_stWritten) == 0;
         int nErrno = errno;
         if (fd >= 0 && close(fd) != 0 && bOk) {
             nErrno = errno;
@@ -302,12 +302,20 @@ bool CProfileSession::Commit()
     CProfileFile::ForgetLastReport();
     m_pImage->ClearChanged(); // the file is the image now
     m_writes.clear();
-    // The file just written is trusted as it stands; a copy, since what the session changes
-    // after this is not in the file.
-    if (m_file.Open() && m_file.Exists())
+    // The file just written is trusted as it stands, while it is still the one written: a
+    // copy, since what the session changes after this is not in the file.
+    if (m_file.Open() && m_file.Exists() && IsWritten(m_file.GetStat()))
         CProfileCache::KeepWritten(m_strPath, m_file.GetStat(),
                                    std::make_shared<const CProfileImage>(*m_pImage));
     return true;
+}
+
+// The rename changes the change time, not the rest.
+bool CProfileSession::IsWritten(const struct stat& st) const
+{
+    return st.st_dev == m_stWritten.st_dev && st.st_ino == m_stWritten.st_ino &&
+           st.st_size == m_stWritten.st_size && st.st_mtim.tv_sec == m_stWritten.st_mtim.tv_sec &&
+           st.st_mtim.tv_nsec == m_stWritten.st_mtim.tv_nsec;
 }
 
 bool CProfileSession::Fail(const std::string& strWhat, int nErrno)

@@ -64,6 +64,7 @@ private:
     bool WriteTemporary(const std::string& strTemp, int& fd);
     bool Replace();
     void SayIfLinked();
+    bool IsWritten(const struct stat& st) const;
     bool Fail(const std::string& strWhat, int nErrno = 0);
 
     std::string m_strPath; // as given
@@ -71,6 +72,7 @@ private:
     int m_fdLock = -1;
     bool m_bOpen = false;
     std::shared_ptr<CProfileImage> m_pImage = std::make_shared<CProfileImage>();
-    std::vector<Write> m_writes; // since the last commit
+    std::vector<Write> m_writes;  // since the last commit
+    struct stat m_stWritten = {}; // of the file the last commit wrote
     std::string m_strError;
 };

@@ -2,11 +2,12 @@
 // An initialisation file on disk, by its path. Plain C++.
 //
 // A read takes no lock: a file is only ever replaced whole, so a reader sees the old file or
-// the new one. It reads the file unless the image kept of it is still that file
-// (profile_cache.h). Each write is one edit session (profile_session.h) of its own, unless
-// it falls between BeginWrites and CommitWrites: the writes there share one session, so they
-// reach the file all together or not at all.
-// The rules of the file's text are those of CProfileImage.
+// the new one; one that another program is rewriting in place is let finish first. It reads
+// the file unless the image kept of it is still that file (profile_cache.h). A file that is
+// not this user's (profile_file.h) reads as empty, and standard error says why, once. Each write is
+// one edit session (profile_session.h) of its own, unless it falls between BeginWrites and
+// CommitWrites: the writes there share one session, so they reach the file all together or not at
+// all. The rules of the file's text are those of CProfileImage.
 
 #include <memory>
 #include <string>

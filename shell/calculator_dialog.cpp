@@ -219,11 +219,7 @@ void CCalculatorDialog::SaveSettings()
 
 BOOL CCalculatorDialog::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
 {
-    if (nHitTest == HTCLIENT) {
-        SetCursor(m_hCursor);
-        return TRUE;
-    }
-    return CDialog::OnSetCursor(pWnd, nHitTest, message);
+    return SetClientCursor(m_hCursor, pWnd, nHitTest, message);
 }
 
 void CCalculatorDialog::OnSysCommand(UINT nID, LPARAM lParam)

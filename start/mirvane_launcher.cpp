@@ -11,6 +11,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -19,8 +20,12 @@
 #include <thread>
 #include <vector>
 
+#include "platform/display_name.h"
 #include "platform/messages.h"
 #include "platform/request_channel.h"
+#include "platform/session_signals.h"
+#include "platform/user_dirs.h"
+#include "platform/win_app.h"
 #include "platform/window_class.h"
 #include "resources/resource_ids.h"
 #include "start/start_options.h"
@@ -40,7 +45,7 @@ struct OutcomeRow {
 const OutcomeRow kOutcomes[] = {
     {CMirvaneLauncher::DONE, 0, "the program ended normally, or --about or --quit was taken", ""},
     {CMirvaneLauncher::NOT_TAKEN, 1,
-     "--about or --quit: no copy runs, or the running copy did not answer", ""},
+     "--about or --quit: no copy runs, or the running copy cannot take it now", ""},
     {CMirvaneLauncher::USAGE, 2, "a usage error", ""},
     {CMirvaneLauncher::LOCK_UNUSABLE, 3,
      "the single-copy lock cannot be used (another user's file, a link, a wrong folder)",
@@ -56,6 +61,13 @@ const OutcomeRow kOutcomes[] = {
      "cannot load the calculator's window library"},
     {CMirvaneLauncher::NO_DISPLAY, 7, "no display can be opened (neither Wayland nor X11)",
      "no display can be opened"},
+    {CMirvaneLauncher::NO_ANSWER, 8,
+     "a copy runs but does not answer in time (stopped or hung): nothing was done there",
+     "the running copy does not answer"},
+    {CMirvaneLauncher::DISPLAY_LOST, CWinApp::DISPLAY_LOST_EXIT_CODE,
+     "the display went away (its X server or compositor ended): ended as at a logout, "
+     "settings saved",
+     ""},
     {CMirvaneLauncher::ANOTHER_COPY, 255,
      "another copy runs, here or on the same settings file: it was asked to bring its "
      "calculator up",
@@ -329,8 +341,9 @@ int CMirvaneLauncher::Refused()
 }
 
 // A second copy asks the running one to do what the icon's restore entry does (without a
-// tray, starting again is how a resident copy is reached), then ends with 255 whatever the
-// answer. A copy that shares the settings file, reached through its guard, is named.
+// tray, starting again is how a resident copy is reached), then ends with 255. A copy that
+// shares the settings file, reached through its guard, is named, and so is the display of a
+// copy that shows its calculator elsewhere.
 std::optional<int> CMirvaneLauncher::StartOrRestore()
 {
     const char* pszClass = MIRVANE_CLASS_NAME;
@@ -338,22 +351,64 @@ std::optional<int> CMirvaneLauncher::StartOrRestore()
         std::string strWhy;
         if (!CRequestChannel::CheckSocketPath(pszClass, strWhy))
             return Fail(SOCKET_TAKEN, strWhy);
+        // A failure is told by the window library, which tries again.
+        CRequestChannel::Open(pszClass, strWhy);
         return std::nullopt;
     }
     std::string strGuard;
     ClassRefusal refusal = GetClassRefusal(pszClass, &strGuard);
     if (refusal != ClassRefusal::Running && refusal != ClassRefusal::SharedFile)
         return Refused();
+    std::string strFile = strGuard.substr(0, strGuard.rfind('.'));
+    // A copy behind the guard has a runtime folder other than ours, or our lock would have
+    // refused us: one whose guard could not name it (a full disk) is not to be reached.
+    if (refusal == ClassRefusal::SharedFile &&
+        GetClassChannelFolder(pszClass) == GetRuntimeDirectory())
+        return Fail(NO_ANSWER, "the copy on " + strFile +
+                                   " could not name its request channel in its guard, and "
+                                   "nothing was asked of it");
+    std::string strWhere;
     CRequestChannel::Reply reply =
-        CRequestChannel::Send(pszClass, CRequestChannel::FromEnvironment(SC_RESTORE));
-    if (refusal == ClassRefusal::SharedFile) {
-        std::string strFile = strGuard.substr(0, strGuard.rfind('.'));
-        std::fprintf(
-            stderr, "mirvane: %s: %s (%s)\n", RowOf(ANOTHER_COPY).pszMessage, strFile.c_str(),
-            reply == CRequestChannel::Reply::NoAnswer ? "it does not answer"
-                                                      : "it was asked to bring its calculator up");
-    }
+        CRequestChannel::Send(pszClass, CRequestChannel::FromEnvironment(SC_RESTORE), &strWhere);
+    if (CSessionSignals::HasCome())
+        return GetStatus(DONE);
+    if (reply == CRequestChannel::Reply::NoAnswer)
+        return NoAnswer(refusal == ClassRefusal::SharedFile ? strFile : std::string());
+    if (refusal == ClassRefusal::SharedFile)
+        std::fprintf(stderr, "mirvane: %s: %s (it was asked to bring its calculator up)\n",
+                     RowOf(ANOTHER_COPY).pszMessage, strFile.c_str());
+    else if (reply == CRequestChannel::Reply::Taken)
+        SayIfElsewhere(strWhere, "bring its calculator up");
     return GetStatus(ANOTHER_COPY);
+}
+
+// strFile: the settings file a copy refused by its guard shares with the running one.
+int CMirvaneLauncher::NoAnswer(const std::string& strFile)
+{
+    std::string strWhy = strFile.empty() ? CRequestChannel::GetSocketPath(MIRVANE_CLASS_NAME)
+                                         : "the copy on " + strFile;
+    return Fail(NO_ANSWER, strWhy + " gave no answer in time, and nothing was done there");
+}
+
+// A request taken on another display than this start's would show nothing here. A desktop
+// that offers both (a Wayland session with XWayland) is here whichever the copy chose.
+void CMirvaneLauncher::SayIfElsewhere(const std::string& strWhere, const char* pszDone)
+{
+    std::string strPlatform;
+    std::vector<std::string> here;
+    if (CheckDisplay(&strPlatform).empty())
+        here.push_back(DescribeDisplay(strPlatform));
+    const std::pair<const char*, const char*> kDisplays[] = {{"DISPLAY", "xcb"},
+                                                             {"WAYLAND_DISPLAY", "wayland"}};
+    for (const auto& display : kDisplays) {
+        const char* pszValue = std::getenv(display.first);
+        if (pszValue != nullptr && *pszValue != '\0')
+            here.push_back(DescribeDisplay(display.second));
+    }
+    if (strWhere.empty() || std::find(here.begin(), here.end(), strWhere) != here.end())
+        return;
+    std::fprintf(stderr, "%s %s (it was asked to %s there)\n", ProgramMessage::kElsewhere,
+                 strWhere.c_str(), pszDone);
 }
 
 int CMirvaneLauncher::AskRunningCopy(UINT nCommand)
@@ -365,15 +420,21 @@ int CMirvaneLauncher::AskRunningCopy(UINT nCommand)
     ClassRefusal refusal = GetClassRefusal(MIRVANE_CLASS_NAME);
     if (refusal != ClassRefusal::Running && refusal != ClassRefusal::SharedFile)
         return Refused();
-    switch (CRequestChannel::Send(MIRVANE_CLASS_NAME, CRequestChannel::FromEnvironment(nCommand))) {
+    std::string strWhere;
+    CRequestChannel::Reply reply = CRequestChannel::Send(
+        MIRVANE_CLASS_NAME, CRequestChannel::FromEnvironment(nCommand), &strWhere);
+    if (CSessionSignals::HasCome() && reply != CRequestChannel::Reply::Taken)
+        return GetStatus(DONE);
+    switch (reply) {
     case CRequestChannel::Reply::Taken:
+        if (nCommand == IDM_ABOUT)
+            SayIfElsewhere(strWhere, "show its About box");
         return GetStatus(DONE);
     case CRequestChannel::Reply::Ignored:
         std::fprintf(stderr, "%s\n", ProgramMessage::kBusy);
         return GetStatus(NOT_TAKEN);
     default:
-        std::fprintf(stderr, "%s\n", ProgramMessage::kNoAnswer);
-        return GetStatus(NOT_TAKEN);
+        return NoAnswer(std::string());
     }
 }
 
@@ -403,7 +464,7 @@ std::string CMirvaneLauncher::CheckLibrary(const std::string& strPath)
 // What Qt would try, in its order: QT_QPA_PLATFORM's list, or when it is unset X11, with
 // Wayland first in a Wayland session. Platforms that need no display (offscreen, vnc, ...)
 // always do.
-std::string CMirvaneLauncher::CheckDisplay()
+std::string CMirvaneLauncher::CheckDisplay(std::string* pstrPlatform)
 {
     const char* pszPlatform = std::getenv("QT_QPA_PLATFORM");
     const char* pszSession = std::getenv("XDG_SESSION_TYPE");
@@ -426,18 +487,22 @@ std::string CMirvaneLauncher::CheckDisplay()
             strNot = WhyNoWayland();
         else if (strName == "xcb")
             strNot = WhyNoX11();
-        else if (!strName.empty())
+        if (strNot.empty() && !strName.empty()) {
+            if (pstrPlatform != nullptr)
+                *pstrPlatform = strName;
             return std::string();
-        if (strNot.empty() && !strName.empty())
-            return std::string();
+        }
         if (!strNot.empty())
             strWhy += (strWhy.empty() ? "" : "; ") + strNot;
     }
     return strWhy.empty() ? "QT_QPA_PLATFORM names no platform" : strWhy;
 }
 
+// A signal that came before the window library runs ends the start: nothing is open yet.
 int CMirvaneLauncher::RunCalculator(int argc, char** argv)
 {
+    if (CSessionSignals::HasCome())
+        return GetStatus(DONE);
     std::string strPath = GetLibraryPath(GetExePath());
     if (strPath.empty() || strPath[0] != '/')
         return Fail(LIBRARY_UNUSABLE, "the program's own path is unknown");

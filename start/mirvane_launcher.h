@@ -25,6 +25,8 @@ public:
         GUARD_UNUSABLE,   // 5
         LIBRARY_UNUSABLE, // 6
         NO_DISPLAY,       // 7
+        NO_ANSWER,        // 8: a copy runs and does not answer
+        DISPLAY_LOST,     // 9: ended by the window library when its display went away
         ANOTHER_COPY,     // 255
     };
     static int GetStatus(Outcome outcome);
@@ -42,8 +44,9 @@ public:
     // "" when the file at strPath is a whole shared library of this machine's kind, else why
     // not: loading a truncated one would end the process with a bus error.
     static std::string CheckLibrary(const std::string& strPath);
-    // "" when a display can be opened, else why not (which were tried).
-    static std::string CheckDisplay();
+    // "" when a display can be opened, else why not (which were tried); *pstrPlatform gets
+    // the platform plugin that would open it.
+    static std::string CheckDisplay(std::string* pstrPlatform = nullptr);
 
     // The session bus to name for the toolkit, or "" to leave it as the environment says.
     // Without an address the D-Bus library looks for the bus at $XDG_RUNTIME_DIR/bus, and
@@ -60,6 +63,8 @@ public:
 private:
     static std::optional<int> StartOrRestore();
     static int AskRunningCopy(UINT nCommand);
+    static int NoAnswer(const std::string& strFile);
+    static void SayIfElsewhere(const std::string& strWhere, const char* pszDone);
     static int Refused();
     static int Fail(Outcome outcome, const std::string& strWhy);
 };

@@ -13,20 +13,6 @@ bool CanPlaceWindows()
 }
 
 namespace {
-bool g_bActivationFromOutside = false;
-} // namespace
-
-void SetActivationFromOutside(bool bFromOutside)
-{
-    g_bActivationFromOutside = bFromOutside;
-}
-
-bool IsActivationFromOutside()
-{
-    return g_bActivationFromOutside;
-}
-
-namespace {
 QPointer<QWidget> g_pLastActive;
 
 bool IsShown(const QWidget* pWindow)

@@ -7,7 +7,9 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QImage>
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 #include <QOpenGLContext>
+#endif
 #include <QPainter>
 #include <QScreen>
 #include <QShortcut>
@@ -20,6 +22,7 @@
 #include "platform/qt/accessible_factory.h"
 #include "platform/qt/announcement_widget.h"
 #include "platform/qt/control_kinds.h"
+#include "platform/qt/desktop_state.h"
 #include "platform/qt/dialog_widget.h"
 #include "platform/qt/handles.h"
 #include "platform/qt/widget_adapter.h"
@@ -255,13 +258,17 @@ void DrawOnce(QWidget& window)
     QPainter painter(&image);
     painter.setFont(window.font());
     painter.drawText(image.rect(), 0, QString::fromLatin1(kTypedCharacters));
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    if (!platform_internal::CanPlaceWindows()) { // Wayland
         // There the toolkit draws the window's frame and title itself.
         painter.setFont(QGuiApplication::font());
         painter.drawText(image.rect(), 0, window.windowTitle());
-        // And it sets up its OpenGL buffers (EGL and the driver) at the first show of any
-        // window, whatever the window draws with: asking what they can do sets them up now.
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+        // Qt 6.4 decides whether it may draw that frame by setting up its OpenGL buffers (EGL
+        // and the driver) at the first show of any window, so every window holds them there:
+        // asking what they can do sets them up now. Qt 6.8 decides without them, and they
+        // would only cost a resident copy 50 MB.
         QOpenGLContext::supportsThreadedOpenGL();
+#endif
     }
 }
 

@@ -22,7 +22,17 @@ const Qt::WindowStates kLarger = Qt::WindowMaximized | Qt::WindowFullScreen;
 
 } // namespace
 
-DialogWidget::DialogWidget()
+namespace {
+
+class DialogAdapter : public WidgetAdapter {
+public:
+    explicit DialogAdapter(DialogWidget* pWindow) : WidgetAdapter(pWindow, nullptr) {}
+    void Detach() override { static_cast<DialogWidget*>(Widget())->Detach(); }
+};
+
+} // namespace
+
+DialogWidget::DialogWidget() : m_pAdapter(new DialogAdapter(this))
 {
     // Seen first, before any control: the dialog keys and the cursor rule.
     qApp->installEventFilter(this);
@@ -338,17 +348,13 @@ void DialogWidget::AskCursor(QWidget* pWidget)
         return;
     int nIndex = IndexOf(pWidget);
     CWnd* pOver = nIndex >= 0 ? At(nIndex).pWnd : pDialog;
-    platform_internal::SetCursorTarget(pWidget);
     pDialog->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(pOver),
-                         static_cast<LPARAM>(HTCLIENT | (WM_MOUSEMOVE << 16)));
-    platform_internal::SetCursorTarget(nullptr);
+                         MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
 }
 
 void DialogWidget::ApplyCursors()
 {
     AskCursor(this);
-    for (QWidget* pChild : findChildren<QWidget*>()) {
-        if (pChild->window() == this && !m_bDetached)
-            AskCursor(pChild);
-    }
+    for (const Control& control : m_controls)
+        AskCursor(control.pAdapter->Widget());
 }

@@ -4,20 +4,20 @@
 // Internal to the layer.
 
 #include <QPointer>
+#include <QWidget>
 
 #include <map>
 #include <vector>
 
 #include "platform/afx_types.h"
 #include "platform/qt/dialog_units.h"
-#include "platform/qt/window_widget.h"
 
 class CWnd;
 class QButtonGroup;
 class QPushButton;
 class WidgetAdapter;
 
-class DialogWidget : public WindowWidget {
+class DialogWidget : public QWidget {
     Q_OBJECT
 public:
     struct Control {
@@ -43,7 +43,9 @@ public:
     // Asks the dialog for the cursor of every control and of the client area.
     void ApplyCursors();
     // Forget the dialog object: the window is being destroyed.
-    void Detach() override;
+    void Detach();
+    // What its window object holds it by.
+    WidgetAdapter* Adapter() const { return m_pAdapter; }
 
     static DialogWidget* Of(const CWnd* pDialog);
 
@@ -76,6 +78,7 @@ private:
     QPointer<QPushButton> m_pDefault;
     void KeepNormalSize();
 
+    WidgetAdapter* m_pAdapter;
     bool m_bDetached = false;
     bool m_bStatesWatched = false;
     bool m_bSizeFreed = false; // while a compositor keeps the window maximised

@@ -116,11 +116,14 @@ BOOL CFrameWnd::Create(const char* lpszClassName, const char* lpszWindowName)
     if (RegisterClass(pszClass, GetClassIconID(pszClass))) {
         QPointer<TrayFrameWidget> pGuard = pWindow;
         m_pShell->channel.Listen(pszClass, [this, pGuard](const CRequestChannel::Request& request) {
-            bool bTaken = WndOfWidget(pGuard.data()) == this &&
-                          TakeRequest(request.nCommand, request.strActivationToken);
             // The other copy has ended its part; its launcher waits no longer, taken or not.
             platform_internal::CompleteStartup(request.strStartupId);
-            return bTaken;
+            if (WndOfWidget(pGuard.data()) != this || !CanTakeRequest(request.nCommand))
+                return CRequestChannel::Action();
+            return CRequestChannel::Action([this, pGuard, request]() {
+                if (WndOfWidget(pGuard.data()) == this)
+                    TakeRequest(request.nCommand, request.strActivationToken);
+            });
         });
     }
     return TRUE;
@@ -138,14 +141,19 @@ bool CFrameWnd::OffersCommand(UINT nID) const
 // Another copy may ask only for what the menu offers. While a modal dialog runs, the menu
 // cannot be used, but the user who asked from outside still gets an answer: Close cancels
 // the dialogs and then closes, anything else brings the dialog that runs to the front.
-bool CFrameWnd::TakeRequest(UINT nID, const CString& strActivationToken)
+bool CFrameWnd::CanTakeRequest(UINT nID) const
+{
+    if (TrayFrameWidget::Of(this) == nullptr || !OffersCommand(nID))
+        return false;
+    return IsWindowEnabled() || CDialog::GetRunningModal() != nullptr;
+}
+
+void CFrameWnd::TakeRequest(UINT nID, const CString& strActivationToken)
 {
     TrayFrameWidget* pWindow = TrayFrameWidget::Of(this);
-    if (pWindow == nullptr || !OffersCommand(nID))
-        return false;
+    if (pWindow == nullptr || !CanTakeRequest(nID))
+        return;
     CDialog* pModal = CDialog::GetRunningModal();
-    if (!IsWindowEnabled() && pModal == nullptr)
-        return false;
     // Qt hands the token to the compositor with the next activation, which the command makes.
     if (!strActivationToken.empty())
         qputenv("XDG_ACTIVATION_TOKEN", QByteArray::fromStdString(strActivationToken));
@@ -155,11 +163,8 @@ bool CFrameWnd::TakeRequest(UINT nID, const CString& strActivationToken)
         CDialog::CancelRunningModals();
         CloseOnceModalsEnd();
     } else {
-        platform_internal::SetActivationFromOutside(true);
-        pModal->SetActiveWindow();
-        platform_internal::SetActivationFromOutside(false);
+        pWindow->ActivateFromOutside(pModal);
     }
-    return true;
 }
 
 // The dialogs' handlers finish first (they re-enable the frame on their way out); the close

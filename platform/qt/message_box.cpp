@@ -1,15 +1,15 @@
 #include "platform/message_box.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QMessageBox>
 
 #include "platform/qt/caption_text.h"
 #include "platform/qt/desktop_state.h"
 
-// Owned by the window it concerns, the box opens centred over it and stays above it, also
-// where that window stays on top of others: a box without an owner may open behind it.
 int AfxMessageBox(const CString& strText, UINT nType, UINT /*nIDHelp*/)
 {
+    // Owned by the window the user is in, or was in last, as a dialog is: over it, and in
+    // front of it also where it stays on top of other windows.
     QWidget* pOwner = platform_internal::GetLastActiveWindow();
     QMessageBox box(pOwner);
     if (pOwner != nullptr && (pOwner->windowFlags() & Qt::WindowStaysOnTopHint))

@@ -1,5 +1,6 @@
 #include "platform/request_channel.h"
 
+#include <QGuiApplication>
 #include <QObject>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -12,11 +13,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <memory>
 #include <sstream>
+
+#include "platform/display_name.h"
+#include "platform/messages.h"
+#include "platform/qt/std_text.h"
 
 namespace {
 
@@ -76,9 +82,11 @@ struct CRequestChannel::Listener {
     {
         std::istringstream in(strLine);
         std::string strMagic, strCommand, strToken, strStartup, strRest;
-        if (!(in >> strMagic >> strCommand >> strToken >> strStartup) || (in >> strRest) ||
-            strMagic != MAGIC)
+        long long nDeadlineMs = 0;
+        if (!(in >> strMagic >> strCommand >> strToken >> strStartup >> nDeadlineMs) ||
+            (in >> strRest) || strMagic != MAGIC)
             return false;
+        request.nDeadlineMs = nDeadlineMs;
         if (strCommand.empty() || strCommand.size() > 5 ||
             strCommand.find_first_not_of("0123456789") != std::string::npos)
             return false;
@@ -173,12 +181,39 @@ struct CRequestChannel::Listener {
         if (nEnd == std::string::npos)
             return pConnection->strBuffer.size() > kMaxRequest;
         Request request;
-        bool bTaken = ParseRequest(pConnection->strBuffer.substr(0, nEnd), request) && onRequest &&
-                      onRequest(request);
-        const char* pszAnswer = bTaken ? TAKEN : IGNORED;
-        ssize_t nWritten = send(pConnection->fd, pszAnswer, std::strlen(pszAnswer), MSG_NOSIGNAL);
-        (void)nWritten; // a sender that went away needs no answer
+        if (!ParseRequest(pConnection->strBuffer.substr(0, nEnd), request)) {
+            Answer(pConnection->fd, IGNORED);
+            return true;
+        }
+        if (!SenderWaits(pConnection->fd, request))
+            return true;
+        Action action = onRequest ? onRequest(request) : Action();
+        std::string strAnswer = action ? TAKEN + Where() + "\n" : IGNORED;
+        // Carried out only when the sender still takes the answer.
+        if (Answer(pConnection->fd, strAnswer) && action)
+            action();
         return true;
+    }
+
+    // Gone (the connection closed) or given up (its deadline passed): it hears nothing more.
+    static bool SenderWaits(int fd, const Request& request)
+    {
+        if (request.nDeadlineMs <= GetClockMs())
+            return false;
+        char ch;
+        return recv(fd, &ch, 1, MSG_PEEK | MSG_DONTWAIT) < 0 && errno == EAGAIN;
+    }
+
+    // A sender whose deadline passed has shut its reading, and the answer fails.
+    static bool Answer(int fd, const std::string& strAnswer)
+    {
+        ssize_t n = send(fd, strAnswer.data(), strAnswer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        return n == static_cast<ssize_t>(strAnswer.size());
+    }
+
+    static std::string Where()
+    {
+        return DescribeDisplay(ToStdString(QGuiApplication::platformName()));
     }
 
     void Serve(int fdClient)
@@ -200,7 +235,7 @@ struct CRequestChannel::Listener {
         auto* pTimer = new QTimer(pNotifier);
         pTimer->setSingleShot(true);
         QObject::connect(pTimer, &QTimer::timeout, pNotifier, finish);
-        pTimer->start(ANSWER_TIMEOUT_MS);
+        pTimer->start(DEADLINE_MS);
         QObject::connect(pNotifier, &QSocketNotifier::activated, pNotifier,
                          [this, pWeak, finish]() {
                              Connection pHeld = pWeak.lock();
@@ -220,27 +255,17 @@ BOOL CRequestChannel::Listen(const char* lpszClassName, Handler onRequest)
     auto pListener = std::make_unique<Listener>();
     pListener->strPath = GetSocketPath(lpszClassName);
     pListener->onRequest = std::move(onRequest);
-    sockaddr_un address;
-    if (!MakeAddress(pListener->strPath, address))
-        return FALSE;
-    // What a dead holder left is replaced; anything that is not our own socket is left alone.
-    struct stat st;
-    if (lstat(pListener->strPath.c_str(), &st) == 0) {
-        if (!S_ISSOCK(st.st_mode) || st.st_uid != geteuid())
-            return FALSE;
-        unlink(pListener->strPath.c_str());
-    }
-    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    std::string strWhy;
+    int fd = TakeOpened(lpszClassName);
     if (fd < 0)
-        return FALSE;
-    if (bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-        listen(fd, 8) != 0) {
-        close(fd);
+        fd = Bind(pListener->strPath, strWhy);
+    if (fd < 0) {
+        std::fprintf(stderr, "%s: %s\n", ProgramMessage::kNoChannel, strWhy.c_str());
         return FALSE;
     }
     pListener->fd = fd;
     Listener::OpenSpare(pListener->fdSpare);
-    chmod(pListener->strPath.c_str(), 0600);
+    struct stat st;
     if (lstat(pListener->strPath.c_str(), &st) == 0) {
         pListener->nDevice = st.st_dev;
         pListener->nInode = st.st_ino;

@@ -39,10 +39,7 @@ std::map<int, CursorResource>& Cursors()
     return cursors;
 }
 
-QWidget* g_pCursorTarget = nullptr;
-
 const char kOwnCursor[] = "mirvaneOwnCursor"; // the widget's cursor before ours
-const char kSetCursor[] = "mirvaneSetCursor"; // the HCURSOR we set, as a number
 
 QPixmap XpmPixmap(const char* const* ppszXpm)
 {
@@ -101,36 +98,7 @@ BOOL DestroyCursor(HCURSOR hCursor)
     return hCursor != nullptr;
 }
 
-HCURSOR SetCursor(HCURSOR hCursor)
-{
-    QWidget* pWidget = g_pCursorTarget;
-    if (pWidget == nullptr)
-        return nullptr;
-    auto hPrevious = reinterpret_cast<HCURSOR>(pWidget->property(kSetCursor).value<quintptr>());
-    if (hCursor == nullptr) {
-        platform_internal::RestoreOwnCursor(pWidget);
-        return hPrevious;
-    }
-    if (!pWidget->property(kOwnCursor).isValid())
-        pWidget->setProperty(kOwnCursor, pWidget->testAttribute(Qt::WA_SetCursor)
-                                             ? QVariant::fromValue(pWidget->cursor())
-                                             : QVariant::fromValue(QString()));
-    pWidget->setCursor(*CursorOf(hCursor));
-    pWidget->setProperty(kSetCursor, QVariant::fromValue(reinterpret_cast<quintptr>(hCursor)));
-    return hPrevious;
-}
-
-namespace platform_internal {
-
-void SetCursorTarget(QWidget* pWidget)
-{
-    g_pCursorTarget = pWidget;
-}
-
-QWidget* GetCursorTarget()
-{
-    return g_pCursorTarget;
-}
+namespace {
 
 void RestoreOwnCursor(QWidget* pWidget)
 {
@@ -142,7 +110,34 @@ void RestoreOwnCursor(QWidget* pWidget)
     else
         pWidget->unsetCursor();
     pWidget->setProperty(kOwnCursor, QVariant());
-    pWidget->setProperty(kSetCursor, QVariant());
+}
+
+void SetOwnCursor(QWidget* pWidget, HCURSOR hCursor)
+{
+    if (hCursor == nullptr) {
+        RestoreOwnCursor(pWidget);
+        return;
+    }
+    if (!pWidget->property(kOwnCursor).isValid())
+        pWidget->setProperty(kOwnCursor, pWidget->testAttribute(Qt::WA_SetCursor)
+                                             ? QVariant::fromValue(pWidget->cursor())
+                                             : QVariant::fromValue(QString()));
+    pWidget->setCursor(*CursorOf(hCursor));
+}
+
+} // namespace
+
+namespace platform_internal {
+
+void SetCursorOver(QWidget* pWidget, HCURSOR hCursor)
+{
+    SetOwnCursor(pWidget, hCursor);
+    // The parts of a control are the control (a combo box's edit field, a list's viewport);
+    // another window or control answers for itself.
+    for (QWidget* pChild : pWidget->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!pChild->isWindow() && WndOfWidget(pChild) == nullptr)
+            SetCursorOver(pChild, hCursor);
+    }
 }
 
 } // namespace platform_internal

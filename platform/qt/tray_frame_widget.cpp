@@ -11,6 +11,7 @@
 
 #include "platform/qt/desktop_state.h"
 #include "platform/qt/handles.h"
+#include "platform/qt/widget_adapter.h"
 #include "platform/wnd.h"
 
 namespace {
@@ -79,6 +80,18 @@ private:
     bool m_bDone = false;
 };
 
+// The frame as its window object sees it.
+class FrameAdapter : public WidgetAdapter {
+public:
+    explicit FrameAdapter(TrayFrameWidget* pWindow) : WidgetAdapter(pWindow, nullptr) {}
+    void ShowAs(int nCmdShow) override { Frame()->ShowAs(nCmdShow); }
+    void Detach() override { Frame()->Detach(); }
+    bool RunsRequestFromOutside() const override { return Frame()->RunsRequestFromOutside(); }
+
+private:
+    TrayFrameWidget* Frame() const { return static_cast<TrayFrameWidget*>(Widget()); }
+};
+
 } // namespace
 
 void TrayFrameWidget::SetTrayMode(TrayMode mode)
@@ -87,7 +100,11 @@ void TrayFrameWidget::SetTrayMode(TrayMode mode)
 }
 
 TrayFrameWidget::TrayFrameWidget(const QString& strTitle, const QIcon& icon)
-    : WindowWidget(Qt::Window), m_strTitle(strTitle), m_icon(icon), m_pMenu(new QMenu(this))
+    : QWidget(nullptr, Qt::Window),
+      m_strTitle(strTitle),
+      m_icon(icon),
+      m_pMenu(new QMenu(this)),
+      m_pAdapter(new FrameAdapter(this))
 {
     setWindowTitle(strTitle);
     setWindowIcon(icon);
@@ -164,10 +181,18 @@ void TrayFrameWidget::PostCommand(UINT nID, bool bFromOutside)
         CWnd* pFrame = pGuard ? pGuard->Frame() : nullptr;
         if (pFrame == nullptr || !pGuard->isEnabled())
             return;
-        platform_internal::SetActivationFromOutside(bFromOutside);
+        pGuard->m_bFromOutside = bFromOutside;
         pFrame->SendMessage(WM_SYSCOMMAND, nID);
-        platform_internal::SetActivationFromOutside(false);
+        if (pGuard)
+            pGuard->m_bFromOutside = false;
     });
+}
+
+void TrayFrameWidget::ActivateFromOutside(CWnd* pWnd)
+{
+    m_bFromOutside = true;
+    pWnd->SetActiveWindow();
+    m_bFromOutside = false;
 }
 
 bool TrayFrameWidget::eventFilter(QObject* pWatched, QEvent* pEvent)

@@ -3,15 +3,16 @@
 // menu and, where the desktop has a tray, the tray icon that shows it. Internal to the layer.
 
 #include <QPointer>
+#include <QWidget>
 
 #include "platform/afx_types.h"
-#include "platform/qt/window_widget.h"
 
 class QMenu;
 class QSystemTrayIcon;
 class CWnd;
+class WidgetAdapter;
 
-class TrayFrameWidget : public WindowWidget {
+class TrayFrameWidget : public QWidget {
     Q_OBJECT
 public:
     TrayFrameWidget(const QString& strTitle, const QIcon& icon);
@@ -21,16 +22,21 @@ public:
 
     // SW_HIDE takes the icon away; anything else shows the frame as its icon. The tray is
     // looked for only once the windows shown by then are on the screen.
-    void ShowAs(int nCmdShow) override;
+    void ShowAs(int nCmdShow);
     // Still waiting to look for the tray: until then, no icon proves nothing.
     bool IsLookingForTray() const { return m_bIconPending; }
-    void Detach() override;
+    void Detach();
     QMenu* Menu() const { return m_pMenu; }
     QSystemTrayIcon* Tray() const { return m_pTray; }
     // Posts WM_SYSCOMMAND nID to the frame, only while it is enabled, then and on delivery:
     // a modal dialog started meanwhile must not have a command run inside its loop.
     // bFromOutside: asked for by another copy, which may want the calculator in front.
     void PostCommand(UINT nID, bool bFromOutside = false);
+    // Activates pWnd (a window this frame owns) as another copy asked.
+    void ActivateFromOutside(CWnd* pWnd);
+    bool RunsRequestFromOutside() const { return m_bFromOutside; }
+    // What its window object holds it by.
+    WidgetAdapter* Adapter() const { return m_pAdapter; }
 
     // Whether a tray icon is made: Auto where the desktop has a tray or may get one.
     enum class TrayMode { Auto, Tray, NoTray };
@@ -52,7 +58,9 @@ private:
     QIcon m_icon;
     QMenu* m_pMenu;
     QSystemTrayIcon* m_pTray = nullptr;
+    WidgetAdapter* m_pAdapter;
     bool m_bDetached = false;
     bool m_bShownAsIcon = false;
     bool m_bIconPending = false;
+    bool m_bFromOutside = false;
 };

@@ -9,44 +9,14 @@ WidgetAdapter::WidgetAdapter(QWidget* pWidget, const char* pszCaption)
 {
 }
 
-QWidget* WidgetAdapter::Widget() const
-{
-    return static_cast<QWidget*>(parent());
-}
-
-void WidgetAdapter::SetText(const CString& strText)
-{
-    m_strCaption = strText;
-    ShowText(strText);
-}
-
 void WidgetAdapter::ShowText(const CString& strText)
 {
     Widget()->setWindowTitle(CaptionToPlainText(strText));
 }
 
-void WidgetAdapter::SetAccessibleName(const QString& strName)
-{
-    Widget()->setAccessibleName(strName);
-}
-
-void WidgetAdapter::TakeFocus()
-{
-    Widget()->setFocus(Qt::OtherFocusReason);
-}
-
-void WidgetAdapter::Place(const QRect& rcPlace)
-{
-    Widget()->setGeometry(rcPlace);
-}
-
 void WidgetAdapter::ShowAs(int nCmdShow)
 {
-    ShowWidget(Widget(), nCmdShow);
-}
-
-void ShowWidget(QWidget* pWidget, int nCmdShow)
-{
+    QWidget* pWidget = Widget();
     switch (nCmdShow) {
     case SW_HIDE:
         pWidget->hide();

@@ -23,10 +23,12 @@
 #include "platform/message_box.h"
 #include "platform/messages.h"
 #include "platform/qt/desktop_state.h"
+#include "platform/qt/display_loss.h"
 #include "platform/qt/help_window.h"
 #include "platform/qt/std_text.h"
 #include "platform/qt/translators.h"
 #include "platform/qt/x11_window_class.h"
+#include "platform/session_signals.h"
 #include "platform/user_dirs.h"
 #include "platform/user_language.h"
 #include "platform/wnd.h"
@@ -38,10 +40,8 @@ namespace {
 
 CWinApp* g_pApp = nullptr;
 CWinApp::HelpViewer g_helpViewer;
-int g_signalFds[2] = {-1, -1}; // written by the signal handler, read by the event loop
 
 const char kDesktopViewer[] = "xdg-open";
-CString g_strViewerCommand = kDesktopViewer;
 
 // What keeps the document from being shown, and which file it is.
 void SayHelpFailed(const char* pszMessage, const CString& strPath)
@@ -90,20 +90,18 @@ void WatchViewer(pid_t pid, const CString& strPath)
 
 // xdg-open tells by its exit status whether a viewer took the document, which Qt's own
 // opening does not; its answer is awaited in the event loop.
-void OpenWithDesktop(const CString& strPath)
+bool OpenWithDesktop(const CString& strProgram, const CString& strPath)
 {
     QUrl url = QUrl::fromLocalFile(QString::fromStdString(strPath));
     std::string strUrl = ToStdString(url.toString());
-    char* argv[] = {const_cast<char*>(g_strViewerCommand.c_str()),
-                    const_cast<char*>(strUrl.c_str()), nullptr};
+    char* argv[] = {const_cast<char*>(strProgram.c_str()), const_cast<char*>(strUrl.c_str()),
+                    nullptr};
     pid_t pid = 0;
     if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv, environ) == 0) {
         WatchViewer(pid, strPath);
-        return;
+        return true;
     }
-    bool bDesktopViewer = g_strViewerCommand == kDesktopViewer;
-    if (!bDesktopViewer || !QDesktopServices::openUrl(url))
-        ShowHelpWindow(strPath);
+    return strProgram == kDesktopViewer && QDesktopServices::openUrl(url);
 }
 
 // Without a font for Japanese every caption is a row of empty boxes: the program still runs,
@@ -140,13 +138,16 @@ void EndWithoutTeardown(int nExitCode)
     _exit(nExitCode);
 }
 
-void OnSignal(int nSignal)
+// The display went away: the session ends as at a logout, the calculator's window destroyed
+// so that its settings are saved from what the program holds; the process ends before Qt's
+// own teardown, which would talk to the display.
+[[noreturn]] void EndWithLostDisplay(CWinApp* pApp)
 {
-    int nSavedErrno = errno;
-    char ch = static_cast<char>(nSignal);
-    ssize_t nWritten = write(g_signalFds[0], &ch, 1);
-    (void)nWritten; // a full pipe already holds a pending request
-    errno = nSavedErrno;
+    if (pApp->m_pMainWnd != nullptr && pApp->m_pMainWnd->m_hWnd)
+        pApp->m_pMainWnd->SendMessage(WM_QUERYENDSESSION);
+    std::fprintf(stderr, "%s\n", ProgramMessage::kDisplayLost);
+    std::fflush(nullptr);
+    _exit(CWinApp::DISPLAY_LOST_EXIT_CODE);
 }
 
 } // namespace
@@ -167,22 +168,18 @@ public:
                              if (!pApp->m_pMainWnd->SendMessage(WM_QUERYENDSESSION))
                                  manager.cancel();
                          });
-        if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_signalFds) != 0)
+        // Installed by the program's start already; a signal that came since waits in the pipe.
+        CSessionSignals::Install();
+        int fd = CSessionSignals::GetReadFd();
+        if (fd < 0)
             return;
-        auto* pNotifier = new QSocketNotifier(g_signalFds[1], QSocketNotifier::Read, qApp);
-        QObject::connect(pNotifier, &QSocketNotifier::activated, qApp, [pApp]() {
+        auto* pNotifier = new QSocketNotifier(fd, QSocketNotifier::Read, qApp);
+        QObject::connect(pNotifier, &QSocketNotifier::activated, qApp, [pApp, fd]() {
             char buffer[16];
-            while (read(g_signalFds[1], buffer, sizeof buffer) > 0) {
+            while (read(fd, buffer, sizeof buffer) > 0) {
             }
             pApp->EndSession(true);
         });
-        struct sigaction action = {};
-        action.sa_handler = OnSignal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        sigaction(SIGTERM, &action, nullptr);
-        sigaction(SIGHUP, &action, nullptr);
-        sigaction(SIGINT, &action, nullptr); // Ctrl+C in the terminal that started the program
     }
 };
 
@@ -331,9 +328,9 @@ void CWinApp::SetHelpViewer(HelpViewer viewer)
     g_helpViewer = std::move(viewer);
 }
 
-void CWinApp::SetHelpViewerCommand(const CString& strProgram)
+CWinApp::HelpViewer CWinApp::DesktopViewer(const CString& strProgram)
 {
-    g_strViewerCommand = strProgram.empty() ? CString(kDesktopViewer) : strProgram;
+    return [strProgram](const CString& strPath) { return OpenWithDesktop(strProgram, strPath); };
 }
 
 void CWinApp::WinHelp(DWORD /*dwData*/, UINT nCmd)
@@ -355,11 +352,8 @@ void CWinApp::WinHelp(DWORD /*dwData*/, UINT nCmd)
         SayHelpFailed(ProgramMessage::kHelpUnreadable, strPath);
         return;
     }
-    if (!g_helpViewer) {
-        OpenWithDesktop(strPath);
-        return;
-    }
-    if (!g_helpViewer(strPath))
+    HelpViewer viewer = g_helpViewer ? g_helpViewer : DesktopViewer(kDesktopViewer);
+    if (!viewer(strPath))
         ShowHelpWindow(strPath);
 }
 
@@ -369,6 +363,7 @@ int AfxWinMain(int argc, char** argv)
     if (pApp == nullptr)
         return -1;
     QApplication application(argc, argv);
+    platform_internal::WatchForDisplayLoss([pApp]() { EndWithLostDisplay(pApp); });
     // The program ends with its main window, not when its last visible window closes.
     QApplication::setQuitOnLastWindowClosed(false);
     pApp->InitApplication();

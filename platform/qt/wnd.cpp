@@ -39,11 +39,19 @@ QPoint WindowCorner(const QWidget* pWindow)
 // and never un-minimise it (a minimise from the window's own title bar is not even told).
 // When another copy asks without a token for a window that is not in front, the window is
 // shown anew, which every compositor puts in front; its place is the compositor's anyway.
-bool NeedsNewSurface(const QWidget* pWindow)
+bool NeedsNewSurface(const QWidget* pWindow, bool bFromOutside)
 {
-    return !platform_internal::CanPlaceWindows() && platform_internal::IsActivationFromOutside() &&
-           pWindow->isVisible() && !pWindow->isActiveWindow() &&
-           qEnvironmentVariableIsEmpty("XDG_ACTIVATION_TOKEN");
+    return !platform_internal::CanPlaceWindows() && bFromOutside && pWindow->isVisible() &&
+           !pWindow->isActiveWindow() && qEnvironmentVariableIsEmpty("XDG_ACTIVATION_TOKEN");
+}
+
+// Another copy's requests reach the frame at the top of the owners.
+bool AskedFromOutside(const CWnd* pWnd)
+{
+    while (pWnd->GetParent() != nullptr)
+        pWnd = pWnd->GetParent();
+    WidgetAdapter* pTop = AdapterOf(pWnd->GetSafeHwnd());
+    return pTop != nullptr && pTop->RunsRequestFromOutside();
 }
 
 // On the window as it is: telling the native window keeps it in place, where changing the
@@ -246,7 +254,7 @@ CWnd* CWnd::SetActiveWindow()
         QWidget* pWindow = WidgetOf(m_hWnd)->window();
         if (pWindow->isMinimized())
             pWindow->setWindowState(pWindow->windowState() & ~Qt::WindowMinimized);
-        if (NeedsNewSurface(pWindow))
+        if (NeedsNewSurface(pWindow, AskedFromOutside(this)))
             pWindow->hide(); // and shown again below, as a new window
         if (!pWindow->isVisible())
             pWindow->show();
@@ -376,11 +384,19 @@ BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam)
     return TRUE;
 }
 
-BOOL CWnd::OnSetCursor(CWnd* /*pWnd*/, UINT /*nHitTest*/, UINT /*message*/)
+BOOL CWnd::OnSetCursor(CWnd* pWnd, UINT /*nHitTest*/, UINT /*message*/)
 {
-    if (QWidget* pTarget = platform_internal::GetCursorTarget())
-        platform_internal::RestoreOwnCursor(pTarget);
+    if (pWnd != nullptr && pWnd->m_hWnd)
+        platform_internal::SetCursorOver(WidgetOf(pWnd->m_hWnd), nullptr);
     return FALSE;
+}
+
+BOOL CWnd::SetClientCursor(HCURSOR hCursor, CWnd* pWnd, UINT nHitTest, UINT message)
+{
+    if (nHitTest != HTCLIENT || pWnd == nullptr || !pWnd->m_hWnd)
+        return OnSetCursor(pWnd, nHitTest, message);
+    platform_internal::SetCursorOver(WidgetOf(pWnd->m_hWnd), hCursor);
+    return TRUE;
 }
 
 void CWnd::OnSysCommand(UINT nID, LPARAM /*lParam*/)

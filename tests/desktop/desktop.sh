@@ -24,6 +24,7 @@ app_pids=()  # every copy of the program started here
 app_pid=
 app_log=
 launches=0
+display_pid= # the server of the display the program shows its windows on
 
 cleanup() {
   local pid
@@ -81,6 +82,7 @@ start_wayland() {
   [ -n "${MIRVANE_DESKTOP_SHOTS:-}" ] && renderer=(--use-pixman --debug)
   weston --backend=headless-backend.so "${renderer[@]}" --socket="$socket" --idle-time=0 \
     --width=1024 --height=768 >"$work/weston.log" 2>&1 &
+  display_pid=$!
   desk_pids+=("$!")
   wait_until "[ -S '$XDG_RUNTIME_DIR/$socket' ]" || fail "weston did not start"
   export WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland
@@ -95,6 +97,7 @@ start_wayland_keys() {
   local socket=wl-mirvane-keys
   weston --backend=x11-backend.so --use-pixman --socket="$socket" --idle-time=0 \
     --width=1024 --height=768 >"$work/weston.log" 2>&1 &
+  display_pid=$!
   desk_pids+=("$!")
   wait_until "[ -S '$XDG_RUNTIME_DIR/$socket' ]" || fail "weston did not start"
   export WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland
@@ -154,6 +157,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
 start_xvfb() {
   need Xvfb xprop xdotool xwininfo
   start_own_xvfb "$work" || fail "Xvfb did not start"
+  display_pid=$xvfb_pid
   desk_pids+=("$xvfb_pid")
   export QT_QPA_PLATFORM=xcb
   unset WAYLAND_DISPLAY

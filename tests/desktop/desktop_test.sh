@@ -189,6 +189,24 @@ check_idle_resident() {
   expect_idle
 }
 
+# The libraries a process has mapped, one a line.
+mapped_libraries() { awk '$6 ~ /\.so/ { print $6 }' "/proc/$1/maps" | sort -u; }
+
+# What a resident copy makes ready while idle is what its calculator's window uses: it maps no
+# library that a copy showing the window does not (an OpenGL driver the window never loads
+# would hold tens of MB).
+check_idle_resident_libraries() {
+  start_plain
+  settled || fail "the program did not answer"
+  mapped_libraries "$app_pid" >"$work/window.libraries"
+  quit_and_check_saved
+  start_resident
+  settled || fail "the program did not answer"
+  local extra
+  extra=$(mapped_libraries "$app_pid" | comm -23 - "$work/window.libraries")
+  [ -z "$extra" ] || fail "an idle resident copy maps what its window does not: $(echo $extra)"
+}
+
 check_second_start_plain() {
   start_plain
   run_copy
@@ -669,6 +687,34 @@ check_position_untouched() {
   quit_and_check_saved
   [ "$(setting 'X Position'),$(setting 'Y Position')" = 123,45 ] ||
     fail "the stored position became $(setting 'X Position'),$(setting 'Y Position')"
+}
+
+# The display goes away under the program (its X server or its compositor ends) while a
+# dialog is open: the session ends as at a logout, with what was typed saved, and the program
+# ends with 9. About opened after the calculation, from the same keyboard, is the proof that
+# the calculation was made.
+check_display_lost() {
+  start_plain
+  if [ "$desktop" != wayland ]; then # weston's headless backend has no keyboard
+    if is_wayland; then
+      wait_until has_keyboard || fail "the calculator did not get the keyboard"
+      timeout "$step_timeout" xdotool key --delay 50 E equal 4 3 2 1 Return alt+a ||
+        fail "typing into the calculator"
+    else
+      keys_to_calculator E equal 4 3 2 1 Return alt+a
+    fi
+    wait_until '[ "$(count_titled "$about_title")" -eq 1 ]' || fail "Alt+A opened no About"
+  fi
+  kill "$display_pid"
+  exit_status
+  local status=$?
+  [ "$status" -eq 9 ] || fail "with the display gone the program ended with $status, not 9"
+  settings_saved || fail "with the display gone the settings were not saved: $(head -c 300 "$settings")"
+  if [ "$desktop" != wayland ]; then
+    [ "$(setting History0)" = 'E=4321' ] && [ "$(setting E)" = 4321 ] ||
+      fail "with the display gone the session's work was lost: $(head -c 400 "$settings")"
+  fi
+  grep -q '^mirvane: the display went away' "$app_log" || fail "the program did not say the display went away"
 }
 
 # --- X11 checks --------------------------------------------------------------------------

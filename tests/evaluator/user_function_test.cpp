@@ -2,6 +2,7 @@
 
 #include "evaluator_test_support.h"
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -140,19 +141,20 @@ std::string Repeated(const char* pszCall, int nTimes)
 }
 
 // Bodies that call the next one many times multiply; past the work bound the evaluation
-// is taken for an endless one instead of running for hours.
+// is taken for an endless one instead of running for hours, but one that ends within a few
+// milliseconds (16 calls each: 69,905 calls) is not.
 TEST_F(UserFunctionTest, CallCountIsBounded)
 {
     const char* const apszNames[] = {"fna", "fnb", "fnc", "fnd", "fne"};
-    for (int nFanOut : {10, 40}) {
+    for (int nFanOut : {10, 16, 40}) {
         for (int i = 0; i < 4; ++i) {
             const std::string strCall = std::string(apszNames[i + 1]) + "()";
             CEvaluator::SetUserFunction(i, apszNames[i], Repeated(strCall.c_str(), nFanOut));
         }
         CEvaluator::SetUserFunction(4, "fne", "1");
         SCOPED_TRACE(nFanOut);
-        if (nFanOut == 10)
-            ExpectValue({"fna()", 10000});
+        if (nFanOut < 40)
+            ExpectValue({"fna()", std::pow(nFanOut, 4)});
         else
             ExpectError({"1+fna()", msg::kLoop, 6});
         ExpectStateRestored();

@@ -77,11 +77,7 @@ protected:
     }
     BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
     {
-        if (nHitTest == HTCLIENT) {
-            SetCursor(m_hCursor);
-            return TRUE;
-        }
-        return CDialog::OnSetCursor(pWnd, nHitTest, message);
+        return SetClientCursor(m_hCursor, pWnd, nHitTest, message);
     }
     void OnDestroy()
     {

@@ -149,9 +149,9 @@ void OpenHelp(const QString& strDocument, const QString& strViewer)
     QByteArray path = strDocument.toUtf8();
     const char* pszSaved = pApp->m_pszHelpFilePath;
     pApp->m_pszHelpFilePath = path.constData();
-    CWinApp::SetHelpViewerCommand(strViewer.toStdString());
+    CWinApp::SetHelpViewer(CWinApp::DesktopViewer(strViewer.toStdString()));
     pApp->WinHelp(0, HELP_CONTENTS);
-    CWinApp::SetHelpViewerCommand("");
+    CWinApp::SetHelpViewer({});
     pApp->m_pszHelpFilePath = pszSaved;
 }
 

@@ -121,6 +121,25 @@ bool WaitForByte(int fd, char& chByte, int nTimeoutMs)
     return bGot;
 }
 
+// A connection to the channel that has sent one request line for nCommand, with the deadline
+// its sender gives; -1 when it cannot connect.
+int SendRaw(UINT nCommand, long long nDeadlineMs)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::string strPath = CRequestChannel::GetSocketPath(kClass);
+    std::memcpy(address.sun_path, strPath.c_str(), strPath.size() + 1);
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    std::string strLine =
+        "MIRVANE1 " + std::to_string(nCommand) + " - - " + std::to_string(nDeadlineMs) + "\n";
+    if (fd < 0 || connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        write(fd, strLine.data(), strLine.size()) != static_cast<ssize_t>(strLine.size())) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 } // namespace
 
 class RequestChannelTest : public QObject {
@@ -128,6 +147,50 @@ class RequestChannelTest : public QObject {
 
 private slots:
     void initTestCase() { QDir().mkpath(qEnvironmentVariable("XDG_RUNTIME_DIR")); }
+
+    // A request whose sender left, or gave up at its deadline, is dropped: not carried out,
+    // also when the holder reads it only later; one whose sender waits is carried out. Another
+    // request's answer, served after it, is the proof that the holder had its chance.
+    void senderGoneIsDropped_data()
+    {
+        QTest::addColumn<QString>("sender");
+        QTest::addColumn<bool>("carriedOut");
+        QTest::newRow("waits") << "waits" << true;
+        QTest::newRow("closed after sending") << "closed" << false;
+        QTest::newRow("deadline passed") << "late" << false;
+        QTest::newRow("reading shut at its deadline") << "shut" << false;
+    }
+
+    void senderGoneIsDropped()
+    {
+        QFETCH(QString, sender);
+        QFETCH(bool, carriedOut);
+        QList<UINT> taken;
+        CRequestChannel channel;
+        QVERIFY(channel.Listen(kClass, [&taken](const CRequestChannel::Request& request) {
+            return CRequestChannel::Action([&taken, request]() { taken << request.nCommand; });
+        }));
+        long long nNow = CRequestChannel::GetClockMs();
+        int fd = SendRaw(SC_RESTORE, sender == "late" ? nNow - 1 : nNow + 5000);
+        QVERIFY(fd >= 0);
+        if (sender == "closed")
+            close(fd);
+        if (sender == "shut")
+            shutdown(fd, SHUT_RD);
+        int fdProbe = SendRaw(SC_CLOSE, nNow + 5000);
+        QVERIFY(fdProbe >= 0);
+        char chByte = 0;
+        bool bProbeAnswered = WaitForByte(fdProbe, chByte, 10000);
+        close(fdProbe);
+        if (sender != "closed")
+            close(fd);
+        QVERIFY2(bProbeAnswered, "the holder answered no request");
+        QList<UINT> expected;
+        if (carriedOut)
+            expected << SC_RESTORE;
+        expected << SC_CLOSE;
+        QCOMPARE(taken, expected);
+    }
 
     void floodOfIdleConnections_data()
     {
@@ -148,8 +211,7 @@ private slots:
         QList<UINT> taken;
         CRequestChannel channel;
         QVERIFY(channel.Listen(kClass, [&taken](const CRequestChannel::Request& request) {
-            taken << request.nCommand;
-            return true;
+            return CRequestChannel::Action([&taken, request]() { taken << request.nCommand; });
         }));
         rlimit limit = saved;
         limit.rlim_cur = static_cast<rlim_t>(HighestOpenDescriptor() + 1 + room);

@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
-#include <QPointer>
 #include <QScreen>
 #include <QWindow>
 
@@ -634,6 +633,53 @@ private slots:
         }
     }
 
+    // A help document that cannot be shown is named in a box over the calculator, which it
+    // belongs to: centred on it, and above it also when the calculator stays on top of other
+    // windows; the keyboard goes back to the expression after it.
+    void helpThatCannotBeShownSaysSoOverTheCalculator_data()
+    {
+        QTest::addColumn<bool>("onTop");
+        QTest::newRow("plain") << false;
+        QTest::newRow("always on top") << true;
+    }
+    void helpThatCannotBeShownSaysSoOverTheCalculator()
+    {
+        QFETCH(bool, onTop);
+        WriteSetting("Option", "Top Most Window", onTop ? "1" : "0");
+        QVERIFY(StartProgram());
+        CalculatorWindow()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(CalculatorWindow()));
+        QByteArray missing = QDir(QDir::tempPath()).filePath("no-such-help/index.html").toUtf8();
+        const char* pszSaved = App().m_pszHelpFilePath;
+        App().m_pszHelpFilePath = missing.constData();
+        QWidget* pOwner = nullptr;
+        QString strText;
+        QRect rcBox;
+        bool bBoxOnTop = false;
+        QTimer::singleShot(0, [&]() {
+            if (auto* pBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                pOwner = pBox->parentWidget();
+                strText = pBox->text();
+                rcBox = pBox->frameGeometry();
+                bBoxOnTop = pBox->windowFlags() & Qt::WindowStaysOnTopHint;
+                pBox->accept();
+            }
+        });
+        Click(IDC_HELP);
+        App().m_pszHelpFilePath = pszSaved;
+        QCOMPARE(pOwner, CalculatorWindow());
+        QVERIFY2(strText.contains(QString::fromUtf8(missing)), qPrintable(strText));
+        QPoint ptCentre = CalculatorWindow()->frameGeometry().center();
+        QVERIFY2((rcBox.center() - ptCentre).manhattanLength() <= 2,
+                 qPrintable(QString("box centred at %1,%2, the calculator at %3,%4")
+                                .arg(rcBox.center().x())
+                                .arg(rcBox.center().y())
+                                .arg(ptCentre.x())
+                                .arg(ptCentre.y())));
+        QCOMPARE(bBoxOnTop, onTop);
+        QVERIFY(HasExpressionFocus());
+    }
+
     void helpOpensTheDocument()
     {
         if (!QFileInfo(QString::fromUtf8(App().m_pszHelpFilePath)).isFile())
@@ -648,55 +694,6 @@ private slots:
         CWinApp::SetHelpViewer({});
         QCOMPARE(strShown, QString::fromUtf8(App().m_pszHelpFilePath));
         QVERIFY(HasExpressionFocus());
-    }
-
-    // The help's failure box belongs to the calculator: owned by it, centred on it, and above
-    // it also when the calculator stays on top of other windows.
-    void theHelpsFailureOpensOverTheCalculator_data()
-    {
-        QTest::addColumn<bool>("onTop");
-        QTest::newRow("plain") << false;
-        QTest::newRow("always on top") << true;
-    }
-    void theHelpsFailureOpensOverTheCalculator()
-    {
-        QFETCH(bool, onTop);
-        WriteSetting("Option", "Top Most Window", onTop ? "1" : "0");
-        QVERIFY(StartProgram());
-        QWidget* pCalculator = CalculatorWindow();
-        pCalculator->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(pCalculator));
-        QTemporaryDir dir;
-        const QByteArray missing = dir.filePath("index.html").toUtf8();
-        const char* pszDocument = App().m_pszHelpFilePath;
-        App().m_pszHelpFilePath = missing.constData();
-        QPointer<QWidget> pOwner;
-        QRect rcBox;
-        bool bBoxOnTop = false;
-        QTimer watch;
-        connect(&watch, &QTimer::timeout, [&] {
-            for (QWidget* pWidget : QApplication::topLevelWidgets()) {
-                auto* pBox = qobject_cast<QMessageBox*>(pWidget);
-                if (pBox == nullptr || !pBox->isVisible())
-                    continue;
-                pOwner = pBox->parentWidget();
-                rcBox = pBox->frameGeometry();
-                bBoxOnTop = pBox->windowFlags() & Qt::WindowStaysOnTopHint;
-                pBox->accept();
-            }
-        });
-        watch.start(10);
-        Click(IDC_HELP);
-        App().m_pszHelpFilePath = pszDocument;
-        QVERIFY(pOwner != nullptr);
-        QCOMPARE(pOwner->window(), pCalculator);
-        QVERIFY2((rcBox.center() - pCalculator->frameGeometry().center()).manhattanLength() <= 2,
-                 qPrintable(QString("box at %1,%2, calculator's centre at %3,%4")
-                                .arg(rcBox.center().x())
-                                .arg(rcBox.center().y())
-                                .arg(pCalculator->frameGeometry().center().x())
-                                .arg(pCalculator->frameGeometry().center().y())));
-        QCOMPARE(bBoxOnTop, onTop);
     }
 };
 

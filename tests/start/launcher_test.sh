@@ -14,6 +14,7 @@ first=
 cleanup() {
   [ -n "$first" ] && kill -KILL "$first" 2>/dev/null
   wait 2>/dev/null
+  [ -n "${ro_user:-}" ] && userdel "$ro_user" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -70,6 +71,64 @@ wait "$first"
 code=$?
 first=
 [ "$code" -eq 0 ] || fail "the first copy ended with $code"
+
+# SIGTERM ends a start with 0 from its first moments on: once the program catches it, and once
+# it holds the lock, before its window library is loaded.
+for moment in caught locked; do
+  "$program" &
+  first=$!
+  for _ in $(seq 1000); do
+    if [ "$moment" = caught ]; then
+      mask=$(sed -n 's/^SigCgt:\t*//p' "/proc/$first/status" 2>/dev/null)
+      [ -n "$mask" ] && (((0x$mask >> 14) & 1)) && break
+    else
+      ls -l "/proc/$first/fd" 2>/dev/null | grep -q 'MirvaneFrameClass\.lock$' && break
+    fi
+    sleep 0.005
+  done
+  kill -TERM "$first"
+  wait "$first"
+  code=$?
+  first=
+  [ "$code" -eq 0 ] || fail "SIGTERM once the start $moment: ended with $code, not 0"
+done
+
+# A stopped copy (a debugger, SIGSTOP) holds no start for longer than the deadline, however
+# many come at once (beyond its queue, connect itself would wait): each says in one line that
+# it does not answer and ends with 8. What they asked is not done when the copy resumes: the
+# --quit that was told it failed leaves the copy running, which then answers as before.
+"$program" &
+first=$!
+wait_for_channel "$work/run"
+"$program" --about >/dev/null 2>&1 # the channel is served: the copy is past its start
+kill -STOP "$first"
+started=$SECONDS
+pids=()
+for i in $(seq 12); do
+  timeout 30 "$program" >"$work/stopped.$i.out" 2>"$work/stopped.$i.err" &
+  pids+=("$!")
+done
+timeout 30 "$program" --quit 2>"$work/stopped.quit.err"
+code=$?
+[ "$code" -eq 8 ] || fail "--quit to a stopped copy ended with $code, not 8: $(cat "$work/stopped.quit.err")"
+for i in $(seq 12); do
+  wait "${pids[i - 1]}"
+  code=$?
+  [ "$code" -eq 8 ] || fail "start $i beside a stopped copy ended with $code, not 8"
+  [ "$(grep -c . "$work/stopped.$i.err")" -eq 1 ] &&
+    grep -q '^mirvane: the running copy does not answer: ' "$work/stopped.$i.err" ||
+    fail "start $i beside a stopped copy said: '$(cat "$work/stopped.$i.err")'"
+done
+[ $((SECONDS - started)) -le 12 ] || fail "the starts beside a stopped copy took $((SECONDS - started)) s"
+kill -CONT "$first"
+"$program" --about 2>"$work/err"
+code=$?
+[ "$code" -eq 0 ] || fail "--about after the copy resumed ended with $code: $(cat "$work/err")"
+kill -0 "$first" 2>/dev/null || fail "the copy carried out a --quit that was reported as failed"
+"$program" --quit || fail "the resumed copy took no --quit"
+wait_for_end "$first" || fail "the resumed copy did not end on --quit"
+wait "$first"
+first=
 
 # Without a Japanese font the program says so once and runs all the same: a copy that sees
 # only a Latin font takes a --quit; one that sees the machine's fonts says nothing.
@@ -187,6 +246,109 @@ wait "$first"
 first=
 grep -q '^\[Variable\]' "$fresh_config/MIRVANE.INI" && grep -q '^History0=1+2' "$fresh_config/MIRVANE.INI" ||
   fail "the first copy did not save: $(cat "$fresh_config/MIRVANE.INI")"
+
+# Without a runtime folder from the desktop, the private one is made beside the settings, or,
+# where that cannot be (a read-only settings folder) or its socket's path would pass the 107
+# bytes a socket address holds, in $TMPDIR: either way a second start reaches the copy.
+# usage: reaches_copy NAME [USER]: the environment as the case set it, run as USER if given
+reaches_copy() {
+  local name=$1 user=${2:-} run=()
+  [ -n "$user" ] && run=(setpriv --reuid="$user" --regid="$user" --clear-groups --)
+  "${run[@]}" "$work/alone/bin/mirvane" 2>"$work/$name.first.err" &
+  first=$!
+  for _ in $(seq 100); do
+    [ -S "$TMPDIR/mirvane-$(id -u "${user:-$(id -un)}")/MirvaneFrameClass.socket" ] && break
+    sleep 0.1
+  done
+  "${run[@]}" timeout 20 "$work/alone/bin/mirvane" 2>"$work/err"
+  code=$?
+  [ "$code" -eq 255 ] && [ ! -s "$work/err" ] ||
+    fail "$name: a second start ended with $code: '$(cat "$work/err")'"
+  "${run[@]}" timeout 20 "$work/alone/bin/mirvane" --quit 2>"$work/err" ||
+    fail "$name: --quit was not taken: '$(cat "$work/err")'"
+  wait_for_end "$first" || fail "$name: the copy did not end on --quit"
+  wait "$first"
+  code=$?
+  first=
+  [ "$code" -eq 0 ] || fail "$name: the copy ended with $code: $(cat "$work/$name.first.err")"
+}
+fresh
+deep=$work/case/$(printf 'd%.0s' $(seq 40))/$(printf 'e%.0s' $(seq 40))
+mkdir -p -m 700 "$deep" "$work/case/tmp"
+(
+  unset XDG_RUNTIME_DIR
+  export XDG_CONFIG_HOME=$deep TMPDIR=$work/case/tmp
+  reaches_copy deep_settings
+)
+
+# A read-only settings folder: the settings are read, the copy runs and says at its end that
+# they could not be saved. Root writes anyway, so then a user made for the case runs it.
+fresh
+ro_user=
+if [ "$(id -u)" -eq 0 ]; then
+  ro_user=mirvane-t$$
+  useradd --system --no-create-home --shell /usr/sbin/nologin "$ro_user" 2>/dev/null || ro_user=
+  chmod 755 "$work" "$work/alone" "$work/alone/bin" "$work/alone/lib" "$work/alone/lib/mirvane" "$work/case"
+fi
+if [ "$(id -u)" -ne 0 ] || [ -n "$ro_user" ]; then
+  mkdir -p "$work/case/ro" "$work/case/ro-tmp"
+  printf '[Input History]\nHistory0=1+2\n' >"$work/case/ro/MIRVANE.INI"
+  [ -n "$ro_user" ] && chown -R "$ro_user" "$work/case/ro" "$work/case/ro-tmp"
+  chmod 500 "$work/case/ro"
+  before=$(cat "$work/case/ro/MIRVANE.INI")
+  (
+    unset XDG_RUNTIME_DIR
+    export XDG_CONFIG_HOME=$work/case/ro TMPDIR=$work/case/ro-tmp HOME=$work/case/ro
+    reaches_copy read_only_settings "$ro_user"
+  )
+  grep -q 'not saved' "$work/read_only_settings.first.err" ||
+    fail "a read-only settings folder: the copy did not say the settings were not saved"
+  [ "$(cat "$work/case/ro/MIRVANE.INI")" = "$before" ] || fail "a read-only settings file changed"
+  # A runtime folder where no socket can be made: the copy runs and says in one line why no
+  # other start can reach it.
+  mkdir -p "$work/case/ro-run"
+  touch "$work/case/ro-run/MirvaneFrameClass.lock"
+  [ -n "$ro_user" ] && chown -R "$ro_user" "$work/case/ro-run"
+  chmod 600 "$work/case/ro-run/MirvaneFrameClass.lock"
+  chmod 500 "$work/case/ro-run"
+  run_as=()
+  [ -n "$ro_user" ] && run_as=(setpriv --reuid="$ro_user" --regid="$ro_user" --clear-groups --)
+  XDG_RUNTIME_DIR=$work/case/ro-run XDG_CONFIG_HOME=$work/case/ro HOME=$work/case/ro \
+    "${run_as[@]}" "$work/alone/bin/mirvane" 2>"$work/no-channel.err" &
+  first=$!
+  for _ in $(seq 100); do
+    grep -q 'no request channel' "$work/no-channel.err" && break
+    sleep 0.1
+  done
+  grep -qx 'mirvane: no request channel, so no other start can reach this copy: .*MirvaneFrameClass.socket: Permission denied' \
+    "$work/no-channel.err" || fail "a copy without a channel said: '$(cat "$work/no-channel.err")'"
+  kill -TERM "$first"
+  wait "$first"
+  code=$?
+  first=
+  [ "$code" -eq 0 ] || fail "a copy without a channel ended with $code on SIGTERM"
+  [ -n "$ro_user" ] && userdel "$ro_user" 2>/dev/null
+  ro_user=
+else
+  echo "SKIP (needs root to make a user, or no root): a read-only settings folder"
+fi
+
+# A guard that names no runtime folder (made on a full disk, it stays empty): a copy that it
+# refuses, with a runtime folder of its own, cannot reach the running one and says so at once,
+# with 8, where it used to look for a channel in its own folder for seconds.
+fresh
+mkdir -p -m 700 "$work/case/run2"
+XDG_RUNTIME_DIR=$fresh XDG_CONFIG_HOME=$fresh_config "$program" &
+first=$!
+wait_for_channel "$fresh"
+truncate -s 0 "$fresh_config/MIRVANE.INI.guard"
+XDG_RUNTIME_DIR=$work/case/run2 XDG_CONFIG_HOME=$fresh_config timeout 20 "$program" 2>"$work/err"
+code=$?
+[ "$code" -eq 8 ] && grep -q 'could not name its request channel in its guard' "$work/err" ||
+  fail "beside a guard that names no folder: ended with $code: '$(cat "$work/err")'"
+XDG_RUNTIME_DIR=$fresh XDG_CONFIG_HOME=$fresh_config "$program" --quit || fail "--quit was not taken"
+wait "$first"
+first=
 
 [ "$failures" -eq 0 ] && echo "launcher: all cases passed"
 exit "$failures"

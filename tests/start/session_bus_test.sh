@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Without a session bus address the D-Bus library forks the whole process to run dbus-launch.
 # Where none is installed, the program names the standard bus place instead, which the
-# programs it starts (here the help viewer) see too; where dbus-launch is on PATH the address
-# stays unset, and D-Bus runs it as before.
+# programs it starts (here the help viewer) see too; where dbus-launch is on PATH or installed
+# the address stays unset, and D-Bus runs it as before.
 # Usage: session_bus_test.sh PATH_TO_MIRVANE
 set -uo pipefail
 
@@ -15,6 +15,11 @@ xvfb=
 copy=
 cleanup() {
   [ -n "$copy" ] && kill "$copy" 2>/dev/null
+  # The bus an installed dbus-launch started for the display.
+  local bus
+  for bus in $(sed -n 's/^DBUS_SESSION_BUS_PID=//p' "$work"/home/.dbus/session-bus/* 2>/dev/null); do
+    kill "$bus" 2>/dev/null
+  done
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
   wait 2>/dev/null
   rm -rf "$work"
@@ -73,13 +78,20 @@ run_case() {
 }
 
 if [ -e /usr/bin/dbus-launch ]; then
-  echo "dbus-launch is installed: the case without it is left out"
+  # Installed (dbus-x11, which desktops such as xfce4 bring): the D-Bus library runs it before
+  # it searches PATH, so no stand-in can take its place, and the real one starts a bus for the
+  # display and notes its address in the home folder.
+  echo "dbus-launch is installed: the case without it and the stand-in's are left out"
+  mkdir -p "$work/home"
+  HOME=$work/home run_case installed_dbus_launch "$work/viewer:/usr/bin:/bin" unset
+  noted=$(ls "$work/home/.dbus/session-bus/" 2>/dev/null)
+  [ -n "$noted" ] || fail "installed_dbus_launch: D-Bus did not run /usr/bin/dbus-launch"
 else
   run_case without_dbus_launch "$work/viewer:/usr/bin:/bin" "unix:path=$work/run/bus"
   [ -e "$work/launched" ] && fail "without_dbus_launch: dbus-launch ran"
+  run_case with_dbus_launch "$work/viewer:$work/launch:/usr/bin:/bin" unset
+  [ -e "$work/launched" ] || fail "with_dbus_launch: D-Bus did not run dbus-launch, so the case shows nothing"
 fi
-run_case with_dbus_launch "$work/viewer:$work/launch:/usr/bin:/bin" unset
-[ -e "$work/launched" ] || fail "with_dbus_launch: D-Bus did not run dbus-launch, so the case shows nothing"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "session bus: all cases passed"

@@ -59,30 +59,29 @@ inline void WriteLongSettings(const std::string& strPath, LongLines kind, size_t
 }
 
 // As the options dialog object reads them, at every opening and closing of the window.
-inline void ReadOptions(const std::string& strPath)
+inline void ReadOptions(CProfileStore& store)
 {
-    CProfileStore store(strPath);
     for (const SettingsKey::SRow* pRow :
          {&SettingsKey::kResident, &SettingsKey::kTopMost, &SettingsKey::kAutoCopy})
         store.GetInt(pRow->pszSection, pRow->Key(), pRow->nDefault);
 }
 
 // The frame's option read, the window's placement and load sequence, then its save sequence
-// and the option read of its close; each with a store of its own, as the calculator does.
+// and the option read of its close; all through one store, the application's, as the
+// calculator does.
 inline bool OpenAndClose(const std::string& strPath)
 {
+    CProfileStore store(strPath);
     CEvaluator evaluator;
     std::vector<CString> history;
-    ReadOptions(strPath);
+    ReadOptions(store);
     {
-        CProfileStore store(strPath);
         CSettingsFile placement(store);
         placement.LoadYPosition(0);
         placement.LoadXPosition(0);
     }
-    ReadOptions(strPath);
+    ReadOptions(store);
     {
-        CProfileStore store(strPath);
         CSettingsFile settings(store);
         settings.LoadVariables(evaluator);
         settings.LoadUserFunctions(evaluator);
@@ -92,7 +91,6 @@ inline bool OpenAndClose(const std::string& strPath)
     CEvaluator::SetVariable(1, 6.0);
     bool bSaved;
     {
-        CProfileStore store(strPath);
         CSettingsFile settings(store);
         settings.SaveWindowPosition(101, 200);
         settings.SaveHistory(history);
@@ -100,7 +98,7 @@ inline bool OpenAndClose(const std::string& strPath)
         settings.SaveUserFunctions(evaluator);
         bSaved = settings.Commit();
     }
-    ReadOptions(strPath);
+    ReadOptions(store);
     return bSaved;
 }
 
