@@ -16,6 +16,7 @@
 #include "evaluator/messages.h"
 #include "presentation/number_text.h"
 #include "resources/version.h"
+#include "settings/profile_file.h"
 #include "settings/profile_store.h"
 #include "settings/settings_file.h"
 
@@ -68,6 +69,13 @@ bool LoadSettings(CEvalContext& context, const std::string& strPath)
 {
     if (!IsReadableFile(strPath))
         return false;
+    // The calculator's rule: no file of another user, through no link another user could have
+    // put on the way; their functions would run here.
+    CProfileFile file;
+    if (!file.Locate(strPath, false) || !file.Open()) {
+        std::cerr << "mirvane-calc: cannot read " << strPath << ": " << file.GetError() << '\n';
+        return false;
+    }
     CProfileStore store(strPath);
     CSettingsFile settings(store);
     settings.LoadVariables(context);

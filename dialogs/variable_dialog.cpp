@@ -97,8 +97,10 @@ void CVariableDialog::OnChange()
     if (dValue != m_adValue[m_nSelected]) {
         m_adValue[m_nSelected] = dValue;
         CListBox* pList = GetDlgItem<CListBox>(IDC_VARIABLE_LIST);
+        CString strLine = FormatLine(m_nSelected, dValue, true);
         pList->DeleteString(m_nSelected);
-        pList->InsertString(m_nSelected, FormatLine(m_nSelected, dValue, true));
+        pList->InsertString(m_nSelected, strLine);
+        pList->Announce(strLine); // the focus stays in the value field
     }
 
     GotoDlgCtrl(GetDlgItem(IDC_VALUE));

@@ -5,6 +5,8 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QListWidget>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTimer>
 #include <QWindow>
@@ -177,6 +179,85 @@ public:
     }
 };
 
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+// A list box of a dialog: Qt's own list, which also tells the number of its rows ("setsize"),
+// since a screen reader may count only the rows on the screen (Orca 48 says 12 of 26). Qt
+// keeps both interfaces for the list, finds this one, the newer, for it, and deletes both
+// with it.
+bool g_bQtListWanted = false; // while Qt's own interface of a list is made
+
+class ListBoxAccessible : public QAccessibleInterface, public QAccessibleAttributesInterface {
+public:
+    ListBoxAccessible(QListWidget* pList, QAccessibleInterface* pQt) : m_pList(pList), m_pQt(pQt) {}
+
+    bool isValid() const override { return m_pList && m_pQt->isValid(); }
+    QObject* object() const override { return m_pList; }
+    QWindow* window() const override { return m_pQt->window(); }
+    QList<std::pair<QAccessibleInterface*, QAccessible::Relation>>
+    relations(QAccessible::Relation match) const override
+    {
+        return m_pQt->relations(match);
+    }
+    QAccessibleInterface* focusChild() const override { return m_pQt->focusChild(); }
+    QAccessibleInterface* childAt(int x, int y) const override { return m_pQt->childAt(x, y); }
+    QAccessibleInterface* parent() const override { return m_pQt->parent(); }
+    QAccessibleInterface* child(int nIndex) const override { return m_pQt->child(nIndex); }
+    int childCount() const override { return m_pQt->childCount(); }
+    int indexOfChild(const QAccessibleInterface* pChild) const override
+    {
+        return m_pQt->indexOfChild(pChild);
+    }
+    QString text(QAccessible::Text t) const override { return m_pQt->text(t); }
+    void setText(QAccessible::Text t, const QString& strText) override
+    {
+        m_pQt->setText(t, strText);
+    }
+    QRect rect() const override { return m_pQt->rect(); }
+    QAccessible::Role role() const override { return m_pQt->role(); }
+    QAccessible::State state() const override { return m_pQt->state(); }
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::AttributesInterface)
+            return static_cast<QAccessibleAttributesInterface*>(this);
+        return m_pQt->interface_cast(t);
+    }
+
+    QList<QAccessible::Attribute> attributeKeys() const override
+    {
+        return {QAccessible::Attribute::Custom};
+    }
+    QVariant attributeValue(QAccessible::Attribute key) const override
+    {
+        if (key != QAccessible::Attribute::Custom || !m_pList)
+            return QVariant();
+        QHash<QString, QString> attributes{
+            {QStringLiteral("setsize"), QString::number(m_pList->count())}};
+        return QVariant::fromValue(attributes);
+    }
+
+private:
+    QPointer<QListWidget> m_pList;
+    QAccessibleInterface* m_pQt; // Qt's, in Qt's cache
+};
+
+QAccessibleInterface* ListBoxInterface(QObject* pObject)
+{
+    auto* pList = qobject_cast<QListWidget*>(pObject);
+    if (pList == nullptr || g_bQtListWanted || !qobject_cast<DialogWidget*>(pList->parentWidget()))
+        return nullptr;
+    g_bQtListWanted = true;
+    QAccessibleInterface* pQt = QAccessible::queryAccessibleInterface(pList);
+    g_bQtListWanted = false;
+    return pQt != nullptr ? new ListBoxAccessible(pList, pQt) : nullptr;
+}
+#else
+// Before Qt 6.8 a screen reader (Orca 43) counts all the rows of Qt's own list.
+QAccessibleInterface* ListBoxInterface(QObject* /*pObject*/)
+{
+    return nullptr;
+}
+#endif
+
 QAccessibleInterface* DialogFactory(const QString& /*strClass*/, QObject* pObject)
 {
     if (AnnouncementWidget::Is(pObject))
@@ -188,7 +269,7 @@ QAccessibleInterface* DialogFactory(const QString& /*strClass*/, QObject* pObjec
         return new RadioGroupAccessible(pGroup);
     if (IsDialogRadio(pObject))
         return new GroupedRadioAccessible(static_cast<QRadioButton*>(pObject));
-    return nullptr;
+    return ListBoxInterface(pObject);
 }
 
 // The bridge to a screen reader comes up a few bus round trips after the start and tells only

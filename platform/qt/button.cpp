@@ -69,6 +69,7 @@ protected:
     {
         Button()->setText(CaptionToMnemonicText(strText));
         Button()->setAccessibleName(CaptionToAccessibleName(strText));
+        Button()->setAccessibleDescription(AccessKeyDescription(Button()->text()));
     }
 
 private:

@@ -1,4 +1,7 @@
 #include "platform/qt/caption_text.h"
+
+#include <QKeySequence>
+
 #include "platform/user_language.h"
 
 namespace {
@@ -108,4 +111,15 @@ QString CaptionToAccessibleName(const CString& strCaption)
     while (strName.endsWith(QLatin1Char(':')) || strName.endsWith(QChar(0xFF1A)))
         strName.chop(1);
     return strName;
+}
+
+QString AccessKeyDescription(const QString& strMnemonicText)
+{
+    return QKeySequence::mnemonic(strMnemonicText).toString(QKeySequence::PortableText);
+}
+
+QString AccessKeyDescription(char chLetter)
+{
+    return QKeySequence(Qt::ALT | Qt::Key(Qt::Key_A + (chLetter - 'A')))
+        .toString(QKeySequence::PortableText);
 }

@@ -18,3 +18,8 @@ QString CaptionToPlainText(const CString& strCaption);
 // bracketed access key ("結果ｺﾋﾟｰ(\x1EC\x1Fｿ)" is "結果ｺﾋﾟｰ") and without a closing colon
 // ("値:" is "値").
 QString CaptionToAccessibleName(const CString& strCaption);
+// How a screen reader is told a control's access key: "Alt+C", as the control's description,
+// which Orca reads with a control of any role (a key binding it reads only for push buttons,
+// and a mnemonic only when the user asked for mnemonics). Empty without an access key.
+QString AccessKeyDescription(const QString& strMnemonicText);
+QString AccessKeyDescription(char chLetter);

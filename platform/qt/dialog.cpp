@@ -21,6 +21,7 @@
 #include "platform/dialog_template.h"
 #include "platform/qt/accessible_factory.h"
 #include "platform/qt/announcement_widget.h"
+#include "platform/qt/caption_text.h"
 #include "platform/qt/control_kinds.h"
 #include "platform/qt/desktop_state.h"
 #include "platform/qt/dialog_widget.h"
@@ -394,8 +395,8 @@ void CDialog::SetAccessKey(char chLetter, int nID)
     QAbstractButton* pButton = pAdapter != nullptr ? pAdapter->Button() : nullptr;
     if (pWindow == nullptr || pButton == nullptr || chLetter < 'A' || chLetter > 'Z')
         return;
-    auto* pShortcut =
-        new QShortcut(QKeySequence(Qt::ALT | Qt::Key(Qt::Key_A + (chLetter - 'A'))), pWindow);
+    pButton->setAccessibleDescription(AccessKeyDescription(chLetter));
+    auto* pShortcut = new QShortcut(QKeySequence(AccessKeyDescription(chLetter)), pWindow);
     pShortcut->setContext(Qt::WindowShortcut);
     QPointer<QAbstractButton> pGuard = pButton;
     QObject::connect(pShortcut, &QShortcut::activated, pButton, [pGuard]() {

@@ -67,8 +67,7 @@ void OnMessage(QtMsgType type, const QMessageLogContext& context, const QString&
         return;
     }
     if (OnMainThread()) {
-        if (!g_bLost.load())
-            EndOnMainThread();
+        EndOnMainThread();
         return;
     }
     // Qt ends the process as soon as this returns: the main thread gets its time first.
@@ -93,11 +92,6 @@ void WatchForDisplayLoss(std::function<void()> onLost)
     QtMessageHandler pPrevious = qInstallMessageHandler(OnMessage);
     if (pPrevious != OnMessage)
         g_pPrevious = pPrevious;
-}
-
-bool IsDisplayLost()
-{
-    return g_bLost.load();
 }
 
 } // namespace platform_internal

@@ -12,7 +12,5 @@ namespace platform_internal {
 // whichever thread it does, before Qt's own exit; onLost ends the process itself. Qt's other
 // messages go where they went before. Call it once the application object exists.
 void WatchForDisplayLoss(std::function<void()> onLost);
-// TRUE once the display has gone: nothing more is sent to it.
-bool IsDisplayLost();
 
 } // namespace platform_internal

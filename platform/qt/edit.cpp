@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QPalette>
 
+#include <optional>
+
 #include "platform/dialog_template.h"
 #include "platform/qt/control_kinds.h"
 #include "platform/qt/dialog_widget.h"
@@ -59,7 +61,13 @@ protected:
     void ShowText(const CString& strText) override
     {
         TypingLimit::Bypass bypass(Edit());
-        Edit()->setText(QString::fromStdString(strText));
+        QString strShown = QString::fromStdString(strText);
+        // The same text again in the field being typed in only moves the caret; a screen
+        // reader would hear it typed anew.
+        std::optional<QuietControlEvents> quiet;
+        if (Edit()->hasFocus() && Edit()->text() == strShown)
+            quiet.emplace(Edit(), Edit());
+        Edit()->setText(strShown);
     }
 
 private:

@@ -4,11 +4,13 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/dialog_template.h"
 #include "platform/qt/control_kinds.h"
 #include "platform/qt/dialog_widget.h"
 #include "platform/qt/handles.h"
+#include "platform/qt/quiet_control_events.h"
 #include "platform/qt/std_text.h"
 #include "platform/qt/tab_stop_delegate.h"
 #include "platform/qt/widget_adapter.h"
@@ -82,6 +84,14 @@ private:
     bool m_bWholeRows;
 };
 
+// The current row of a list without the focus is no news of the focus, which Qt 6.4 tells a
+// screen reader as if it were: the reader would leave the control that has it.
+void QuietUnlessFocused(std::optional<QuietControlEvents>& quiet, QListWidget* pList)
+{
+    if (!pList->hasFocus())
+        quiet.emplace(pList, nullptr, pList);
+}
+
 } // namespace
 
 MadeControl MakeListBox(const DialogItemTemplate& item, DialogWidget& window)
@@ -101,6 +111,8 @@ int CListBox::InsertString(int nIndex, const CString& strItem)
         return LB_ERR;
     if (nIndex == -1)
         nIndex = pList->count();
+    std::optional<QuietControlEvents> quiet;
+    QuietUnlessFocused(quiet, pList);
     QSignalBlocker blocker(pList);
     pList->insertItem(nIndex, QString::fromStdString(strItem));
     return nIndex;
@@ -111,6 +123,8 @@ int CListBox::DeleteString(int nIndex)
     QListWidget* pList = List(this);
     if (!InRange(pList, nIndex))
         return LB_ERR;
+    std::optional<QuietControlEvents> quiet;
+    QuietUnlessFocused(quiet, pList);
     QSignalBlocker blocker(pList);
     bool bWasSelected = pList->currentRow() == nIndex;
     delete pList->takeItem(nIndex);
@@ -148,6 +162,8 @@ int CListBox::SetCurSel(int nSelect)
     QListWidget* pList = List(this);
     if (pList == nullptr || (nSelect != -1 && !InRange(pList, nSelect)))
         return LB_ERR;
+    std::optional<QuietControlEvents> quiet;
+    QuietUnlessFocused(quiet, pList);
     QSignalBlocker blocker(pList);
     if (nSelect == -1) {
         pList->setCurrentRow(-1);

@@ -1,19 +1,40 @@
 #include "platform/message_box.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QMessageBox>
 
 #include "platform/qt/caption_text.h"
-#include "platform/qt/desktop_state.h"
+#include "platform/qt/dialog_widget.h"
 
+namespace {
+
+// The window the box belongs to: the one in front of the user, or else the program's dialog
+// that is shown (the help's answer may come while another program is in front).
+QWidget* OwnerWindow()
+{
+    if (QWidget* pModal = QApplication::activeModalWidget())
+        return pModal;
+    if (QWidget* pActive = QApplication::activeWindow())
+        return pActive;
+    for (QWidget* pWindow : QApplication::topLevelWidgets()) {
+        if (qobject_cast<DialogWidget*>(pWindow) != nullptr && pWindow->isVisible() &&
+            !pWindow->isMinimized())
+            return pWindow;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// Owned by its window, so shown over it and centred on it; over a window kept above the
+// others it is kept above them too, or it could open behind its owner.
 int AfxMessageBox(const CString& strText, UINT nType, UINT /*nIDHelp*/)
 {
-    // Owned by the window the user is in, or was in last, as a dialog is: over it, and in
-    // front of it also where it stays on top of other windows.
-    QWidget* pOwner = platform_internal::GetLastActiveWindow();
+    QWidget* pOwner = OwnerWindow();
     QMessageBox box(pOwner);
-    if (pOwner != nullptr && (pOwner->windowFlags() & Qt::WindowStaysOnTopHint))
-        box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    if (pOwner != nullptr && pOwner->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     // The application title, as the application gave it to Qt.
     box.setWindowTitle(QCoreApplication::applicationName());
     box.setText(CaptionToPlainText(strText));

@@ -22,7 +22,6 @@
 
 #include "platform/message_box.h"
 #include "platform/messages.h"
-#include "platform/qt/desktop_state.h"
 #include "platform/qt/display_loss.h"
 #include "platform/qt/help_window.h"
 #include "platform/qt/std_text.h"
@@ -215,7 +214,6 @@ void CWinApp::InitApplication()
     // The title a tray host lists the icon by, and a screen reader the program.
     QCoreApplication::setApplicationName(QString::fromStdString(m_strAppName));
     platform_internal::KeepX11WindowClass(m_strExeName);
-    platform_internal::FollowActiveWindow();
     // Without a home folder there is no settings file: the defaults apply, nothing is saved.
     m_strProfileName = GetSettingsFilePath();
     QDir dir = exe.absoluteDir();

@@ -42,7 +42,19 @@ box_quiet_since() {
   [ -z "$told" ] || step_fail "after Enter on $2, Orca read the box again: $(echo $told)"
 }
 
+# Orca does not start beside another of the same user (another session's screen reader, or
+# another run of this test): it waits for that one to end.
+wait_for_other_orcas() {
+  local i
+  for ((i = 0; i < 2400; i++)); do
+    pgrep -u "$(id -u)" -x orca >/dev/null || return 0
+    sleep 0.1
+  done
+  step_fail "another Orca of this user ran for 240 s: $(pgrep -a -u "$(id -u)" -x orca | tr '\n' ' ')"
+}
+
 start_orca() {
+  wait_for_other_orcas
   orca -u "$work/orca" --debug-file "$work/orca.debug" >/dev/null 2>&1 &
   orca_pid=$!
 }
@@ -81,6 +93,31 @@ xdotool mousemove $hex click 1
 wait_until "[ \$(said 'HEX FF') -ge 1 ]" || step_fail "the base click's HEX FF was not spoken"
 xdotool key alt+r
 wait_until "[ \$(said RAD) -ge 1 ]" || step_fail "Alt+R's RAD was not spoken"
+# The variables dialog: its title read as it opens; 変更 (Enter) tells the changed line while
+# the focus stays in the value field.
+xdotool key alt+v
+wait_until "spoken | grep -q '^変数一覧 dialog'" || step_fail "the variables dialog's title was not spoken"
+logged=$(wc -l <"$work/orca.debug")
+xdotool type 5 # over the value shown, selected
+wait_until "tail -n +$logged '$work/orca.debug' | grep -q 'Dequeued object:text-changed:insert.*(0, *1, *5)'" ||
+  step_fail "Orca did not follow the typing of 5"
+xdotool key Return
+wait_until "[ \$(said $'A*\t=\t5') -ge 1 ]" || step_fail "the changed line A* = 5 was not spoken"
+xdotool key Escape
+wait_until "[ \$(spoken | grep -c 'editable combo box') -ge 3 ]" || step_fail "Esc did not bring Orca back to the calculator"
+# The functions dialog: its title.
+xdotool key alt+u
+wait_until "spoken | grep -q '^ユーザー定義関数 dialog'" || step_fail "the functions dialog's title was not spoken"
+xdotool key Escape
+wait_until "[ \$(spoken | grep -c 'editable combo box') -ge 4 ]" || step_fail "Esc did not bring Orca back to the calculator"
+# The options dialog: its title, and a check box with its access key.
+xdotool key alt+o
+wait_until "spoken | grep -q '^オプション設定 dialog'" || step_fail "the options dialog's title was not spoken"
+xdotool key Tab
+wait_until "spoken | grep -A1 '^ミルヴァンの常駐 check box' | grep -q 'Alt+R'" ||
+  step_fail "the check box's access key Alt+R was not spoken"
+xdotool key Escape
+wait_until "[ \$(spoken | grep -c 'editable combo box') -ge 5 ]" || step_fail "Esc did not bring Orca back to the calculator"
 # The help window is read: its title, then the document line by line at the caret. It stays
 # open: closing it gives the expression box back, which Orca would present once more.
 xdotool key alt+h

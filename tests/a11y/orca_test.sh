@@ -81,9 +81,19 @@ for text in 42 数式に誤りがあります 255 "HEX FF" RAD; do
   n=$(said "$text")
   [ "$n" -eq 1 ] || fail "\"$text\" was spoken $n times"
 done
-# The focus stayed in the expression box: Orca presented the box when the window opened
-# and when the mouse click on HEX gave the focus back, never after Enter or Alt+R.
+n=$(said $'A*\t=\t5')
+[ "$n" -eq 1 ] || fail "the variables dialog's changed line was spoken $n times"
+# The focus stayed in the expression box: Orca presented the box when the window opened,
+# when the mouse click on HEX gave the focus back and when each of the three dialogs closed,
+# never after Enter or Alt+R, nor while a dialog was open.
 n=$(spoken | grep -c 'editable combo box')
-[ "$n" -eq 2 ] || fail "the expression box was presented $n times, not 2"
+[ "$n" -eq 5 ] || fail "the expression box was presented $n times, not 5"
+# Each dialog's title once, and nothing of the calculator while the dialog is open (until Esc).
+for title in 変数一覧 ユーザー定義関数 オプション設定; do
+  n=$(spoken | grep -c "^$title dialog")
+  [ "$n" -eq 1 ] || fail "the title $title was spoken $n times"
+  told=$(spoken | sed -n "/^$title dialog/,/^escape\$/p" | grep -e '^ミルヴァン３号' -e 'editable combo box')
+  [ -z "$told" ] || fail "with $title open, Orca read the calculator: $(echo $told)"
+done
 [ -z "${KEEP_WORK:-}" ] || spoken
 echo PASS

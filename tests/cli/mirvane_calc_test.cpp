@@ -162,6 +162,24 @@ TEST(MirvaneCalc, SettingsFileLoadsVariablesAndFunctionsReadOnly)
     EXPECT_EQ(ReadFile(SETTINGS_FIXTURE), strBefore);
 }
 
+// Another user's settings are not loaded: their functions would run in the user's calculation.
+TEST(MirvaneCalc, SettingsOfAnotherUserAreNotRead)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root, to give the file to another user";
+    const std::string strPath = testing::TempDir() + "mirvane_calc_theirs.ini";
+    {
+        std::ofstream out(strPath, std::ios::binary | std::ios::trunc);
+        out << "[Variable]\nA=5\n";
+    }
+    ASSERT_EQ(chown(strPath.c_str(), 65534, 65534), 0); // nobody
+    CalcRun run = RunCalc({"--settings", strPath, "A"});
+    EXPECT_EQ(run.nStatus, 2);
+    EXPECT_EQ(run.strOut, "");
+    EXPECT_NE(run.strErr.find("belongs to another user"), std::string::npos) << run.strErr;
+    unlink(strPath.c_str());
+}
+
 TEST(MirvaneCalc, StandardInputLinesAsTheyStand)
 {
     CalcRun run = RunCalc({}, "1/3\r\n  1 + 2 \n\nA=7\r\n1\t+2\nA");

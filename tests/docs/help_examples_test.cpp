@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -324,6 +325,39 @@ TEST_P(HelpPageTest, MinusSignsAreThoseTheProgramPrints)
         ADD_FAILURE() << GetParam().pszPath << ": U+2212 at line "
                       << 1 + std::count(strHtml.begin(),
                                         strHtml.begin() + static_cast<std::ptrdiff_t>(n), '\n');
+}
+
+// The values of one attribute in a page, in the order they stand.
+std::vector<std::string> AttributeValues(const std::string& strHtml, const std::string& strName)
+{
+    std::vector<std::string> astrValues;
+    const std::string strStart = " " + strName + "=\"";
+    for (size_t n = strHtml.find(strStart); n != std::string::npos;
+         n = strHtml.find(strStart, n + 1)) {
+        size_t nValue = n + strStart.size();
+        astrValues.push_back(strHtml.substr(nValue, strHtml.find('"', nValue) - nValue));
+    }
+    return astrValues;
+}
+
+TEST_P(HelpPageTest, EveryLinkWithinThePageHasItsTarget)
+{
+    std::string strHtml = ReadFile(GetParam().pszPath);
+    std::vector<std::string> astrIds = AttributeValues(strHtml, "id");
+    std::set<std::string> ids(astrIds.begin(), astrIds.end());
+    EXPECT_EQ(ids.size(), astrIds.size()) << GetParam().pszPath << ": an id stands twice";
+    for (const std::string& strHref : AttributeValues(strHtml, "href")) {
+        if (!strHref.empty() && strHref[0] == '#') {
+            EXPECT_TRUE(ids.count(strHref.substr(1))) << GetParam().pszPath << ": " << strHref;
+        }
+    }
+}
+
+// The English page is as complete as the Japanese one: the same sections, in the same order.
+TEST(HelpPages, HaveTheSameSections)
+{
+    EXPECT_EQ(AttributeValues(ReadFile(HELP_DOCUMENT_JA), "id"),
+              AttributeValues(ReadFile(HELP_DOCUMENT_EN), "id"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, HelpPageTest, testing::ValuesIn(kPages),

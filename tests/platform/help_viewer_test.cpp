@@ -272,6 +272,11 @@ private slots:
         OpenHelp(strDocument, dir.filePath("no-such-viewer"));
         QTRY_COMPARE(pWindow->windowTitle(), QString("Help title"));
         QCOMPARE(HelpWindow(), pWindow);
+        // From the keyboard: Tab goes to the first link, Enter follows it.
+        QCOMPARE(pBrowser->verticalScrollBar()->value(), 0);
+        QTest::keyClick(pBrowser, Qt::Key_Tab);
+        QTest::keyClick(pBrowser, Qt::Key_Return);
+        QTRY_VERIFY(pBrowser->verticalScrollBar()->value() > 0);
 
         QTest::keyClick(pBrowser, Qt::Key_Escape);
         QTRY_VERIFY(HelpWindow() == nullptr);

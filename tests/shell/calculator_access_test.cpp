@@ -37,8 +37,9 @@ QStringList g_news;
 
 // Where set, the objects a focus event was told for.
 QObjectList* g_pFocusTold = nullptr;
-// Where set, the changes of the expression box's text that were told.
+// Where set, the changes told of the text of the watched field (by default the expression's).
 QStringList* g_pExpressionTold = nullptr;
+QWidget* g_pTextWatched = nullptr;
 
 // Counts the activations a window is told of.
 class ActivationCounter : public QObject {
@@ -72,7 +73,7 @@ void RecordTextChange(QAccessibleEvent* pEvent)
                  pEvent->type() == QAccessible::TextSelectionChanged ||
                  pEvent->type() == QAccessible::TextCaretMoved;
     if (bText && g_pExpressionTold != nullptr && Calculator() != nullptr &&
-        pEvent->object() == ExpressionEdit())
+        pEvent->object() == (g_pTextWatched != nullptr ? g_pTextWatched : ExpressionEdit()))
         *g_pExpressionTold << QString::number(int(pEvent->type()), 16);
     QWidget* pResult = Calculator() != nullptr ? Control(IDC_RESULT) : nullptr;
     if (pResult == nullptr || pEvent->object() != pResult)
@@ -125,27 +126,32 @@ private slots:
         QTest::addColumn<int>("id");
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("role");
+        QTest::addColumn<QString>("key");
         using A = QAccessible;
-        QTest::newRow("result") << IDC_RESULT << "計算結果" << int(A::EditableText);
-        QTest::newRow("expression") << IDC_EXPRESSION << "数式" << int(A::ComboBox);
-        QTest::newRow("copy") << IDC_COPY_RESULT << "結果ｺﾋﾟｰ" << int(A::Button);
-        QTest::newRow("calculate") << IDC_CALCULATE << "計算" << int(A::Button);
-        QTest::newRow("variables") << IDC_VARIABLES << "変数" << int(A::Button);
-        QTest::newRow("functions") << IDC_USER_FUNCTIONS << "ﾕｰｻﾞ関数" << int(A::Button);
-        QTest::newRow("options") << IDC_OPTIONS << "ｵﾌﾟｼｮﾝ" << int(A::Button);
-        QTest::newRow("version") << IDC_VERSION << "ﾊﾞｰｼﾞｮﾝ" << int(A::Button);
-        QTest::newRow("help") << IDC_HELP << "ﾍﾙﾌﾟ" << int(A::Button);
-        QTest::newRow("close") << IDC_CLOSE << "閉じる" << int(A::Button);
-        QTest::newRow("eng+") << IDC_ENG_PLUS << "ENG+" << int(A::Button);
-        QTest::newRow("eng-") << IDC_ENG_MINUS << "ENG-" << int(A::Button);
-        QTest::newRow("sexagesimal") << IDC_BASE_SEXAGESIMAL << "60進" << int(A::RadioButton);
-        QTest::newRow("grads") << IDC_ANGLE_GRA << "GRA" << int(A::RadioButton);
+        QTest::newRow("result") << IDC_RESULT << "計算結果" << int(A::EditableText) << QString("");
+        QTest::newRow("expression") << IDC_EXPRESSION << "数式" << int(A::ComboBox) << QString("");
+        QTest::newRow("copy") << IDC_COPY_RESULT << "結果ｺﾋﾟｰ" << int(A::Button)
+                              << QString("Alt+C");
+        QTest::newRow("calculate") << IDC_CALCULATE << "計算" << int(A::Button) << QString("");
+        QTest::newRow("variables") << IDC_VARIABLES << "変数" << int(A::Button) << QString("Alt+V");
+        QTest::newRow("functions")
+            << IDC_USER_FUNCTIONS << "ﾕｰｻﾞ関数" << int(A::Button) << QString("Alt+U");
+        QTest::newRow("options") << IDC_OPTIONS << "ｵﾌﾟｼｮﾝ" << int(A::Button) << QString("Alt+O");
+        QTest::newRow("version") << IDC_VERSION << "ﾊﾞｰｼﾞｮﾝ" << int(A::Button) << QString("Alt+A");
+        QTest::newRow("help") << IDC_HELP << "ﾍﾙﾌﾟ" << int(A::Button) << QString("Alt+H");
+        QTest::newRow("close") << IDC_CLOSE << "閉じる" << int(A::Button) << QString("Alt+X");
+        QTest::newRow("eng+") << IDC_ENG_PLUS << "ENG+" << int(A::Button) << QString("");
+        QTest::newRow("eng-") << IDC_ENG_MINUS << "ENG-" << int(A::Button) << QString("");
+        QTest::newRow("sexagesimal")
+            << IDC_BASE_SEXAGESIMAL << "60進" << int(A::RadioButton) << QString("");
+        QTest::newRow("grads") << IDC_ANGLE_GRA << "GRA" << int(A::RadioButton) << QString("Alt+G");
     }
     void everyControlHasANameAndARole()
     {
         QFETCH(int, id);
         QFETCH(QString, name);
         QFETCH(int, role);
+        QFETCH(QString, key);
         QVERIFY(StartProgram());
         QAccessibleInterface* pControl = Accessible(Control(id));
         QVERIFY(pControl != nullptr);
@@ -155,6 +161,8 @@ private slots:
             QCOMPARE(Accessible(ExpressionEdit())->text(QAccessible::Name), name);
         if (id == IDC_COPY_RESULT) // the access key is told on its own
             QCOMPARE(pControl->text(QAccessible::Accelerator), QString("Alt+C"));
+        // and as the description, which Orca reads with a control of any role
+        QCOMPARE(pControl->text(QAccessible::Description), key);
     }
 
     void theRadioGroupsAreNamedGroupsOfTheirButtons()
@@ -264,6 +272,13 @@ private slots:
             };
             QCOMPARE(name(IDC_FUNCTION_NAME1 + 2), QString("関数名３"));
             QCOMPARE(name(IDC_FUNCTION_EXPR1 + 2), QString("関数名３の式"));
+        }
+        if (id == IDD_OPTION) { // each box tells its key
+            QStringList keys;
+            for (int nID : {IDC_RESIDENT, IDC_TOP_MOST, IDC_AUTO_COPY})
+                keys << Accessible(WidgetOf(pDialog->GetDlgItem(nID)->GetSafeHwnd()))
+                            ->text(QAccessible::Description);
+            QCOMPARE(keys, (QStringList{"Alt+R", "Alt+M", "Alt+C"}));
         }
         if (id == IDD_ABOUT) // its lines are read as they stand
             QVERIFY(table.filter("ミルヴァン３号B for Windows 3.1").size() == 1);
@@ -501,6 +516,55 @@ private slots:
         int nShown = SelectionPixels(pResult);
         pResult->deselect();
         QCOMPARE(nShown, SelectionPixels(pResult));
+    }
+
+    // 変更 keeps the focus in the value field: the changed line is told as news, and the
+    // list's new current line is not told as if it had the focus.
+    void theVariablesDialogTellsTheChangedLine()
+    {
+        QVERIFY(StartProgram());
+        QStringList news;
+        bool bListTold = true;
+        int nRows = 0;
+        WhenModalOpens([&](QWidget* pModal) {
+            CWnd* pDialog = WndOfWidget(pModal);
+            QWidget* pValue = WidgetOf(pDialog->GetDlgItem(IDC_VALUE)->GetSafeHwnd());
+            QWidget* pList = WidgetOf(pDialog->GetDlgItem(IDC_VARIABLE_LIST)->GetSafeHwnd());
+            QTRY_VERIFY(pValue->hasFocus());
+            QCoreApplication::processEvents();
+            g_news.clear();
+            QObjectList told;
+            g_pFocusTold = &told;
+            QStringList valueTold; // the field keeps its text: nothing to tell of it
+            for (const char* pszValue : {"5", "5", "0.5"}) { // the same value changes nothing
+                QTest::keyClick(pValue, Qt::Key_A, Qt::ControlModifier);
+                Type(pValue, pszValue);
+                g_pTextWatched = pValue;
+                g_pExpressionTold = &valueTold;
+                QTest::keyClick(pValue, Qt::Key_Return);
+                g_pExpressionTold = nullptr;
+                g_pTextWatched = nullptr;
+            }
+            QTRY_COMPARE(g_news, (QStringList{"A*\t=\t5", "A*\t=\t0.5"}));
+            g_pFocusTold = nullptr;
+            bListTold = told.contains(pList) || !valueTold.isEmpty();
+            news = g_news;
+            // All 26 lines, also those scrolled away, and a screen reader told so.
+            QAccessibleInterface* pListNode = Accessible(pList);
+            nRows = pListNode->childCount();
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+            QHash<QString, QString> attributes =
+                pListNode->attributesInterface()
+                    ->attributeValue(QAccessible::Attribute::Custom)
+                    .value<QHash<QString, QString>>();
+            nRows = attributes.value("setsize") == QString::number(nRows) ? nRows : -1;
+#endif
+            nRows = pListNode->child(25)->parent() == pListNode ? nRows : -2;
+        });
+        Click(IDC_VARIABLES);
+        QCOMPARE(news.size(), 2);
+        QVERIFY(!bListTold);
+        QCOMPARE(nRows, 26);
     }
 
     void theVariablesDialogTypesNoAltLetterAndShowsWholeLines()

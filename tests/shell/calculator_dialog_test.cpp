@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QWindow>
 
 #include "dialogs/option_dialog.h"
@@ -634,18 +636,9 @@ private slots:
     }
 
     // A help document that cannot be shown is named in a box over the calculator, which it
-    // belongs to: centred on it, and above it also when the calculator stays on top of other
-    // windows; the keyboard goes back to the expression after it.
-    void helpThatCannotBeShownSaysSoOverTheCalculator_data()
-    {
-        QTest::addColumn<bool>("onTop");
-        QTest::newRow("plain") << false;
-        QTest::newRow("always on top") << true;
-    }
+    // belongs to; the keyboard goes back to the expression after it.
     void helpThatCannotBeShownSaysSoOverTheCalculator()
     {
-        QFETCH(bool, onTop);
-        WriteSetting("Option", "Top Most Window", onTop ? "1" : "0");
         QVERIFY(StartProgram());
         CalculatorWindow()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(CalculatorWindow()));
@@ -654,14 +647,10 @@ private slots:
         App().m_pszHelpFilePath = missing.constData();
         QWidget* pOwner = nullptr;
         QString strText;
-        QRect rcBox;
-        bool bBoxOnTop = false;
         QTimer::singleShot(0, [&]() {
             if (auto* pBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 pOwner = pBox->parentWidget();
                 strText = pBox->text();
-                rcBox = pBox->frameGeometry();
-                bBoxOnTop = pBox->windowFlags() & Qt::WindowStaysOnTopHint;
                 pBox->accept();
             }
         });
@@ -669,14 +658,6 @@ private slots:
         App().m_pszHelpFilePath = pszSaved;
         QCOMPARE(pOwner, CalculatorWindow());
         QVERIFY2(strText.contains(QString::fromUtf8(missing)), qPrintable(strText));
-        QPoint ptCentre = CalculatorWindow()->frameGeometry().center();
-        QVERIFY2((rcBox.center() - ptCentre).manhattanLength() <= 2,
-                 qPrintable(QString("box centred at %1,%2, the calculator at %3,%4")
-                                .arg(rcBox.center().x())
-                                .arg(rcBox.center().y())
-                                .arg(ptCentre.x())
-                                .arg(ptCentre.y())));
-        QCOMPARE(bBoxOnTop, onTop);
         QVERIFY(HasExpressionFocus());
     }
 
@@ -693,6 +674,45 @@ private slots:
         Click(IDC_HELP);
         CWinApp::SetHelpViewer({});
         QCOMPARE(strShown, QString::fromUtf8(App().m_pszHelpFilePath));
+        QVERIFY(HasExpressionFocus());
+    }
+
+    // The help's failure box belongs to the calculator: over it and centred on it, and kept
+    // above the others with it, where it would otherwise open behind it.
+    void theHelpsFailureBoxIsTheCalculators()
+    {
+        WriteSetting("Option", "Top Most Window", "1");
+        QVERIFY(StartProgram());
+        QTemporaryDir dir;
+        QByteArray missing = dir.filePath("index.html").toUtf8();
+        const char* pszSaved = App().m_pszHelpFilePath;
+        App().m_pszHelpFilePath = missing.constData();
+        CWinApp::SetHelpViewer([](const CString& /*strPath*/) { return false; });
+        QWidget* pOwner = nullptr;
+        bool bOnTop = false;
+        QPoint ptCentre;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&]() {
+            for (QWidget* pWidget : QApplication::topLevelWidgets()) {
+                auto* pBox = qobject_cast<QMessageBox*>(pWidget);
+                if (pBox == nullptr || !pBox->isVisible())
+                    continue;
+                pOwner = pBox->parentWidget();
+                bOnTop = pBox->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+                ptCentre = pBox->frameGeometry().center();
+                pBox->accept();
+            }
+        });
+        watch.start(10);
+        Click(IDC_HELP);
+        watch.stop();
+        CWinApp::SetHelpViewer({});
+        App().m_pszHelpFilePath = pszSaved;
+        QVERIFY(pOwner == CalculatorWindow());
+        QVERIFY(bOnTop);
+        QPoint ptOff = ptCentre - CalculatorWindow()->frameGeometry().center();
+        QVERIFY2(ptOff.manhattanLength() <= 2,
+                 qPrintable(QString("%1,%2").arg(ptOff.x()).arg(ptOff.y())));
         QVERIFY(HasExpressionFocus());
     }
 };

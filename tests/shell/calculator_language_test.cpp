@@ -117,6 +117,10 @@ private slots:
         QFETCH(QString, strShown);
         QVERIFY(StartProgram());
         QCOMPARE(qobject_cast<QAbstractButton*>(Control(nID))->text(), strShown);
+        // The key a screen reader is told is the one underlined.
+        qsizetype nMark = strShown.indexOf(QLatin1Char('&'));
+        QString strKey = nMark < 0 ? QString() : "Alt+" + strShown.mid(nMark + 1, 1).toUpper();
+        QCOMPARE(Accessible(Control(nID))->text(QAccessible::Description), strKey);
         QCOMPARE(CalculatorWindow()->windowTitle(), Shown("ミルヴァン３号", "Mirvane"));
         QCOMPARE(Control(IDC_RESULT)->accessibleName(), Shown("計算結果", "Result"));
         QCOMPARE(ExpressionEdit()->accessibleName(), Shown("数式", "Expression"));

@@ -58,6 +58,26 @@ second_start "$display_b" 0 \
   --about
 second_start "$display_a" 255 ""
 second_start "$display_a.0" 255 ""
+# A Wayland session with XWayland: a start that takes Wayland finds the copy on its X11 here.
+if command -v weston >/dev/null; then
+  weston --backend=headless-backend.so --socket=wl-mirvane-other --idle-time=0 \
+    >"$work/weston.log" 2>&1 &
+  servers+=("$!")
+  for _ in $(seq 100); do
+    [ -S "$work/run/wl-mirvane-other" ] && break
+    sleep 0.1
+  done
+  (
+    failures=0 # counted here, given back as the status
+    unset QT_QPA_PLATFORM
+    export XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=wl-mirvane-other
+    second_start "$display_a" 255 ""
+    exit "$failures"
+  )
+  failures=$((failures + $?))
+else
+  echo "SKIP (no weston): a Wayland session with XWayland"
+fi
 second_start "$display_b" 0 "" --quit
 wait "$first"
 code=$?
