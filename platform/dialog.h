@@ -8,8 +8,8 @@
 // whose default processing reaches OnCancel.
 //
 // The mouse cursor: whenever the pointer enters the dialog or one of its controls, the layer
-// sends WM_SETCURSOR with HTCLIENT; a handler that calls SetCursor and returns TRUE sets the
-// cursor there. Caption and border keep the desktop's cursors.
+// sends WM_SETCURSOR with HTCLIENT and that window or control; a handler that returns
+// SetClientCursor sets its cursor there. Caption and border keep the desktop's cursors.
 
 #include "platform/data_exchange.h"
 #include "platform/wnd.h"

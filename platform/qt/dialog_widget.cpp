@@ -42,8 +42,7 @@ DialogWidget::~DialogWidget() = default;
 
 DialogWidget* DialogWidget::Of(const CWnd* pDialog)
 {
-    return pDialog == nullptr ? nullptr
-                              : qobject_cast<DialogWidget*>(WidgetOf(pDialog->GetSafeHwnd()));
+    return pDialog == nullptr ? nullptr : WidgetOf<DialogWidget>(pDialog->GetSafeHwnd());
 }
 
 CWnd* DialogWidget::Dialog() const

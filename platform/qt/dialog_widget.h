@@ -47,6 +47,7 @@ public:
     // What its window object holds it by.
     WidgetAdapter* Adapter() const { return m_pAdapter; }
 
+    // The window of a dialog (made as one), or nullptr.
     static DialogWidget* Of(const CWnd* pDialog);
 
     // The name of the radio group that begins at control nID, for assistive technology.

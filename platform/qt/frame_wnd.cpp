@@ -24,6 +24,21 @@ struct CFrameWnd::Shell {
 namespace {
 
 const char kCommandProperty[] = "mirvaneCommand";
+CFrameWnd::TrayMode g_trayMode = CFrameWnd::TrayMode::Auto;
+
+bool WantsTray()
+{
+    switch (g_trayMode) {
+    case CFrameWnd::TrayMode::Tray:
+        return true;
+    case CFrameWnd::TrayMode::NoTray:
+        return false;
+    default:
+        // Under X11 a tray that starts later takes an icon that is already there.
+        return QGuiApplication::platformName() == QLatin1String("xcb") ||
+               QSystemTrayIcon::isSystemTrayAvailable();
+    }
+}
 
 } // namespace
 
@@ -36,7 +51,7 @@ CFrameWnd::~CFrameWnd() = default; // CWnd's destructor lets a remaining window 
 
 void CFrameWnd::SetTrayMode(TrayMode mode)
 {
-    TrayFrameWidget::SetTrayMode(static_cast<TrayFrameWidget::TrayMode>(mode));
+    g_trayMode = mode;
 }
 
 const MessageMap* CFrameWnd::GetThisMessageMap()
@@ -99,7 +114,7 @@ BOOL CFrameWnd::Create(const char* lpszClassName, const char* lpszWindowName)
     if (!icon.isNull())
         QApplication::setWindowIcon(icon);
     auto* pWindow = new TrayFrameWidget(
-        CaptionToPlainText(lpszWindowName != nullptr ? lpszWindowName : ""), icon);
+        CaptionToPlainText(lpszWindowName != nullptr ? lpszWindowName : ""), icon, WantsTray);
     AttachWindow(HandleOf(pWindow->Adapter()), nullptr);
     // While the window is this frame's, the frame is there: it goes only after its window.
     QObject::connect(pWindow, &TrayFrameWidget::menuAboutToShow, pWindow, [this, pWindow]() {

@@ -185,10 +185,8 @@ BOOL CListBox::SetTabStops(int cxEachStop)
         pDelegate = new TabStopDelegate(pList, 1);
         pList->setItemDelegate(pDelegate);
     }
-    DialogBaseUnits units{4, 8}; // without a dialog, a unit is a pixel
-    if (auto* pDialog = qobject_cast<DialogWidget*>(pList->window()))
-        units = pDialog->BaseUnits();
-    pDelegate->SetStop(DialogUnitsToPixelsX(cxEachStop, units));
+    pDelegate->SetStop(
+        DialogUnitsToPixelsX(cxEachStop, DialogWidget::Of(GetParent())->BaseUnits()));
     pList->viewport()->update();
     return TRUE;
 }

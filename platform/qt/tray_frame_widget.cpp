@@ -16,22 +16,7 @@
 
 namespace {
 
-TrayFrameWidget::TrayMode g_trayMode = TrayFrameWidget::TrayMode::Auto;
 constexpr int kLongestWaitForScreenMs = 1000;
-
-bool WantsTray()
-{
-    switch (g_trayMode) {
-    case TrayFrameWidget::TrayMode::Tray:
-        return true;
-    case TrayFrameWidget::TrayMode::NoTray:
-        return false;
-    default:
-        // Under X11 a tray that starts later takes an icon that is already there.
-        return QGuiApplication::platformName() == QLatin1String("xcb") ||
-               QSystemTrayIcon::isSystemTrayAvailable();
-    }
-}
 
 // Runs a function once every window shown so far is on the screen, or after a second.
 class ExposeWatch : public QObject {
@@ -94,15 +79,12 @@ private:
 
 } // namespace
 
-void TrayFrameWidget::SetTrayMode(TrayMode mode)
-{
-    g_trayMode = mode;
-}
-
-TrayFrameWidget::TrayFrameWidget(const QString& strTitle, const QIcon& icon)
+TrayFrameWidget::TrayFrameWidget(const QString& strTitle, const QIcon& icon,
+                                 std::function<bool()> wantsTray)
     : QWidget(nullptr, Qt::Window),
       m_strTitle(strTitle),
       m_icon(icon),
+      m_wantsTray(std::move(wantsTray)),
       m_pMenu(new QMenu(this)),
       m_pAdapter(new FrameAdapter(this))
 {
@@ -115,8 +97,7 @@ TrayFrameWidget::TrayFrameWidget(const QString& strTitle, const QIcon& icon)
 
 TrayFrameWidget* TrayFrameWidget::Of(const CWnd* pFrame)
 {
-    return pFrame == nullptr ? nullptr
-                             : qobject_cast<TrayFrameWidget*>(WidgetOf(pFrame->GetSafeHwnd()));
+    return pFrame == nullptr ? nullptr : WidgetOf<TrayFrameWidget>(pFrame->GetSafeHwnd());
 }
 
 TrayFrameWidget::~TrayFrameWidget() = default;
@@ -159,7 +140,7 @@ void TrayFrameWidget::ShowAs(int nCmdShow)
 void TrayFrameWidget::ShowTrayIcon()
 {
     m_bIconPending = false;
-    if (m_bDetached || !m_bShownAsIcon || m_pTray != nullptr || !WantsTray())
+    if (m_bDetached || !m_bShownAsIcon || m_pTray != nullptr || !m_wantsTray())
         return;
     m_pTray = new QSystemTrayIcon(m_icon, this);
     m_pTray->setToolTip(m_strTitle);

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 #include "platform/afx_types.h"
 
 class QMenu;
@@ -15,10 +17,11 @@ class WidgetAdapter;
 class TrayFrameWidget : public QWidget {
     Q_OBJECT
 public:
-    TrayFrameWidget(const QString& strTitle, const QIcon& icon);
+    // wantsTray: asked when the tray is looked for, whether to make the icon.
+    TrayFrameWidget(const QString& strTitle, const QIcon& icon, std::function<bool()> wantsTray);
     ~TrayFrameWidget() override;
 
-    static TrayFrameWidget* Of(const CWnd* pFrame); // the frame's widget, or nullptr
+    static TrayFrameWidget* Of(const CWnd* pFrame); // a frame's widget (made as one), or nullptr
 
     // SW_HIDE takes the icon away; anything else shows the frame as its icon. The tray is
     // looked for only once the windows shown by then are on the screen.
@@ -38,10 +41,6 @@ public:
     // What its window object holds it by.
     WidgetAdapter* Adapter() const { return m_pAdapter; }
 
-    // Whether a tray icon is made: Auto where the desktop has a tray or may get one.
-    enum class TrayMode { Auto, Tray, NoTray };
-    static void SetTrayMode(TrayMode mode);
-
 signals:
     void menuAboutToShow();
     void enabledChanged();
@@ -56,6 +55,7 @@ private:
 
     QString m_strTitle;
     QIcon m_icon;
+    std::function<bool()> m_wantsTray;
     QMenu* m_pMenu;
     QSystemTrayIcon* m_pTray = nullptr;
     WidgetAdapter* m_pAdapter;
