@@ -2,9 +2,10 @@
 
 #include <QApplication>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QWidget>
 
-#include "platform/qt/ctl3d_style.h"
+#include "platform/qt/focus_style.h"
 
 namespace {
 
@@ -26,13 +27,10 @@ BOOL Ctl3dAutoSubclass(HINSTANCE /*hInstance*/)
     if (!g_bRegistered)
         return FALSE;
     // Fusion draws bevelled, raised buttons and sunken fields in any palette.
-    auto* pStyle = new Ctl3dStyle;
-    if (pStyle->baseStyle() == nullptr ||
-        pStyle->baseStyle()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0) {
-        delete pStyle;
+    QStyle* pFusion = QStyleFactory::create(QStringLiteral("Fusion"));
+    if (pFusion == nullptr)
         return FALSE;
-    }
-    QApplication::setStyle(pStyle);
+    QApplication::setStyle(new FocusStyle(pFusion));
     return TRUE;
 }
 

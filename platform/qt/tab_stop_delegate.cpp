@@ -30,8 +30,28 @@ void TabStopDelegate::paint(QPainter* pPainter, const QStyleOptionViewItem& opti
     initStyleOption(&opt, index);
     QString strText = opt.text;
     opt.text.clear();
+    // The selection of a list without the focus in a paler colour, as the focus is elsewhere;
+    // the focus's own row with a dotted line.
+    bool bFocused = opt.widget != nullptr && opt.widget->hasFocus();
+    if (!bFocused) {
+        QColor highlight = opt.palette.color(QPalette::Highlight);
+        QColor base = opt.palette.color(QPalette::Base);
+        opt.palette.setColor(QPalette::Highlight, QColor((highlight.red() + 2 * base.red()) / 3,
+                                                         (highlight.green() + 2 * base.green()) / 3,
+                                                         (highlight.blue() + 2 * base.blue()) / 3));
+        opt.palette.setColor(QPalette::HighlightedText, opt.palette.color(QPalette::Text));
+    }
     QStyle* pStyle = opt.widget != nullptr ? opt.widget->style() : QApplication::style();
     pStyle->drawControl(QStyle::CE_ItemViewItem, &opt, pPainter, opt.widget);
+    if (bFocused && (opt.state & QStyle::State_HasFocus)) {
+        pPainter->save();
+        bool bOnSelection = opt.state & QStyle::State_Selected;
+        pPainter->setPen(
+            QPen(opt.palette.color(bOnSelection ? QPalette::HighlightedText : QPalette::Text), 1,
+                 Qt::DotLine));
+        pPainter->drawRect(opt.rect.adjusted(0, 0, -1, -1));
+        pPainter->restore();
+    }
 
     QRect rcText = pStyle->subElementRect(QStyle::SE_ItemViewItemText, &opt, opt.widget);
     bool bSelected = opt.state & QStyle::State_Selected;

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QListWidget>
+#include <QMap>
+#include <QPalette>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/qpa/qplatformaccessibility.h>
 #include <QtGui/qpa/qplatformintegration.h>
@@ -565,6 +567,71 @@ private slots:
         QCOMPARE(news.size(), 2);
         QVERIFY(!bListTold);
         QCOMPARE(nRows, 26);
+    }
+
+    // The focus is seen on every kind of control, however it came there: a list with it is
+    // framed otherwise than one without, and the default button's frame is not the focus's.
+    void theFocusIsSeen_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void theFocusIsSeen()
+    {
+        QFETCH(bool, dark);
+        QPalette saved = QApplication::palette();
+        if (dark) {
+            QPalette palette;
+            for (auto [role, rgb] : {std::pair{QPalette::Window, 0x303030},
+                                     {QPalette::WindowText, 0xe0e0e0},
+                                     {QPalette::Base, 0x202020},
+                                     {QPalette::Text, 0xe0e0e0},
+                                     {QPalette::Button, 0x383838},
+                                     {QPalette::ButtonText, 0xe0e0e0},
+                                     {QPalette::Highlight, 0x3d7ab8},
+                                     {QPalette::HighlightedText, 0xffffff}})
+                palette.setColor(role, QColor::fromRgb(static_cast<QRgb>(rgb)));
+            QApplication::setPalette(palette);
+        }
+        QVERIFY(StartProgram());
+        QMap<QString, QImage> shots;
+        WhenModalOpens([&](QWidget* pModal) {
+            CWnd* pDialog = WndOfWidget(pModal);
+            auto control = [pDialog](int nID) {
+                return WidgetOf(pDialog->GetDlgItem(nID)->GetSafeHwnd());
+            };
+            QTRY_VERIFY(control(IDC_VALUE)->hasFocus());
+            shots["list"] = control(IDC_VARIABLE_LIST)->grab().toImage();
+            shots["default"] = control(IDC_CHANGE)->grab().toImage();
+            shots["ok"] = control(IDOK)->grab().toImage();
+            for (int nID : {IDC_VARIABLE_LIST, IDC_CHANGE, IDOK}) {
+                control(nID)->setFocus(Qt::OtherFocusReason);
+                QTRY_VERIFY(control(nID)->hasFocus());
+                shots[QString::number(nID)] = control(nID)->grab().toImage();
+            }
+        });
+        Click(IDC_VARIABLES);
+        QApplication::setPalette(saved);
+        // MIRVANE_TEST_SHOTS names a folder to look at them in.
+        QString strShots = qEnvironmentVariable("MIRVANE_TEST_SHOTS");
+        for (auto it = shots.cbegin(); !strShots.isEmpty() && it != shots.cend(); ++it)
+            it.value().save(
+                QString("%1/%2-%3.png").arg(strShots, QTest::currentDataTag(), it.key()));
+        QCOMPARE(shots.size(), 6);
+        QVERIFY(shots["list"] != shots[QString::number(IDC_VARIABLE_LIST)]);
+        QVERIFY(shots["default"] != shots[QString::number(IDC_CHANGE)]);
+        QVERIFY(shots["ok"] != shots[QString::number(IDOK)]);
+        // The outer ring of the default button without the focus, of OK with it.
+        auto ring = [](const QImage& image) {
+            QImage copy = image.convertToFormat(QImage::Format_ARGB32);
+            for (int y = 3; y < copy.height() - 3; ++y)
+                for (int x = 3; x < copy.width() - 3; ++x)
+                    copy.setPixel(x, y, 0);
+            return copy;
+        };
+        QCOMPARE(shots["default"].size(), shots[QString::number(IDOK)].size());
+        QVERIFY(ring(shots["default"]) != ring(shots[QString::number(IDOK)]));
     }
 
     void theVariablesDialogTypesNoAltLetterAndShowsWholeLines()
