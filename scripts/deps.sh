@@ -17,6 +17,9 @@ test_pkgs+=(time)
 # The close and summon benchmarks press keys through XTest; the summon reads every draw through
 # X Damage.
 test_pkgs+=(libxdamage-dev libxtst-dev)
+# A summon with an activation token on kwin and mutter: the token comes from a Wayland client
+# of the tests' own, mutter's keyboard from a remote-desktop session held over D-Bus.
+test_pkgs+=(kwin-wayland mutter libwayland-dev wayland-protocols libwayland-bin python3-gi)
 # The screen-reader test: Orca on the accessibility bus, read back through AT-SPI.
 test_pkgs+=(orca speech-dispatcher at-spi2-core python3-pyatspi gir1.2-atspi-2.0)
 

@@ -11,6 +11,8 @@
 #             AppIndicator) has
 #   wayland-keys  weston in a window of its own on Xvfb (its x11 backend), so that xdotool's
 #             keys reach the program through weston's keyboard
+#   wayland-kwin  kwin's virtual backend
+#   wayland-mutter  mutter's headless backend, its keyboard the one of a remote-desktop session
 
 title='ミルヴァン３号'
 step_timeout=${MIRVANE_DESKTOP_STEP_TIMEOUT:-30} # seconds per step, at most
@@ -37,7 +39,7 @@ fail() {
   echo "FAIL: $*" >&2
   [ -n "$app_log" ] && [ -s "$app_log" ] && grep -v '^\[' "$app_log" | tail -n 20 >&2
   local log
-  for log in "$work"/{weston,openbox,trayer,sni}.log; do
+  for log in "$work"/{weston,kwin,mutter,keys,launcher,openbox,trayer,sni}.log; do
     [ -s "$log" ] && { echo "--- ${log##*/}"; tail -n 10 "$log"; } >&2
   done
   exit 1
@@ -100,6 +102,54 @@ start_wayland_keys() {
   wait_until "[ -S '$XDG_RUNTIME_DIR/$socket' ]" || fail "weston did not start"
   export WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland
   timeout "$step_timeout" xdotool mousemove 512 400 >/dev/null 2>&1
+}
+
+wait_for_socket() {
+  wait_until "[ -S '$XDG_RUNTIME_DIR/$1' ]" || fail "$2 did not start"
+  export WAYLAND_DISPLAY=$1 QT_QPA_PLATFORM=wayland
+  unset DISPLAY
+}
+
+# kwin_wayland carries a file capability (to raise its own limits) that a container may not
+# grant, and then cannot be started; through the dynamic loader it runs without one, once told
+# that the platform plugin it loads is its own.
+start_wayland_kwin() {
+  need kwin_wayland ldd
+  local kwin=(kwin_wayland) path
+  if ! kwin_wayland --version >/dev/null 2>&1; then
+    path=$(command -v kwin_wayland)
+    kwin=("$(ldd "$path" | awk '$1 ~ /^\// && $1 ~ /ld-linux/ { print $1 }')" "$path")
+  fi
+  KWIN_FORCE_OWN_QPA=1 "${kwin[@]}" --virtual --no-lockscreen --socket=wl-mirvane-kwin \
+    --width 1024 --height 768 >"$work/kwin.log" 2>&1 &
+  desk_pids+=("$!")
+  wait_for_socket wl-mirvane-kwin kwin
+}
+
+# mutter grants an activation token only for a key pressed in the window that asks for it;
+# headless, its one keyboard is that of a remote-desktop session, which remote_keys.py holds
+# and presses a key on for each line it reads.
+start_wayland_mutter() {
+  need mutter /usr/bin/python3
+  /usr/bin/python3 -c 'import gi' 2>/dev/null || skip "python3-gi is not installed"
+  mutter --headless --wayland --no-x11 --wayland-display=wl-mirvane-mutter \
+    --virtual-monitor 1024x768 >"$work/mutter.log" 2>&1 &
+  desk_pids+=("$!")
+  wait_for_socket wl-mirvane-mutter mutter
+  mkfifo "$work/keys.in"
+  /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/remote_keys.py" <"$work/keys.in" \
+    >"$work/keys.log" 2>&1 &
+  desk_pids+=("$!")
+  exec {keys_fd}>"$work/keys.in"
+  wait_until "grep -qx ready '$work/keys.log'" || fail "mutter's remote desktop made no keyboard"
+}
+
+# Presses a key in the window that has mutter's focus.
+press_remote_key() {
+  local pressed
+  pressed=$(grep -cx pressed "$work/keys.log")
+  echo key >&"$keys_fd"
+  wait_until "[ \$(grep -cx pressed '$work/keys.log') -gt $pressed ]" || fail "no key was pressed"
 }
 
 source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
@@ -165,6 +215,8 @@ start_desktop() {
   sni) start_xvfb && start_openbox && start_sni_host ;;
   wayland-sni) start_wayland && start_sni_host ;;
   wayland-keys) start_wayland_keys ;;
+  wayland-kwin) start_wayland_kwin ;;
+  wayland-mutter) start_wayland_mutter ;;
   *) fail "no desktop named $1" ;;
   esac
   desktop=$1
@@ -322,6 +374,21 @@ activate() {
 
 active_window() {
   printf '0x%x\n' "$(xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | grep -o '0x[0-9a-f]*' | head -n1)"
+}
+
+# Whether the first window is above the second in the window manager's stacking order.
+stacked_above() {
+  xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | grep -o '0x[0-9a-f]*' |
+    awk -v a="$(printf '0x%x' "$1")" -v b="$(printf '0x%x' "$2")" '
+      $0 == b { seen_b = NR } $0 == a { seen_a = NR } END { exit !(seen_a && seen_b && seen_a > seen_b) }'
+}
+
+# The centre of a window's client area on the screen, "X Y".
+window_centre() {
+  [ -n "$1" ] || return 0
+  xwininfo -id "$1" 2>/dev/null | awk '
+    /Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+    /Width:/ { w = $NF } /Height:/ { h = $NF } END { print int(x + w / 2), int(y + h / 2) }'
 }
 
 # Presses keys in the calculator, which is given the focus first.

@@ -230,6 +230,37 @@ check_second_start_resident() {
   expect_one_calculator
 }
 
+# The program's window got the keyboard after it asked to be activated.
+keyboard_since_activation() {
+  client_requests |
+    awk '/xdg_activation_v1@[0-9]+\.activate\(/ { a = 1 } a && /wl_keyboard@[0-9]+\.enter\(/ { e = 1 } END { exit !e }'
+}
+
+# A summon from a key binding or a launcher: the launcher's window has the focus and gets a
+# token from the compositor, and the start it makes passes the token on with its request; the
+# compositor brings the calculator to the front, which takes the focus from the launcher.
+check_summon_with_token() {
+  local launcher="${probe%/*}/activation_client" mode=active token
+  [ -x "$launcher" ] || skip "activation_client was not built (no Wayland client library)"
+  [ "$desktop" = wayland-mutter ] && mode=key
+  start_plain
+  # The launcher's window comes after the calculator has come up, or the calculator takes the
+  # focus from it.
+  wait_until has_keyboard || fail "the calculator never had the keyboard"
+  "$launcher" "$mode" >"$work/launcher.log" 2>&1 &
+  desk_pids+=("$!")
+  wait_until "grep -qx active '$work/launcher.log'" || fail "the launcher's window never had the focus"
+  [ "$mode" = key ] && press_remote_key
+  wait_until "grep -q '^token ' '$work/launcher.log'" || fail "the compositor granted no token"
+  token=$(sed -n 's/^token //p' "$work/launcher.log")
+  XDG_ACTIVATION_TOKEN=$token run_copy
+  [ "$copy_status" -eq 255 ] || fail "the summon ended with $copy_status, not 255"
+  wait_until "grep -qx inactive '$work/launcher.log'" || fail "the launcher kept the focus"
+  client_requests | grep -qF "activate(\"$token\"" || fail "the program did not pass the token on"
+  wait_until keyboard_since_activation || fail "the calculator got no keyboard after the summon"
+  expect_one_calculator
+}
+
 # --quit ends a plain copy and a resident one; without a copy, --quit and --about say so once.
 check_quit() {
   start_plain
@@ -320,6 +351,50 @@ check_help_without_viewer() {
 
 # A request from outside while a dialog is open is not dropped: --about brings the dialog up
 # again and is taken, --quit cancels it, saves and ends the program.
+# The help's failure box with "Always on top" on: a child of the calculator, above it, with
+# the keyboard. The program runs from a copy of its own that has no help beside it.
+check_help_failure_over_topmost() {
+  mkdir -p "$work/nohelp/bin"
+  cp "$program" "$work/nohelp/bin/" || fail "copying the program"
+  ln -s "$(cd "${program%/*}/../lib" && pwd)" "$work/nohelp/lib"
+  # Away from the screen's centre, where a box without an owner would open.
+  seed_settings '[Option]' 'Top Most Window=1' '[Window Position]' 'X Position=40' 'Y Position=60'
+  program=$work/nohelp/bin/mirvane launch
+  wait_for_calculator
+  wait_until_listening
+  local calc box
+  calc=$(calculator)
+  if is_wayland; then
+    wait_until has_keyboard || fail "the calculator did not get the keyboard"
+    timeout "$step_timeout" xdotool key alt+h || fail "pressing alt+h"
+  else
+    keys_to_calculator alt+h
+  fi
+  # The box has the program's title, as the calculator has.
+  wait_until '[ "$(calculator_count)" -eq 2 ]' || fail "Help showed no message box"
+  box=$(windows_titled "$title" | grep -vx "$calc" | head -n1)
+  shot box
+  if is_wayland; then
+    wait_until 'client_requests | grep -- "-> xdg_toplevel@$box.set_parent(xdg_toplevel@$calc)" >/dev/null' ||
+      fail "the box is not a child of the calculator"
+    wait_until has_keyboard || fail "the box did not get the keyboard"
+  else
+    xprop -id "$box" WM_TRANSIENT_FOR | grep -q "$(printf '0x%x' "$calc")" ||
+      fail "the box is not transient for the calculator: $(xprop -id "$box" WM_TRANSIENT_FOR)"
+    wait_until '[ "$(active_window)" = "$(printf "0x%x" "$box")" ]' || fail "the box did not get the keyboard"
+    stacked_above "$box" "$calc" || fail "the box is under the calculator: $(xprop -root _NET_CLIENT_LIST_STACKING)"
+    # Centred on the calculator, within a title bar's height.
+    local cx cy bx by
+    read -r cx cy < <(window_centre "$calc")
+    read -r bx by < <(window_centre "$box")
+    [ $(((cx - bx) * (cx - bx) + (cy - by) * (cy - by))) -le 1024 ] ||
+      fail "the box is centred at $bx,$by, the calculator at $cx,$cy"
+  fi
+  timeout "$step_timeout" xdotool key Return || fail "pressing Enter"
+  wait_until '[ "$(calculator_count)" -eq 1 ]' || fail "Enter did not close the box"
+  running || fail "the program ended with the box"
+}
+
 check_quit_through_dialog() {
   start_plain
   run_copy --about

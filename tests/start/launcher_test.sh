@@ -79,6 +79,8 @@ for moment in caught locked; do
   first=$!
   for _ in $(seq 1000); do
     if [ "$moment" = caught ]; then
+      # Until the exec, the forked shell shows this script's own handlers.
+      [ "/proc/$first/exe" -ef "$program" ] || { sleep 0.005 && continue; }
       mask=$(sed -n 's/^SigCgt:\t*//p' "/proc/$first/status" 2>/dev/null)
       [ -n "$mask" ] && (((0x$mask >> 14) & 1)) && break
     else
