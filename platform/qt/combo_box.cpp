@@ -5,7 +5,6 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
-#include <optional>
 
 #include "platform/dialog_template.h"
 #include "platform/qt/control_kinds.h"
@@ -55,12 +54,9 @@ public:
     bool IsNamedByLabel() const override { return true; }
     void TakeFocus() override
     {
-        bool bHadFocus = Combo()->hasFocus();
         WidgetAdapter::TakeFocus();
         if (QLineEdit* pEdit = Combo()->lineEdit()) {
-            std::optional<QuietControlEvents> quiet; // where the focus stays, it is no news
-            if (bHadFocus)
-                quiet.emplace(Combo(), pEdit);
+            QuietControlEvents quiet(Combo(), pEdit); // the focus is told, or was there already
             pEdit->selectAll();
         }
     }

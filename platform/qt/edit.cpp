@@ -52,11 +52,8 @@ public:
     bool IsNamedByLabel() const override { return true; }
     void TakeFocus() override
     {
-        bool bHadFocus = Edit()->hasFocus();
         WidgetAdapter::TakeFocus();
-        std::optional<QuietControlEvents> quiet; // where the focus stays, it is no news
-        if (bHadFocus)
-            quiet.emplace(Edit(), Edit());
+        QuietControlEvents quiet(Edit(), Edit()); // the focus is told, or was there already
         Edit()->selectAll();
     }
 
