@@ -98,8 +98,7 @@ void CVariableDialog::OnChange()
         m_adValue[m_nSelected] = dValue;
         CListBox* pList = GetDlgItem<CListBox>(IDC_VARIABLE_LIST);
         CString strLine = FormatLine(m_nSelected, dValue, true);
-        pList->DeleteString(m_nSelected);
-        pList->InsertString(m_nSelected, strLine);
+        pList->ReplaceString(m_nSelected, strLine);
         pList->Announce(strLine); // the focus stays in the value field
     }
 

@@ -136,6 +136,18 @@ int CListBox::DeleteString(int nIndex)
     return pList->count();
 }
 
+int CListBox::ReplaceString(int nIndex, const CString& strItem)
+{
+    QListWidget* pList = List(this);
+    if (!InRange(pList, nIndex))
+        return LB_ERR;
+    std::optional<QuietControlEvents> quiet;
+    QuietUnlessFocused(quiet, pList);
+    QSignalBlocker blocker(pList);
+    pList->item(nIndex)->setText(QString::fromStdString(strItem));
+    return nIndex;
+}
+
 int CListBox::GetCount() const
 {
     QListWidget* pList = List(this);
