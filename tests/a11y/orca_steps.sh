@@ -122,11 +122,15 @@ wait_until "[ \$(spoken | grep -c 'editable combo box') -ge 5 ]" || step_fail "E
 # open: closing it gives the expression box back, which Orca would present once more.
 xdotool key alt+h
 wait_until "spoken | grep -q '^ミルヴァン３号 ヘルプ'" || step_fail "the help window was not named"
-xdotool key Down
-if ! wait_until "spoken | grep -q '^ミルヴァン３号は、計算式をキーボードから入力して'"; then
-  [ "${orca_major:-0}" -ge 48 ] || step_fail "the help document was not read at the caret"
-  echo "KNOWN GAP on Orca $orca_major: the help document was not read at the caret" >&2
+# Orca 48 names the window as it activates, and takes in the focus on its text after: a caret
+# moved before that is not read at the caret.
+if [ "${orca_major:-0}" -ge 48 ]; then
+  wait_until "grep -q \"Locus of focus is \\[label: 'ミルヴァン３号 ヘルプ'\\]\" '$work/orca.debug'" ||
+    step_fail "Orca did not take in the focus on the help document"
 fi
+xdotool key Down
+wait_until "spoken | grep -q '^ミルヴァン３号は、計算式をキーボードから入力して'" ||
+  step_fail "the help document was not read at the caret"
 # Anything told late is in the log once Orca has ended, which writes out the rest.
 sleep 1
 kill "$program_pid" 2>/dev/null

@@ -24,8 +24,7 @@ cleanup() {
 trap cleanup EXIT
 
 # Orca 48 (Debian 13) now and then loses a dialog of the program and falls back to the
-# calculator, or stays with the calculator's box when the help window opens: told, not failed,
-# there, until that is understood; every other release fails on it.
+# calculator: told, not failed, there, until that is understood; Orca 43 fails on it.
 orca_major=$(orca --version 2>/dev/null | sed -n 's/^Orca version \([0-9]*\).*/\1/p')
 known_gap() {
   if [ "${orca_major:-0}" -ge 48 ]; then
