@@ -92,6 +92,19 @@ void QuietUnlessFocused(std::optional<QuietControlEvents>& quiet, QListWidget* p
         quiet.emplace(pList, nullptr, pList);
 }
 
+// A change of line nIndex, made with the list's signals held and, where it lacks the focus,
+// unseen by a screen reader; LB_ERR beyond the list.
+template <typename Change> int ChangeLine(CListBox* pBox, int nIndex, Change change)
+{
+    QListWidget* pList = List(pBox);
+    if (!InRange(pList, nIndex))
+        return LB_ERR;
+    std::optional<QuietControlEvents> quiet;
+    QuietUnlessFocused(quiet, pList);
+    QSignalBlocker blocker(pList);
+    return change(pList);
+}
+
 } // namespace
 
 MadeControl MakeListBox(const DialogItemTemplate& item, DialogWidget& window)
@@ -120,32 +133,24 @@ int CListBox::InsertString(int nIndex, const CString& strItem)
 
 int CListBox::DeleteString(int nIndex)
 {
-    QListWidget* pList = List(this);
-    if (!InRange(pList, nIndex))
-        return LB_ERR;
-    std::optional<QuietControlEvents> quiet;
-    QuietUnlessFocused(quiet, pList);
-    QSignalBlocker blocker(pList);
-    bool bWasSelected = pList->currentRow() == nIndex;
-    delete pList->takeItem(nIndex);
-    if (bWasSelected) {
-        // Qt would move the selection to a neighbour; the list has none now.
-        pList->setCurrentRow(-1);
-        pList->clearSelection();
-    }
-    return pList->count();
+    return ChangeLine(this, nIndex, [nIndex](QListWidget* pList) {
+        bool bWasSelected = pList->currentRow() == nIndex;
+        delete pList->takeItem(nIndex);
+        if (bWasSelected) {
+            // Qt would move the selection to a neighbour; the list has none now.
+            pList->setCurrentRow(-1);
+            pList->clearSelection();
+        }
+        return pList->count();
+    });
 }
 
 int CListBox::ReplaceString(int nIndex, const CString& strItem)
 {
-    QListWidget* pList = List(this);
-    if (!InRange(pList, nIndex))
-        return LB_ERR;
-    std::optional<QuietControlEvents> quiet;
-    QuietUnlessFocused(quiet, pList);
-    QSignalBlocker blocker(pList);
-    pList->item(nIndex)->setText(QString::fromStdString(strItem));
-    return nIndex;
+    return ChangeLine(this, nIndex, [nIndex, &strItem](QListWidget* pList) {
+        pList->item(nIndex)->setText(QString::fromStdString(strItem));
+        return nIndex;
+    });
 }
 
 int CListBox::GetCount() const

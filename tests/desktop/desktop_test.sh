@@ -320,6 +320,16 @@ check_about_from_outside_keeps_typing() {
     fail "what was typed after About did not reach the expression: History0=$(setting History0)"
 }
 
+# Alt+H to the calculator: on Wayland the keys go where the keyboard is, once it is there.
+help_key_to_calculator() {
+  if is_wayland; then
+    wait_until has_keyboard || fail "the calculator did not get the keyboard"
+    timeout "$step_timeout" xdotool key alt+h || fail "pressing alt+h"
+  else
+    keys_to_calculator alt+h
+  fi
+}
+
 # A desktop whose xdg-open finds nothing to show the help with (no browser: it says so with
 # status 3): Help shows the document in the program's own window, which Esc closes.
 check_help_without_viewer() {
@@ -331,12 +341,7 @@ check_help_without_viewer() {
   wait_for_calculator
   wait_until_listening
   local help_title='ミルヴァン３号 ヘルプ'
-  if is_wayland; then
-    wait_until has_keyboard || fail "the calculator did not get the keyboard"
-    timeout "$step_timeout" xdotool key alt+h || fail "pressing alt+h"
-  else
-    keys_to_calculator alt+h
-  fi
+  help_key_to_calculator
   wait_until "[ \"\$(count_titled '$help_title')\" -eq 1 ]" || fail "Help showed no window of its own"
   shot help-window
   if is_wayland; then
@@ -349,8 +354,6 @@ check_help_without_viewer() {
   running || fail "the program ended with the help window"
 }
 
-# A request from outside while a dialog is open is not dropped: --about brings the dialog up
-# again and is taken, --quit cancels it, saves and ends the program.
 # The help's failure box with "Always on top" on: a child of the calculator, above it, with
 # the keyboard. The program runs from a copy of its own that has no help beside it.
 check_help_failure_over_topmost() {
@@ -364,12 +367,7 @@ check_help_failure_over_topmost() {
   wait_until_listening
   local calc box
   calc=$(calculator)
-  if is_wayland; then
-    wait_until has_keyboard || fail "the calculator did not get the keyboard"
-    timeout "$step_timeout" xdotool key alt+h || fail "pressing alt+h"
-  else
-    keys_to_calculator alt+h
-  fi
+  help_key_to_calculator
   # The box has the program's title, as the calculator has.
   wait_until '[ "$(calculator_count)" -eq 2 ]' || fail "Help showed no message box"
   box=$(windows_titled "$title" | grep -vx "$calc" | head -n1)
@@ -395,6 +393,8 @@ check_help_failure_over_topmost() {
   running || fail "the program ended with the box"
 }
 
+# A request from outside while a dialog is open is not dropped: --about brings the dialog up
+# again and is taken, --quit cancels it, saves and ends the program.
 check_quit_through_dialog() {
   start_plain
   run_copy --about
