@@ -27,7 +27,14 @@ namespace {
 class DialogAdapter : public WidgetAdapter {
 public:
     explicit DialogAdapter(DialogWidget* pWindow) : WidgetAdapter(pWindow, nullptr) {}
-    void Detach() override { static_cast<DialogWidget*>(Widget())->Detach(); }
+    void Detach() override { Window()->Detach(); }
+    std::vector<CWnd*> RadioGroup(int nIDFirst) const override
+    {
+        return Window()->RadioGroup(nIDFirst);
+    }
+
+private:
+    DialogWidget* Window() const { return static_cast<DialogWidget*>(Widget()); }
 };
 
 } // namespace

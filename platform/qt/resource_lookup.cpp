@@ -11,7 +11,7 @@
 
 #include "platform/qt/desktop_state.h"
 #include "platform/qt/handles.h"
-#include "platform/qt/xpm_image.h"
+#include "platform/xpm_image.h"
 
 namespace {
 
@@ -43,8 +43,13 @@ const char kOwnCursor[] = "mirvaneOwnCursor"; // the widget's cursor before ours
 
 QPixmap XpmPixmap(const char* const* ppszXpm)
 {
-    QImage image = XpmImage(ppszXpm);
-    return image.isNull() ? QPixmap(ppszXpm) : QPixmap::fromImage(std::move(image));
+    XpmImage image = ReadXpm(ppszXpm);
+    if (image.pixels.empty())
+        return QPixmap(ppszXpm);
+    // Copied: the pixmap may keep the image's buffer, which goes with image.
+    return QPixmap::fromImage(QImage(reinterpret_cast<const uchar*>(image.pixels.data()),
+                                     image.nWidth, image.nHeight, QImage::Format_ARGB32)
+                                  .copy());
 }
 
 } // namespace

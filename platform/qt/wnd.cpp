@@ -175,6 +175,12 @@ CWnd* CWnd::GetDlgItem(int nID) const
     return it == m_children.end() ? nullptr : it->second.get();
 }
 
+std::vector<CWnd*> CWnd::GetRadioGroup(int nIDFirst) const
+{
+    WidgetAdapter* pAdapter = m_hWnd ? AdapterOf(m_hWnd) : nullptr;
+    return pAdapter != nullptr ? pAdapter->RadioGroup(nIDFirst) : std::vector<CWnd*>();
+}
+
 BOOL CWnd::DestroyWindow()
 {
     if (!m_hWnd)
