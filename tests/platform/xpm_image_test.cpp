@@ -16,8 +16,8 @@ QImage XpmImageOf(const char* const* ppszXpm)
     XpmImage image = ReadXpm(ppszXpm);
     if (image.pixels.empty())
         return QImage();
-    return QImage(reinterpret_cast<const uchar*>(image.pixels.data()), image.nWidth,
-                  image.nHeight, QImage::Format_ARGB32)
+    return QImage(reinterpret_cast<const uchar*>(image.pixels.data()), image.nWidth, image.nHeight,
+                  QImage::Format_ARGB32)
         .copy();
 }
 
