@@ -63,20 +63,6 @@ bool CFrameWnd::OffersCommand(UINT nID) const
     return false;
 }
 
-CMenu* CFrameWnd::GetSystemMenu(BOOL bRevert)
-{
-    if (bRevert) {
-        ResetSystemMenu();
-        RebuildMenuWidget();
-    }
-    return &m_systemMenu;
-}
-
-void CFrameWnd::DrawMenuBar()
-{
-    RebuildMenuWidget();
-}
-
 void CFrameWnd::PostNcDestroy()
 {
     delete this;

@@ -5,34 +5,6 @@
 #include "platform/wnd.h"
 #include "settings/profile_store.h"
 
-namespace {
-
-CWinApp* g_pApp = nullptr;
-
-} // namespace
-
-CWinApp::CWinApp(const char* pszAppName)
-    : m_hInstance(this), m_strAppName(pszAppName != nullptr ? pszAppName : "")
-{
-    m_pszAppName = m_strAppName.c_str();
-    g_pApp = this;
-    CWnd::SetDestroyedHook([](CWnd* pWnd) {
-        if (g_pApp != nullptr && g_pApp->m_pMainWnd == pWnd)
-            g_pApp->OnMainWindowDestroyed();
-    });
-}
-
-CWinApp::~CWinApp()
-{
-    if (g_pApp == this)
-        g_pApp = nullptr;
-}
-
-CWinApp* AfxGetApp()
-{
-    return g_pApp;
-}
-
 CProfileStore& CWinApp::GetProfileStore()
 {
     if (!m_pProfile)

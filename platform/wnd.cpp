@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/window_handle.h"
+
 namespace {
 
 CWnd::DestroyedHook g_pfnDestroyedHook = nullptr;
@@ -69,7 +71,7 @@ void CWnd::AttachWindow(HWND hWnd, CWnd* pOwner)
 {
     m_hWnd = std::move(hWnd);
     m_pOwnerWnd = pOwner;
-    BindWidget();
+    BindWindow(m_hWnd, this);
     LiveWindows().push_back(this);
 }
 
@@ -78,7 +80,7 @@ void CWnd::AddChild(int nID, std::unique_ptr<CWnd> pChild)
     pChild->m_nID = nID;
     pChild->m_pOwnerWnd = this;
     if (pChild->m_hWnd)
-        pChild->BindWidget();
+        BindWindow(pChild->m_hWnd, pChild.get());
     if (nID == -1) {
         // Controls without an id cannot be asked for; keep them under unused negative keys.
         int nKey = -2;
@@ -125,7 +127,9 @@ BOOL CWnd::DestroyWindow()
     Forget(this);
     for (auto& child : m_children)
         child.second->m_hWnd = nullptr;
-    ReleaseWindow();
+    HWND hWnd = std::move(m_hWnd);
+    m_hWnd = nullptr;
+    ReleaseWindow(hWnd);
     OnWindowGone();
 
     if (g_pfnDestroyedHook != nullptr)
@@ -159,4 +163,41 @@ LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
 void CWnd::OnClose()
 {
     DestroyWindow();
+}
+
+BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!m_hWnd)
+        return FALSE;
+    // Delivered only while the same window exists; its object may be gone otherwise.
+    PostToWindow(m_hWnd, [message, wParam, lParam](CWnd* pWnd) {
+        pWnd->SendMessage(message, wParam, lParam);
+    });
+    return TRUE;
+}
+
+BOOL CWnd::OnSetCursor(CWnd* pWnd, UINT /*nHitTest*/, UINT /*message*/)
+{
+    if (pWnd != nullptr && pWnd->m_hWnd)
+        SetWindowCursor(pWnd->m_hWnd, nullptr);
+    return FALSE;
+}
+
+BOOL CWnd::SetClientCursor(HCURSOR hCursor, CWnd* pWnd, UINT nHitTest, UINT message)
+{
+    if (nHitTest != HTCLIENT || pWnd == nullptr || !pWnd->m_hWnd)
+        return OnSetCursor(pWnd, nHitTest, message);
+    SetWindowCursor(pWnd->m_hWnd, hCursor);
+    return TRUE;
+}
+
+void CWnd::OnSysCommand(UINT nID, LPARAM /*lParam*/)
+{
+    if (!m_hWnd)
+        return;
+    UINT nCommand = nID & 0xFFF0;
+    if (nCommand == SC_CLOSE)
+        SendMessage(WM_CLOSE);
+    else if (nCommand != SC_RESTORE || SendMessage(WM_QUERYOPEN))
+        ShowForCommand(m_hWnd, nCommand); // moving and sizing are the desktop's
 }

@@ -109,9 +109,5 @@ protected:
     CWnd* m_pOwnerWnd = nullptr;
 
 private:
-    // The window's widget knows its object, and lets it go (behind the face).
-    void BindWidget();
-    void ReleaseWindow();
-
     std::map<int, std::unique_ptr<CWnd>> m_children;
 };

@@ -143,6 +143,20 @@ void CFrameWnd::CloseOnceModalsEnd()
     });
 }
 
+CMenu* CFrameWnd::GetSystemMenu(BOOL bRevert)
+{
+    if (bRevert) {
+        ResetSystemMenu();
+        RebuildMenuWidget();
+    }
+    return &m_systemMenu;
+}
+
+void CFrameWnd::DrawMenuBar()
+{
+    RebuildMenuWidget();
+}
+
 void CFrameWnd::RebuildMenuWidget()
 {
     TrayFrameWidget* pWindow = TrayFrameWidget::Of(this);

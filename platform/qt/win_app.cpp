@@ -37,6 +37,7 @@ extern char** environ;
 
 namespace {
 
+CWinApp* g_pApp = nullptr;
 CWinApp::HelpViewer g_helpViewer;
 
 const char kDesktopViewer[] = "xdg-open";
@@ -180,6 +181,28 @@ public:
         });
     }
 };
+
+CWinApp::CWinApp(const char* pszAppName)
+    : m_hInstance(this), m_strAppName(pszAppName != nullptr ? pszAppName : "")
+{
+    m_pszAppName = m_strAppName.c_str();
+    g_pApp = this;
+    CWnd::SetDestroyedHook([](CWnd* pWnd) {
+        if (g_pApp != nullptr && g_pApp->m_pMainWnd == pWnd)
+            g_pApp->OnMainWindowDestroyed();
+    });
+}
+
+CWinApp::~CWinApp()
+{
+    if (g_pApp == this)
+        g_pApp = nullptr;
+}
+
+CWinApp* AfxGetApp()
+{
+    return g_pApp;
+}
 
 void CWinApp::InitApplication()
 {

@@ -1,8 +1,6 @@
 #include "platform/wnd.h"
 
 #include <QApplication>
-#include <QPointer>
-#include <QTimer>
 #include <QVariant>
 #include <QWindow>
 
@@ -15,7 +13,6 @@
 
 namespace {
 
-const char kWndProperty[] = "mirvaneWnd";
 const char kPlacedProperty[] = "mirvanePlacedAt";
 
 // A window's place is its client area's corner, as Qt reads and sets it: the frame's size
@@ -68,37 +65,10 @@ void SetStaysOnTop(QWidget* pWindow, bool bOnTop)
 
 } // namespace
 
-CWnd* WndOfWidget(const QWidget* pWidget)
-{
-    if (pWidget == nullptr)
-        return nullptr;
-    return reinterpret_cast<CWnd*>(pWidget->property(kWndProperty).value<quintptr>());
-}
-
-void CWnd::BindWidget()
-{
-    WidgetOf(m_hWnd)->setProperty(kWndProperty,
-                                  QVariant::fromValue(reinterpret_cast<quintptr>(this)));
-}
-
 std::vector<CWnd*> CWnd::GetRadioGroup(int nIDFirst) const
 {
     WidgetAdapter* pAdapter = m_hWnd ? AdapterOf(m_hWnd) : nullptr;
     return pAdapter != nullptr ? pAdapter->RadioGroup(nIDFirst) : std::vector<CWnd*>();
-}
-
-void CWnd::ReleaseWindow()
-{
-    WidgetAdapter* pAdapter = AdapterOf(m_hWnd);
-    m_hWnd = nullptr;
-    if (pAdapter == nullptr)
-        return;
-    QWidget* pWidget = pAdapter->Widget();
-    pWidget->setProperty(kWndProperty, QVariant());
-    pAdapter->Detach();
-    pWidget->hide();
-    // Deleted once control is back in the event loop: this may run inside one of its signals.
-    pWidget->deleteLater();
 }
 
 BOOL CWnd::ShowWindow(int nCmdShow)
@@ -233,55 +203,4 @@ void CWnd::Announce(const CString& strText)
 {
     if (QWidget* pWidget = m_hWnd ? WidgetOf(m_hWnd) : nullptr)
         AnnouncementWidget::Announce(pWidget, QString::fromStdString(strText));
-}
-
-BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (!m_hWnd)
-        return FALSE;
-    QPointer<QWidget> pWidget = WidgetOf(m_hWnd);
-    // Delivered only while the same window exists; its object may be gone otherwise.
-    QTimer::singleShot(0, pWidget.data(), [pWidget, message, wParam, lParam]() {
-        if (CWnd* pWnd = WndOfWidget(pWidget))
-            pWnd->SendMessage(message, wParam, lParam);
-    });
-    return TRUE;
-}
-
-BOOL CWnd::OnSetCursor(CWnd* pWnd, UINT /*nHitTest*/, UINT /*message*/)
-{
-    if (pWnd != nullptr && pWnd->m_hWnd)
-        platform_internal::SetCursorOver(WidgetOf(pWnd->m_hWnd), nullptr);
-    return FALSE;
-}
-
-BOOL CWnd::SetClientCursor(HCURSOR hCursor, CWnd* pWnd, UINT nHitTest, UINT message)
-{
-    if (nHitTest != HTCLIENT || pWnd == nullptr || !pWnd->m_hWnd)
-        return OnSetCursor(pWnd, nHitTest, message);
-    platform_internal::SetCursorOver(WidgetOf(pWnd->m_hWnd), hCursor);
-    return TRUE;
-}
-
-void CWnd::OnSysCommand(UINT nID, LPARAM /*lParam*/)
-{
-    if (!m_hWnd)
-        return;
-    switch (nID & 0xFFF0) {
-    case SC_CLOSE:
-        SendMessage(WM_CLOSE);
-        break;
-    case SC_RESTORE:
-        if (SendMessage(WM_QUERYOPEN))
-            WidgetOf(m_hWnd)->showNormal();
-        break;
-    case SC_MINIMIZE:
-        WidgetOf(m_hWnd)->showMinimized();
-        break;
-    case SC_MAXIMIZE:
-        WidgetOf(m_hWnd)->showMaximized();
-        break;
-    default:
-        break; // moving and sizing are the desktop's
-    }
 }
