@@ -6,8 +6,9 @@
 // command, and where it shows its windows. A request whose sender has gone or given up is
 // dropped unanswered: what a sender was told is what happened.
 //
-// The sending side is plain POSIX (request_channel.cpp here), so a refused copy never loads
-// the toolkit. The listening side (qt/) runs in the event loop of the copy that holds the class.
+// The sending side (request_channel.cpp) is plain POSIX, so a refused copy never loads the
+// toolkit. The listening side (request_channel_listener.cpp) runs in the event loop of the copy
+// that holds the class.
 
 #include <functional>
 #include <memory>

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/afx_types.h"
 #include "platform/message_map.h"
@@ -58,6 +59,8 @@ public:
     // window is created again; once the window is gone its operations do nothing.
     CWnd* GetDlgItem(int nID) const;
     template <class T> T* GetDlgItem(int nID) const { return dynamic_cast<T*>(GetDlgItem(nID)); }
+    // The radio buttons of this dialog's group that begins at control nIDFirst, in tab order.
+    std::vector<CWnd*> GetRadioGroup(int nIDFirst) const;
     int GetDlgCtrlID() const { return m_nID; }
 
     // The window this one belongs to: its owner for a pop-up window, its dialog for a control.

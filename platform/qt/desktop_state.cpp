@@ -2,6 +2,9 @@
 
 #include <QGuiApplication>
 
+#include "platform/display_name.h"
+#include "platform/qt/std_text.h"
+
 namespace platform_internal {
 
 bool CanPlaceWindows()
@@ -10,3 +13,8 @@ bool CanPlaceWindows()
 }
 
 } // namespace platform_internal
+
+std::string GetWindowSystemName()
+{
+    return ToStdString(QGuiApplication::platformName());
+}

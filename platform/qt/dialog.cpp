@@ -123,34 +123,6 @@ void CDialogBuilder::NameFromLabel(WidgetAdapter& control)
     m_strLabel = control.NameForNext();
 }
 
-CDialog::CDialog() = default;
-
-CDialog::CDialog(int nIDTemplate, CWnd* pParentWnd)
-    : m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd)
-{
-}
-
-CDialog::~CDialog()
-{
-    if (m_hWnd)
-        DestroyWindow();
-}
-
-const MessageMap* CDialog::GetThisMessageMap()
-{
-    static const MessageMap map{CWnd::GetThisMessageMap(),
-                                {
-                                    MapCommand(IDOK, BN_CLICKED, &CDialog::CommandOK),
-                                    MapCommand(IDCANCEL, BN_CLICKED, &CDialog::CommandCancel),
-                                }};
-    return &map;
-}
-
-const MessageMap* CDialog::GetMessageMap() const
-{
-    return GetThisMessageMap();
-}
-
 namespace {
 
 CWnd* MainWindow()
@@ -363,17 +335,6 @@ void CDialog::OnWindowGone()
     }
 }
 
-BOOL CDialog::UpdateData(BOOL bSaveAndValidate)
-{
-    if (!m_hWnd)
-        return FALSE;
-    CDataExchange dx(this, bSaveAndValidate);
-    DoDataExchange(&dx);
-    return TRUE;
-}
-
-void CDialog::DoDataExchange(CDataExchange* /*pDX*/) {}
-
 void CDialog::GotoDlgCtrl(CWnd* pWndCtrl)
 {
     if (pWndCtrl == nullptr || !pWndCtrl->m_hWnd)
@@ -407,26 +368,4 @@ void CDialog::SetAccessKey(char chLetter, int nID)
         if (pGuard)
             AnnouncementWidget::Announce(pGuard, strName);
     });
-}
-
-BOOL CDialog::OnInitDialog()
-{
-    UpdateData(FALSE);
-    return TRUE;
-}
-
-void CDialog::OnOK()
-{
-    UpdateData(TRUE);
-    EndDialog(IDOK);
-}
-
-void CDialog::OnCancel()
-{
-    EndDialog(IDCANCEL);
-}
-
-void CDialog::OnClose()
-{
-    SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED));
 }

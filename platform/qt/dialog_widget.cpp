@@ -27,7 +27,14 @@ namespace {
 class DialogAdapter : public WidgetAdapter {
 public:
     explicit DialogAdapter(DialogWidget* pWindow) : WidgetAdapter(pWindow, nullptr) {}
-    void Detach() override { static_cast<DialogWidget*>(Widget())->Detach(); }
+    void Detach() override { Window()->Detach(); }
+    std::vector<CWnd*> RadioGroup(int nIDFirst) const override
+    {
+        return Window()->RadioGroup(nIDFirst);
+    }
+
+private:
+    DialogWidget* Window() const { return static_cast<DialogWidget*>(Widget()); }
 };
 
 } // namespace
@@ -58,14 +65,12 @@ void DialogWidget::Detach()
 
 void DialogWidget::AddControl(CWnd* pWnd, WidgetAdapter* pAdapter, unsigned long dwStyle)
 {
-    int nIndex = static_cast<int>(m_controls.size());
-    bool bStartsGroup = nIndex == 0 || (dwStyle & style::WS_GROUP) != 0;
-    int nGroup = bStartsGroup ? nIndex : m_controls.back().nGroup;
-    m_controls.push_back({pWnd, pAdapter, dwStyle, nGroup});
-    if (!pAdapter->IsRadio())
+    const CDialogControls::Control& control = m_controls.Add(pWnd, dwStyle, pAdapter->IsRadio());
+    m_adapters.push_back(pAdapter);
+    if (!control.bRadio)
         return;
     // Auto radio buttons exclude each other within their group only.
-    QButtonGroup*& pGroup = m_radioGroups[nGroup];
+    QButtonGroup*& pGroup = m_radioGroups[control.nGroup];
     if (pGroup == nullptr)
         pGroup = new QButtonGroup(this);
     pGroup->addButton(pAdapter->Button());
@@ -73,9 +78,9 @@ void DialogWidget::AddControl(CWnd* pWnd, WidgetAdapter* pAdapter, unsigned long
 
 void DialogWidget::SetGroupName(int nID, const QString& strName)
 {
-    for (size_t i = 0; i < m_controls.size(); ++i) {
-        auto it = m_radioGroups.find(m_controls[i].nGroup);
-        if (m_controls[i].pWnd->GetDlgCtrlID() == nID && it != m_radioGroups.end())
+    for (int i = 0; i < m_controls.GetCount(); ++i) {
+        auto it = m_radioGroups.find(m_controls.At(i).nGroup);
+        if (m_controls.At(i).pWnd->GetDlgCtrlID() == nID && it != m_radioGroups.end())
             it->second->setProperty(kGroupNameProperty, strName);
     }
 }
@@ -91,43 +96,32 @@ void DialogWidget::SetDefaultButton(QPushButton* pButton)
     m_pDefault = pButton;
 }
 
-std::vector<CWnd*> DialogWidget::RadioGroup(int nID) const
+CDialogControls::Test DialogWidget::Usable() const
 {
-    std::vector<CWnd*> buttons;
-    size_t nStart = 0;
-    while (nStart < m_controls.size() && m_controls[nStart].pWnd->GetDlgCtrlID() != nID)
-        ++nStart;
-    for (size_t i = nStart; i < m_controls.size(); ++i) {
-        if (i != nStart && (m_controls[i].dwStyle & style::WS_GROUP))
-            break;
-        if (m_controls[i].pAdapter->IsRadio())
-            buttons.push_back(m_controls[i].pWnd);
-    }
-    return buttons;
+    return [this](int nIndex) {
+        const QWidget* pWidget = AdapterAt(nIndex)->Widget();
+        return pWidget->isEnabled() && pWidget->isVisibleTo(this) &&
+               pWidget->focusPolicy() != Qt::NoFocus;
+    };
 }
 
-bool DialogWidget::Usable(int nIndex) const
+CDialogControls::Test DialogWidget::Checked() const
 {
-    const QWidget* pWidget = At(nIndex).pAdapter->Widget();
-    return pWidget->isEnabled() && pWidget->isVisibleTo(this) &&
-           pWidget->focusPolicy() != Qt::NoFocus;
+    return [this](int nIndex) { return AdapterAt(nIndex)->Button()->isChecked(); };
 }
 
 QWidget* DialogWidget::FirstTabStop() const
 {
-    for (int i = 0; i < static_cast<int>(m_controls.size()); ++i) {
-        if ((At(i).dwStyle & style::WS_TABSTOP) && Usable(i))
-            return At(i).pAdapter->Widget();
-    }
-    return nullptr;
+    int nIndex = m_controls.FirstTabStop(Usable());
+    return nIndex >= 0 ? AdapterAt(nIndex)->Widget() : nullptr;
 }
 
 int DialogWidget::IndexOf(const QWidget* pWidget) const
 {
     for (; pWidget != nullptr && pWidget != this; pWidget = pWidget->parentWidget()) {
-        for (size_t i = 0; i < m_controls.size(); ++i) {
-            if (m_controls[i].pAdapter->Widget() == pWidget)
-                return static_cast<int>(i);
+        for (int i = 0; i < m_controls.GetCount(); ++i) {
+            if (AdapterAt(i)->Widget() == pWidget)
+                return i;
         }
     }
     return -1;
@@ -187,7 +181,7 @@ bool DialogWidget::HandleKey(QWidget* pWatched, QKeyEvent* pKey)
     case Qt::Key_Down:
     case Qt::Key_Right: {
         int nIndex = IndexOf(pFocus);
-        if (mods != Qt::NoModifier || nIndex < 0 || !At(nIndex).pAdapter->IsRadio())
+        if (mods != Qt::NoModifier || nIndex < 0 || !m_controls.At(nIndex).bRadio)
             return false;
         bool bForward = pKey->key() == Qt::Key_Down || pKey->key() == Qt::Key_Right;
         return MoveInGroup(nIndex, bForward ? 1 : -1);
@@ -216,18 +210,18 @@ bool DialogWidget::IgnoreAccessKey(const QKeyEvent* pKey) const
 void DialogWidget::FollowFocus(QWidget* pFocus)
 {
     int nIndex = IndexOf(pFocus);
-    QWidget* pLook = (nIndex >= 0 && At(nIndex).pAdapter->IsPushButton())
-                         ? At(nIndex).pAdapter->Widget()
+    QWidget* pLook = (nIndex >= 0 && AdapterAt(nIndex)->IsPushButton())
+                         ? AdapterAt(nIndex)->Widget()
                          : m_pDefault.data();
-    for (const Control& control : m_controls)
-        control.pAdapter->ShowAsDefault(control.pAdapter->Widget() == pLook);
+    for (WidgetAdapter* pAdapter : m_adapters)
+        pAdapter->ShowAsDefault(pAdapter->Widget() == pLook);
 }
 
 bool DialogWidget::PressEnter(QWidget* pFocus)
 {
     int nIndex = IndexOf(pFocus);
-    if (nIndex >= 0 && At(nIndex).pAdapter->IsPushButton()) {
-        At(nIndex).pAdapter->Button()->click();
+    if (nIndex >= 0 && AdapterAt(nIndex)->IsPushButton()) {
+        AdapterAt(nIndex)->Button()->click();
         return true;
     }
     if (m_pDefault) {
@@ -243,17 +237,10 @@ bool DialogWidget::PressEnter(QWidget* pFocus)
 
 bool DialogWidget::MoveInGroup(int nIndex, int nStep)
 {
-    std::vector<int> members;
-    for (int i = 0; i < static_cast<int>(m_controls.size()); ++i) {
-        if (At(i).nGroup == At(nIndex).nGroup && At(i).pAdapter->IsRadio() && Usable(i))
-            members.push_back(i);
-    }
-    auto it = std::find(members.begin(), members.end(), nIndex);
-    if (it == members.end())
+    int nNext = m_controls.StepInGroup(nIndex, nStep, Usable());
+    if (nNext < 0)
         return false;
-    int nCount = static_cast<int>(members.size());
-    int nNext = members[(static_cast<int>(it - members.begin()) + nStep + nCount) % nCount];
-    QAbstractButton* pButton = At(nNext).pAdapter->Button();
+    QAbstractButton* pButton = AdapterAt(nNext)->Button();
     pButton->setFocus(Qt::OtherFocusReason);
     if (!pButton->isChecked())
         pButton->click(); // an auto radio button is chosen by moving onto it
@@ -262,32 +249,12 @@ bool DialogWidget::MoveInGroup(int nIndex, int nStep)
 
 bool DialogWidget::focusNextPrevChild(bool bNext)
 {
-    int nCount = static_cast<int>(m_controls.size());
-    if (m_bDetached || nCount == 0)
+    if (m_bDetached || m_controls.GetCount() == 0)
         return QWidget::focusNextPrevChild(bNext);
-    int nCurrent = IndexOf(QApplication::focusWidget());
-    int nFrom = nCurrent >= 0 ? nCurrent : (bNext ? nCount - 1 : 0);
-    // Leaving a radio group leaves all of it: its other buttons are not stops of their own.
-    int nSkipGroup = (nCurrent >= 0 && At(nCurrent).pAdapter->IsRadio()) ? At(nCurrent).nGroup : -1;
-    int nTarget = -1;
-    for (int nStep = 1; nStep <= nCount && nTarget < 0; ++nStep) {
-        int i = ((nFrom + (bNext ? nStep : -nStep)) % nCount + nCount) % nCount;
-        bool bSameGroup = At(i).pAdapter->IsRadio() && At(i).nGroup == nSkipGroup;
-        if ((At(i).dwStyle & style::WS_TABSTOP) && Usable(i) && !bSameGroup)
-            nTarget = i;
-    }
-    if (nTarget < 0)
-        return true;
-    if (At(nTarget).pAdapter->IsRadio()) {
-        // Into a radio group, the focus lands on its chosen button.
-        for (int i = 0; i < nCount; ++i) {
-            const Control& control = At(i);
-            if (control.nGroup == At(nTarget).nGroup && control.pAdapter->IsRadio() && Usable(i) &&
-                control.pAdapter->Button()->isChecked())
-                nTarget = i;
-        }
-    }
-    At(nTarget).pAdapter->Widget()->setFocus(bNext ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    int nTarget =
+        m_controls.NextTabStop(IndexOf(QApplication::focusWidget()), bNext, Usable(), Checked());
+    if (nTarget >= 0)
+        AdapterAt(nTarget)->Widget()->setFocus(bNext ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
 }
 
@@ -346,7 +313,7 @@ void DialogWidget::AskCursor(QWidget* pWidget)
     if (pDialog == nullptr)
         return;
     int nIndex = IndexOf(pWidget);
-    CWnd* pOver = nIndex >= 0 ? At(nIndex).pWnd : pDialog;
+    CWnd* pOver = nIndex >= 0 ? m_controls.At(nIndex).pWnd : pDialog;
     pDialog->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(pOver),
                          MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
 }
@@ -354,6 +321,6 @@ void DialogWidget::AskCursor(QWidget* pWidget)
 void DialogWidget::ApplyCursors()
 {
     AskCursor(this);
-    for (const Control& control : m_controls)
-        AskCursor(control.pAdapter->Widget());
+    for (WidgetAdapter* pAdapter : m_adapters)
+        AskCursor(pAdapter->Widget());
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/afx_types.h"
+#include "platform/dialog_controls.h"
 #include "platform/qt/dialog_units.h"
 
 class CWnd;
@@ -20,13 +21,6 @@ class WidgetAdapter;
 class DialogWidget : public QWidget {
     Q_OBJECT
 public:
-    struct Control {
-        CWnd* pWnd;
-        WidgetAdapter* pAdapter; // its kind
-        unsigned long dwStyle;
-        int nGroup; // the index of the control that starts its group
-    };
-
     DialogWidget();
     ~DialogWidget() override;
 
@@ -37,7 +31,7 @@ public:
     void SetBaseUnits(const DialogBaseUnits& units) { m_units = units; }
     const DialogBaseUnits& BaseUnits() const { return m_units; }
     // The radio buttons of the group that begins at control nID, in template order.
-    std::vector<CWnd*> RadioGroup(int nID) const;
+    std::vector<CWnd*> RadioGroup(int nID) const { return m_controls.RadioGroup(nID); }
     // The first enabled, visible tab stop; nullptr when there is none.
     QWidget* FirstTabStop() const;
     // Asks the dialog for the cursor of every control and of the client area.
@@ -64,16 +58,19 @@ protected:
 private:
     CWnd* Dialog() const;
     int IndexOf(const QWidget* pWidget) const; // the control holding pWidget, or -1
-    const Control& At(int nIndex) const { return m_controls[static_cast<size_t>(nIndex)]; }
+    WidgetAdapter* AdapterAt(int nIndex) const { return m_adapters[static_cast<size_t>(nIndex)]; }
+    // Whether it can take the focus now, and whether a radio button is chosen.
+    CDialogControls::Test Usable() const;
+    CDialogControls::Test Checked() const;
     bool HandleKey(QWidget* pWatched, QKeyEvent* pKey);
     bool PressEnter(QWidget* pFocus);
     bool MoveInGroup(int nIndex, int nStep);
-    bool Usable(int nIndex) const;
     void AskCursor(QWidget* pWidget);
     void FollowFocus(QWidget* pFocus);
     bool IgnoreAccessKey(const QKeyEvent* pKey) const;
 
-    std::vector<Control> m_controls;
+    CDialogControls m_controls;
+    std::vector<WidgetAdapter*> m_adapters;     // each control's kind, in the same order
     std::map<int, QButtonGroup*> m_radioGroups; // by the index that starts the group
     DialogBaseUnits m_units{1, 1};
     QPointer<QPushButton> m_pDefault;

@@ -11,85 +11,60 @@
 
 #include "platform/qt/desktop_state.h"
 #include "platform/qt/handles.h"
-#include "platform/qt/xpm_image.h"
+#include "platform/xpm_image.h"
 
 namespace {
 
-struct CursorResource {
+// Each icon once, for as long as its number stands for the same picture.
+struct LoadedIcon {
     const char* const* ppszXpm;
-    int xHotSpot;
-    int yHotSpot;
+    std::unique_ptr<QIcon> pIcon;
 };
 
-std::map<int, const char* const*>& IconXpms()
+std::map<int, LoadedIcon>& LoadedIcons()
 {
-    static std::map<int, const char* const*> icons;
+    static std::map<int, LoadedIcon> icons;
     return icons;
-}
-
-std::map<int, std::unique_ptr<QIcon>>& LoadedIcons()
-{
-    static std::map<int, std::unique_ptr<QIcon>> icons;
-    return icons;
-}
-
-std::map<int, CursorResource>& Cursors()
-{
-    static std::map<int, CursorResource> cursors;
-    return cursors;
 }
 
 const char kOwnCursor[] = "mirvaneOwnCursor"; // the widget's cursor before ours
 
 QPixmap XpmPixmap(const char* const* ppszXpm)
 {
-    QImage image = XpmImage(ppszXpm);
-    return image.isNull() ? QPixmap(ppszXpm) : QPixmap::fromImage(std::move(image));
+    XpmImage image = ReadXpm(ppszXpm);
+    if (image.pixels.empty())
+        return QPixmap(ppszXpm);
+    // Copied: the pixmap may keep the image's buffer, which goes with image.
+    return QPixmap::fromImage(QImage(reinterpret_cast<const uchar*>(image.pixels.data()),
+                                     image.nWidth, image.nHeight, QImage::Format_ARGB32)
+                                  .copy());
 }
 
 } // namespace
 
-void RegisterIconResource(int nID, const char* const* ppszXpm)
-{
-    IconXpms()[nID] = ppszXpm;
-    LoadedIcons().erase(nID);
-}
-
-void RegisterCursorResource(int nID, const char* const* ppszXpm, int xHotSpot, int yHotSpot)
-{
-    if (xHotSpot < 0 || yHotSpot < 0) {
-        if (!XpmHotSpot(ppszXpm, xHotSpot, yHotSpot))
-            xHotSpot = yHotSpot = 0;
-    }
-    Cursors()[nID] = {ppszXpm, xHotSpot, yHotSpot};
-}
-
 HICON LoadIcon(int nID)
 {
+    const char* const* ppszXpm = FindIconXpm(nID);
     auto itLoaded = LoadedIcons().find(nID);
-    if (itLoaded != LoadedIcons().end())
-        return HandleOf(itLoaded->second.get());
-    auto it = IconXpms().find(nID);
-    if (it == IconXpms().end())
-        return nullptr;
-    QPixmap pixmap = XpmPixmap(it->second);
+    if (itLoaded != LoadedIcons().end() && itLoaded->second.ppszXpm == ppszXpm)
+        return HandleOf(itLoaded->second.pIcon.get());
+    QPixmap pixmap = ppszXpm != nullptr ? XpmPixmap(ppszXpm) : QPixmap();
     if (pixmap.isNull())
         return nullptr;
     auto pIcon = std::make_unique<QIcon>(pixmap);
     HICON hIcon = HandleOf(pIcon.get());
-    LoadedIcons()[nID] = std::move(pIcon);
+    LoadedIcons()[nID] = {ppszXpm, std::move(pIcon)};
     return hIcon;
 }
 
 HCURSOR LoadCursor(int nID)
 {
-    auto it = Cursors().find(nID);
-    if (it == Cursors().end())
-        return nullptr;
-    QPixmap pixmap = XpmPixmap(it->second.ppszXpm);
+    int xHotSpot = 0, yHotSpot = 0;
+    const char* const* ppszXpm = FindCursorXpm(nID, xHotSpot, yHotSpot);
+    QPixmap pixmap = ppszXpm != nullptr ? XpmPixmap(ppszXpm) : QPixmap();
     if (pixmap.isNull())
         return nullptr;
-    return HandleOf(new QCursor(pixmap, it->second.xHotSpot, it->second.yHotSpot));
+    return HandleOf(new QCursor(pixmap, xHotSpot, yHotSpot));
 }
 
 BOOL DestroyCursor(HCURSOR hCursor)

@@ -22,44 +22,46 @@ int Utf8Bytes(const QString& str, qsizetype nPos, int nUnits)
     return ch < 0x80 ? 1 : ch < 0x800 ? 2 : 3;
 }
 
+// One walk over the text, a character at a time, until stop says where it is; the place in
+// all three units.
+struct Position {
+    int nUtf16 = 0;
+    int nChars = 0;
+    int nBytes = 0;
+};
+
+template <class Stop> Position Walk(const QString& str, Stop stop)
+{
+    Position pos;
+    while (pos.nUtf16 < str.size() && !stop(pos)) {
+        int nUnits = Utf16Units(str, pos.nUtf16);
+        pos.nBytes += Utf8Bytes(str, pos.nUtf16, nUnits);
+        pos.nUtf16 += nUnits;
+        ++pos.nChars;
+    }
+    return pos;
+}
+
 } // namespace
 
 int CharToUtf16(const QString& str, int nChar)
 {
-    int nPos = 0;
-    for (int i = 0; i < nChar && nPos < str.size(); ++i)
-        nPos += Utf16Units(str, nPos);
-    return nPos;
+    return Walk(str, [nChar](const Position& pos) { return pos.nChars >= nChar; }).nUtf16;
 }
 
 int Utf16ToChar(const QString& str, qsizetype nUtf16)
 {
-    int nChars = 0;
-    for (int nPos = 0; nPos < nUtf16 && nPos < str.size(); ++nChars)
-        nPos += Utf16Units(str, nPos);
-    return nChars;
+    return Walk(str, [nUtf16](const Position& pos) { return pos.nUtf16 >= nUtf16; }).nChars;
 }
 
 int Utf8ToUtf16(const QString& str, int nByte)
 {
-    int nPos = 0;
-    for (int nBytes = 0; nBytes < nByte && nPos < str.size();) {
-        int nUnits = Utf16Units(str, nPos);
-        nBytes += Utf8Bytes(str, nPos, nUnits);
-        nPos += nUnits;
-    }
-    return nPos;
+    return Walk(str, [nByte](const Position& pos) { return pos.nBytes >= nByte; }).nUtf16;
 }
 
 int Utf16ToUtf8(const QString& str, qsizetype nUtf16)
 {
-    int nBytes = 0;
-    for (int nPos = 0; nPos < nUtf16 && nPos < str.size();) {
-        int nUnits = Utf16Units(str, nPos);
-        nBytes += Utf8Bytes(str, nPos, nUnits);
-        nPos += nUnits;
-    }
-    return nBytes;
+    return Walk(str, [nUtf16](const Position& pos) { return pos.nUtf16 >= nUtf16; }).nBytes;
 }
 
 void SelectInLineEdit(QLineEdit* pEdit, int nStart, int nEnd)

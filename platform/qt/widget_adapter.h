@@ -10,8 +10,11 @@
 #include <QString>
 #include <QWidget>
 
+#include <vector>
+
 #include "platform/afx_types.h"
 
+class CWnd;
 class QAbstractButton;
 
 class WidgetAdapter : public QObject {
@@ -44,6 +47,8 @@ public:
     virtual QAbstractButton* Button() const { return nullptr; }
     virtual bool IsRadio() const { return false; }
     virtual bool IsPushButton() const { return false; }
+    // A dialog's radio buttons of the group that begins at control nIDFirst; none elsewhere.
+    virtual std::vector<CWnd*> RadioGroup(int /*nIDFirst*/) const { return {}; }
     // ShowWindow's nCmdShow: SW_HIDE, SW_SHOWMINNOACTIVE, SW_SHOWMINIMIZED / SW_MINIMIZE,
     // SW_SHOWNORMAL / SW_RESTORE, or shown as it was.
     virtual void ShowAs(int nCmdShow);

@@ -229,29 +229,12 @@ void CWinApp::InitApplication()
     m_pszExeName = m_strExeName.c_str();
     m_pszProfileName = m_strProfileName.c_str();
     m_pszHelpFilePath = m_strHelpFilePath.c_str();
-    m_pProfile = std::make_unique<CProfileStore>(m_strProfileName);
-}
-
-CProfileStore& CWinApp::GetProfileStore()
-{
-    if (!m_pProfile)
-        m_pProfile = std::make_unique<CProfileStore>(m_strProfileName);
-    return *m_pProfile;
-}
-
-BOOL CWinApp::InitInstance()
-{
-    return TRUE;
+    m_pProfile.reset(); // made for that file at its first use
 }
 
 void CWinApp::SetAppID(const char* lpszAppID)
 {
     QGuiApplication::setDesktopFileName(QString::fromUtf8(lpszAppID != nullptr ? lpszAppID : ""));
-}
-
-int CWinApp::ExitInstance()
-{
-    return m_nExitCode;
 }
 
 int CWinApp::Run()
@@ -285,40 +268,6 @@ void CWinApp::EndSession(bool bFromSignal)
         m_nExitCode = 0;
         QCoreApplication::exit(0);
     }
-}
-
-int CWinApp::GetProfileInt(const char* lpszSection, const char* lpszEntry, int nDefault)
-{
-    return GetProfileStore().GetInt(lpszSection, lpszEntry, nDefault);
-}
-
-CString CWinApp::GetProfileString(const char* lpszSection, const char* lpszEntry,
-                                  const char* lpszDefault)
-{
-    return GetProfileStore().GetString(lpszSection, lpszEntry,
-                                       lpszDefault != nullptr ? lpszDefault : "");
-}
-
-BOOL CWinApp::WriteProfileInt(const char* lpszSection, const char* lpszEntry, int nValue)
-{
-    return GetProfileStore().WriteInt(lpszSection, lpszEntry, nValue);
-}
-
-BOOL CWinApp::WriteProfileString(const char* lpszSection, const char* lpszEntry,
-                                 const char* lpszValue)
-{
-    return GetProfileStore().WriteString(lpszSection, lpszEntry,
-                                         lpszValue != nullptr ? lpszValue : "");
-}
-
-void CWinApp::BeginProfileWrites()
-{
-    GetProfileStore().BeginWrites();
-}
-
-BOOL CWinApp::EndProfileWrites()
-{
-    return GetProfileStore().CommitWrites();
 }
 
 void CWinApp::SetHelpViewer(HelpViewer viewer)

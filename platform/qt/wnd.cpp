@@ -1,13 +1,8 @@
 #include "platform/wnd.h"
 
 #include <QApplication>
-#include <QPointer>
-#include <QTimer>
 #include <QVariant>
 #include <QWindow>
-
-#include <algorithm>
-#include <vector>
 
 #include "platform/qt/announcement_widget.h"
 #include "platform/qt/desktop_state.h"
@@ -18,9 +13,7 @@
 
 namespace {
 
-const char kWndProperty[] = "mirvaneWnd";
 const char kPlacedProperty[] = "mirvanePlacedAt";
-CWnd::DestroyedHook g_pfnDestroyedHook = nullptr;
 
 // A window's place is its client area's corner, as Qt reads and sets it: the frame's size
 // is the window manager's and may be learnt only later, so a position taken from the frame
@@ -70,149 +63,12 @@ void SetStaysOnTop(QWidget* pWindow, bool bOnTop)
     pWindow->setWindowFlags(flags); // no native window yet: nothing to re-create
 }
 
-// Windows made by the layer that may own others.
-std::vector<CWnd*>& LiveWindows()
-{
-    static std::vector<CWnd*> windows;
-    return windows;
-}
-
-void Forget(CWnd* pWnd)
-{
-    auto& windows = LiveWindows();
-    windows.erase(std::remove(windows.begin(), windows.end(), pWnd), windows.end());
-}
-
-const MessageMapEntry* FindEntry(const MessageMap* pMap, UINT message, WPARAM wParam)
-{
-    auto nID = static_cast<int>(LOWORD(wParam));
-    UINT nCode = HIWORD(wParam);
-    for (; pMap != nullptr; pMap = pMap->pBaseMap) {
-        for (const MessageMapEntry& entry : pMap->entries) {
-            if (entry.nMessage != message)
-                continue;
-            if (message != WM_COMMAND || (entry.nID == nID && entry.nCode == nCode))
-                return &entry;
-        }
-    }
-    return nullptr;
-}
-
 } // namespace
 
-CWnd::CWnd() = default;
-
-CWnd::~CWnd()
+std::vector<CWnd*> CWnd::GetRadioGroup(int nIDFirst) const
 {
-    // Only this level's handlers are left to run here: the derived parts are gone.
-    if (m_hWnd)
-        DestroyWindow();
-    Forget(this);
-}
-
-const MessageMap* CWnd::GetThisMessageMap()
-{
-    static const MessageMap map{nullptr, {}};
-    return &map;
-}
-
-const MessageMap* CWnd::GetMessageMap() const
-{
-    return GetThisMessageMap();
-}
-
-CWnd* WndOfWidget(const QWidget* pWidget)
-{
-    if (pWidget == nullptr)
-        return nullptr;
-    return reinterpret_cast<CWnd*>(pWidget->property(kWndProperty).value<quintptr>());
-}
-
-void CWnd::SetDestroyedHook(DestroyedHook pfnHook)
-{
-    g_pfnDestroyedHook = pfnHook;
-}
-
-void CWnd::AttachWindow(HWND hWnd, CWnd* pOwner)
-{
-    QWidget* pWidget = WidgetOf(hWnd);
-    m_hWnd = std::move(hWnd);
-    m_pOwnerWnd = pOwner;
-    pWidget->setProperty(kWndProperty, QVariant::fromValue(reinterpret_cast<quintptr>(this)));
-    if (pWidget->isWindow())
-        LiveWindows().push_back(this);
-}
-
-void CWnd::AddChild(int nID, std::unique_ptr<CWnd> pChild)
-{
-    pChild->m_nID = nID;
-    pChild->m_pOwnerWnd = this;
-    if (pChild->m_hWnd)
-        WidgetOf(pChild->m_hWnd)
-            ->setProperty(kWndProperty,
-                          QVariant::fromValue(reinterpret_cast<quintptr>(pChild.get())));
-    if (nID == -1) {
-        // Controls without an id cannot be asked for; keep them under unused negative keys.
-        int nKey = -2;
-        while (m_children.count(nKey) != 0)
-            --nKey;
-        m_children[nKey] = std::move(pChild);
-    } else {
-        m_children[nID] = std::move(pChild);
-    }
-}
-
-void CWnd::ClearChildren()
-{
-    m_children.clear();
-}
-
-CWnd* CWnd::GetDlgItem(int nID) const
-{
-    if (nID < 0 && nID != -1)
-        return nullptr;
-    auto it = m_children.find(nID);
-    return it == m_children.end() ? nullptr : it->second.get();
-}
-
-BOOL CWnd::DestroyWindow()
-{
-    if (!m_hWnd)
-        return FALSE;
-    // Owned windows go first, as their owner's destruction takes them along.
-    std::vector<CWnd*> owned;
-    for (CWnd* pWnd : LiveWindows()) {
-        if (pWnd != this && pWnd->m_pOwnerWnd == this && pWnd->m_hWnd)
-            owned.push_back(pWnd);
-    }
-    for (CWnd* pWnd : owned) {
-        auto& windows = LiveWindows();
-        if (std::find(windows.begin(), windows.end(), pWnd) != windows.end())
-            pWnd->DestroyWindow();
-    }
-    if (!m_hWnd)
-        return TRUE; // an owned window's handler destroyed this one already
-
-    SendMessage(WM_DESTROY);
-    WidgetAdapter* pAdapter = AdapterOf(m_hWnd);
-    if (pAdapter == nullptr)
-        return TRUE;
-    QWidget* pWidget = pAdapter->Widget();
-    m_hWnd = nullptr;
-    Forget(this);
-    for (auto& child : m_children)
-        child.second->m_hWnd = nullptr;
-    pWidget->setProperty(kWndProperty, QVariant());
-    pAdapter->Detach();
-    pWidget->hide();
-    // Deleted once control is back in the event loop: this may run inside one of its signals.
-    pWidget->deleteLater();
-    OnWindowGone();
-
-    if (g_pfnDestroyedHook != nullptr)
-        g_pfnDestroyedHook(this);
-    PostNcDestroy();
-    return TRUE;
+    WidgetAdapter* pAdapter = m_hWnd ? AdapterOf(m_hWnd) : nullptr;
+    return pAdapter != nullptr ? pAdapter->RadioGroup(nIDFirst) : std::vector<CWnd*>();
 }
 
 BOOL CWnd::ShowWindow(int nCmdShow)
@@ -347,82 +203,4 @@ void CWnd::Announce(const CString& strText)
 {
     if (QWidget* pWidget = m_hWnd ? WidgetOf(m_hWnd) : nullptr)
         AnnouncementWidget::Announce(pWidget, QString::fromStdString(strText));
-}
-
-LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (const MessageMapEntry* pEntry = FindEntry(GetMessageMap(), message, wParam))
-        return pEntry->pfn(this, wParam, lParam);
-    switch (message) {
-    case WM_CLOSE:
-        OnClose();
-        return 0;
-    case WM_SYSCOMMAND:
-        OnSysCommand(static_cast<UINT>(wParam), lParam);
-        return 0;
-    case WM_QUERYENDSESSION:
-        return OnQueryEndSession();
-    case WM_QUERYOPEN:
-        return OnQueryOpen();
-    case WM_SETCURSOR:
-        return OnSetCursor(reinterpret_cast<CWnd*>(wParam), LOWORD(lParam), HIWORD(lParam));
-    default:
-        return 0;
-    }
-}
-
-BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (!m_hWnd)
-        return FALSE;
-    QPointer<QWidget> pWidget = WidgetOf(m_hWnd);
-    // Delivered only while the same window exists; its object may be gone otherwise.
-    QTimer::singleShot(0, pWidget.data(), [pWidget, message, wParam, lParam]() {
-        if (CWnd* pWnd = WndOfWidget(pWidget))
-            pWnd->SendMessage(message, wParam, lParam);
-    });
-    return TRUE;
-}
-
-BOOL CWnd::OnSetCursor(CWnd* pWnd, UINT /*nHitTest*/, UINT /*message*/)
-{
-    if (pWnd != nullptr && pWnd->m_hWnd)
-        platform_internal::SetCursorOver(WidgetOf(pWnd->m_hWnd), nullptr);
-    return FALSE;
-}
-
-BOOL CWnd::SetClientCursor(HCURSOR hCursor, CWnd* pWnd, UINT nHitTest, UINT message)
-{
-    if (nHitTest != HTCLIENT || pWnd == nullptr || !pWnd->m_hWnd)
-        return OnSetCursor(pWnd, nHitTest, message);
-    platform_internal::SetCursorOver(WidgetOf(pWnd->m_hWnd), hCursor);
-    return TRUE;
-}
-
-void CWnd::OnSysCommand(UINT nID, LPARAM /*lParam*/)
-{
-    if (!m_hWnd)
-        return;
-    switch (nID & 0xFFF0) {
-    case SC_CLOSE:
-        SendMessage(WM_CLOSE);
-        break;
-    case SC_RESTORE:
-        if (SendMessage(WM_QUERYOPEN))
-            WidgetOf(m_hWnd)->showNormal();
-        break;
-    case SC_MINIMIZE:
-        WidgetOf(m_hWnd)->showMinimized();
-        break;
-    case SC_MAXIMIZE:
-        WidgetOf(m_hWnd)->showMaximized();
-        break;
-    default:
-        break; // moving and sizing are the desktop's
-    }
-}
-
-void CWnd::OnClose()
-{
-    DestroyWindow();
 }

@@ -3,16 +3,27 @@
 
 #include <QImage>
 
-#include "platform/qt/xpm_image.h"
+#include "platform/xpm_image.h"
 
 #include "resources/cursor_200.xpm"
 #include "resources/icon_2.xpm"
 
 namespace {
 
+// Ours as Qt holds an image: the pixels copied, so the image outlives what was read.
+QImage XpmImageOf(const char* const* ppszXpm)
+{
+    XpmImage image = ReadXpm(ppszXpm);
+    if (image.pixels.empty())
+        return QImage();
+    return QImage(reinterpret_cast<const uchar*>(image.pixels.data()), image.nWidth, image.nHeight,
+                  QImage::Format_ARGB32)
+        .copy();
+}
+
 void ExpectSameAsQt(const char* const* ppszXpm)
 {
-    const QImage ours = XpmImage(ppszXpm);
+    const QImage ours = XpmImageOf(ppszXpm);
     const QImage qts = QImage(ppszXpm).convertToFormat(QImage::Format_ARGB32);
     ASSERT_FALSE(ours.isNull());
     ASSERT_EQ(ours.size(), qts.size());
@@ -47,8 +58,8 @@ TEST(XpmImage, LeavesOtherKindsToQt)
                                    longRow,        unknownPixel, badHex,         fiveNumbers,
                                    trailingWord,   noPixels,     negative,       tooWide};
     for (const char* const* ppszXpm : apXpms)
-        EXPECT_TRUE(XpmImage(ppszXpm).isNull()) << ppszXpm[0] << " / " << ppszXpm[1];
-    EXPECT_TRUE(XpmImage(nullptr).isNull());
+        EXPECT_TRUE(ReadXpm(ppszXpm).pixels.empty()) << ppszXpm[0] << " / " << ppszXpm[1];
+    EXPECT_TRUE(ReadXpm(nullptr).pixels.empty());
 }
 
 TEST(XpmImage, HotSpotFromTheFirstLine)

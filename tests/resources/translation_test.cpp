@@ -39,8 +39,9 @@ const QChar kKanaMark(0x1F);
 // texts under every locale.
 const char* const kTextFolders[] = {"resources", "platform",  "dialogs",      "shell",
                                     "start",     "evaluator", "presentation", "settings"};
-// Japanese in code that is never shown: the sample the layer measures the line height with.
-const char* const kNotShown[] = {"閉じｺ"};
+// Japanese in code that is never shown: the sample the layer measures the line height with,
+// and the wide brackets, colon and blanks that the captions' rules look for.
+const char* const kNotShown[] = {"閉じｺ", "（", "）", "：", "\xC2\xA0", "\xE3\x80\x80"};
 
 // Reads the string literals of C++ code, adjacent ones joined, escapes decoded; comments and
 // character literals are passed over.

@@ -3,7 +3,6 @@
 #include "platform/button.h"
 #include "platform/combo_box.h"
 #include "platform/list_box.h"
-#include "platform/qt/dialog_widget.h"
 
 void DDX_Text(CDataExchange* pDX, int nIDC, CString& value)
 {
@@ -40,12 +39,9 @@ void DDX_CBString(CDataExchange* pDX, int nIDC, CString& value)
 
 void DDX_Radio(CDataExchange* pDX, int nIDC, int& value)
 {
-    auto* pDialog = DialogWidget::Of(pDX->m_pDlgWnd);
-    if (pDialog == nullptr)
-        return;
     // The builder makes a radio button's object a CButton.
     std::vector<CButton*> group;
-    for (CWnd* pButton : pDialog->RadioGroup(nIDC))
+    for (CWnd* pButton : pDX->m_pDlgWnd->GetRadioGroup(nIDC))
         group.push_back(static_cast<CButton*>(pButton));
     if (pDX->m_bSaveAndValidate) {
         value = -1;

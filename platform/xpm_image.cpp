@@ -1,9 +1,10 @@
-#include "platform/qt/xpm_image.h"
+#include "platform/xpm_image.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -44,7 +45,7 @@ int HexDigit(char c)
 }
 
 // "k c #RRGGBB" or "k c None" (k, the pixel character); false for any other colour line.
-bool ReadColour(const char* pszLine, unsigned char& key, QRgb& rgb)
+bool ReadColour(const char* pszLine, unsigned char& key, std::uint32_t& rgb)
 {
     if (pszLine == nullptr || pszLine[0] == '\0')
         return false;
@@ -53,7 +54,7 @@ bool ReadColour(const char* pszLine, unsigned char& key, QRgb& rgb)
         return false;
     const char* pszValue = pszLine + 4;
     if (std::strcmp(pszValue, "None") == 0) {
-        rgb = qRgba(0, 0, 0, 0);
+        rgb = 0;
         return true;
     }
     if (pszValue[0] != '#' || std::strlen(pszValue) != 7)
@@ -64,49 +65,50 @@ bool ReadColour(const char* pszLine, unsigned char& key, QRgb& rgb)
         if (aDigits[i] < 0)
             return false;
     }
-    rgb = qRgb(aDigits[0] * 16 + aDigits[1], aDigits[2] * 16 + aDigits[3],
-               aDigits[4] * 16 + aDigits[5]);
+    rgb = 0xFF000000U;
+    for (int i = 0; i < 6; ++i)
+        rgb |= static_cast<std::uint32_t>(aDigits[i]) << (20 - 4 * i);
     return true;
 }
 
 } // namespace
 
-QImage XpmImage(const char* const* ppszXpm)
+XpmImage ReadXpm(const char* const* ppszXpm)
 {
     long aHeader[6];
     if (ppszXpm == nullptr || ppszXpm[0] == nullptr)
-        return QImage();
+        return XpmImage();
     const int nHeader = ReadNumbers(ppszXpm[0], aHeader, 6);
     if (nHeader != 4 && nHeader != 6)
-        return QImage();
+        return XpmImage();
     const long nWidth = aHeader[0], nHeight = aHeader[1], nColours = aHeader[2];
     if (nWidth < 1 || nWidth > kMaxSide || nHeight < 1 || nHeight > kMaxSide || nColours < 1 ||
         nColours > 256 || aHeader[3] != 1)
-        return QImage();
-    QRgb aColours[256];
+        return XpmImage();
+    std::uint32_t aColours[256];
     bool abKnown[256] = {};
     for (long i = 0; i < nColours; ++i) {
         unsigned char key;
-        QRgb rgb;
+        std::uint32_t rgb;
         if (!ReadColour(ppszXpm[1 + i], key, rgb))
-            return QImage();
+            return XpmImage();
         aColours[key] = rgb;
         abKnown[key] = true;
     }
-    QImage image(static_cast<int>(nWidth), static_cast<int>(nHeight), QImage::Format_ARGB32);
+    std::vector<std::uint32_t> pixels;
+    pixels.reserve(static_cast<std::size_t>(nWidth * nHeight));
     for (long y = 0; y < nHeight; ++y) {
         const char* pszRow = ppszXpm[1 + nColours + y];
         if (pszRow == nullptr || std::strlen(pszRow) != static_cast<std::size_t>(nWidth))
-            return QImage();
-        QRgb* pLine = reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(y)));
+            return XpmImage();
         for (long x = 0; x < nWidth; ++x) {
             const unsigned char key = static_cast<unsigned char>(pszRow[x]);
             if (!abKnown[key])
-                return QImage();
-            pLine[x] = aColours[key];
+                return XpmImage();
+            pixels.push_back(aColours[key]);
         }
     }
-    return image;
+    return XpmImage{static_cast<int>(nWidth), static_cast<int>(nHeight), std::move(pixels)};
 }
 
 bool XpmHotSpot(const char* const* ppszXpm, int& x, int& y)

@@ -1,10 +1,5 @@
 #include "platform/request_channel.h"
 
-#include <QGuiApplication>
-#include <QObject>
-#include <QSocketNotifier>
-#include <QTimer>
-
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -21,8 +16,8 @@
 #include <sstream>
 
 #include "platform/display_name.h"
+#include "platform/loop_watch.h"
 #include "platform/messages.h"
-#include "platform/qt/std_text.h"
 
 namespace {
 
@@ -37,7 +32,8 @@ constexpr size_t kMaxConnections = 8;
 struct CRequestChannelConnection {
     int fd = -1;
     std::string strBuffer;
-    QSocketNotifier* pNotifier = nullptr;
+    std::unique_ptr<CLoopWatch> pReadable;
+    std::unique_ptr<CLoopWatch> pGiveUp; // a sender that says nothing is let go
     ~CRequestChannelConnection()
     {
         if (fd >= 0)
@@ -55,12 +51,12 @@ struct CRequestChannel::Listener {
     ino_t nInode = 0;
     Handler onRequest;
     std::deque<Connection> connections; // oldest first
-    QObject owner;                      // parent of the notifiers and timers
+    std::unique_ptr<CLoopWatch> pAcceptable;
+    std::string strWhere;
 
     ~Listener()
     {
-        // The notifiers go first: they hold the connections, which close their sockets.
-        qDeleteAll(owner.children());
+        pAcceptable.reset();
         connections.clear();
         if (fdSpare >= 0)
             close(fdSpare);
@@ -107,11 +103,8 @@ struct CRequestChannel::Listener {
 
     void Finish(const Connection& pConnection)
     {
-        if (pConnection->pNotifier != nullptr) {
-            pConnection->pNotifier->setEnabled(false);
-            pConnection->pNotifier->deleteLater();
-            pConnection->pNotifier = nullptr;
-        }
+        pConnection->pReadable.reset();
+        pConnection->pGiveUp.reset();
         if (pConnection->fd >= 0)
             close(pConnection->fd);
         pConnection->fd = -1;
@@ -188,7 +181,7 @@ struct CRequestChannel::Listener {
         if (!SenderWaits(pConnection->fd, request))
             return true;
         Action action = onRequest ? onRequest(request) : Action();
-        std::string strAnswer = action ? TAKEN + Where() + "\n" : IGNORED;
+        std::string strAnswer = action ? TAKEN + strWhere + "\n" : IGNORED;
         // Carried out only when the sender still takes the answer.
         if (Answer(pConnection->fd, strAnswer) && action)
             action();
@@ -211,37 +204,25 @@ struct CRequestChannel::Listener {
         return n == static_cast<ssize_t>(strAnswer.size());
     }
 
-    static std::string Where()
-    {
-        return DescribeDisplay(ToStdString(QGuiApplication::platformName()));
-    }
-
     void Serve(int fdClient)
     {
         auto pConnection = std::make_shared<CRequestChannelConnection>();
         pConnection->fd = fdClient;
-        // A request usually stands there already; only a slow sender gets a notifier.
+        // A request usually stands there already; only a slow sender is watched.
         if (Read(pConnection))
             return;
-        auto* pNotifier = new QSocketNotifier(fdClient, QSocketNotifier::Read, &owner);
-        pConnection->pNotifier = pNotifier;
         connections.push_back(pConnection);
         std::weak_ptr<CRequestChannelConnection> pWeak = pConnection;
         auto finish = [this, pWeak]() {
             if (Connection pHeld = pWeak.lock())
                 Finish(pHeld);
         };
-        // A sender that says nothing is let go.
-        auto* pTimer = new QTimer(pNotifier);
-        pTimer->setSingleShot(true);
-        QObject::connect(pTimer, &QTimer::timeout, pNotifier, finish);
-        pTimer->start(DEADLINE_MS);
-        QObject::connect(pNotifier, &QSocketNotifier::activated, pNotifier,
-                         [this, pWeak, finish]() {
-                             Connection pHeld = pWeak.lock();
-                             if (pHeld && pHeld->fd >= 0 && Read(pHeld))
-                                 finish();
-                         });
+        pConnection->pGiveUp = CLoopWatch::After(DEADLINE_MS, finish);
+        pConnection->pReadable = CLoopWatch::ForReading(fdClient, [this, pWeak, finish]() {
+            Connection pHeld = pWeak.lock();
+            if (pHeld && pHeld->fd >= 0 && Read(pHeld))
+                finish();
+        });
     }
 };
 
@@ -270,10 +251,9 @@ BOOL CRequestChannel::Listen(const char* lpszClassName, Handler onRequest)
         pListener->nDevice = st.st_dev;
         pListener->nInode = st.st_ino;
     }
+    pListener->strWhere = DescribeDisplay(GetWindowSystemName());
     Listener* pRaw = pListener.get();
-    auto* pNotifier = new QSocketNotifier(fd, QSocketNotifier::Read, &pListener->owner);
-    QObject::connect(pNotifier, &QSocketNotifier::activated, pNotifier,
-                     [pRaw]() { pRaw->Accept(); });
+    pListener->pAcceptable = CLoopWatch::ForReading(fd, [pRaw]() { pRaw->Accept(); });
     m_pListener = std::move(pListener);
     return TRUE;
 }
