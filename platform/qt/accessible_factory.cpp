@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/qt/announcement_widget.h"
@@ -101,8 +102,9 @@ public:
     }
     int indexOfChild(const QAccessibleInterface* pChild) const override
     {
-        return static_cast<int>(
-            Group()->buttons().indexOf(qobject_cast<QAbstractButton*>(pChild->object())));
+        const QList<QAbstractButton*> buttons = Group()->buttons();
+        auto it = std::find(buttons.begin(), buttons.end(), pChild->object());
+        return it != buttons.end() ? static_cast<int>(it - buttons.begin()) : -1;
     }
 
 private:
