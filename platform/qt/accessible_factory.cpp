@@ -11,26 +11,15 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <utility>
+
 #include "platform/qt/announcement_widget.h"
 #include "platform/qt/dialog_widget.h"
 
 namespace {
 
-// Qt asks for a control's interface as soon as the control is made, before the dialog puts
-// it into its group; so a radio button of a dialog is told by its parent, and its group is
-// looked up whenever it is wanted.
-bool IsDialogRadio(const QObject* pObject)
-{
-    auto* pRadio = qobject_cast<const QRadioButton*>(pObject);
-    return pRadio != nullptr && qobject_cast<DialogWidget*>(pRadio->parentWidget()) != nullptr;
-}
-
-QButtonGroup* DialogGroup(const QObject* pObject)
-{
-    return IsDialogRadio(pObject) ? static_cast<const QRadioButton*>(pObject)->group() : nullptr;
-}
-
-// The dialog: its radio groups stand in for their buttons.
+// The dialog: its radio groups stand in for their buttons, whose parent they are; the news,
+// whose parent is the application, is none of its children.
 class DialogAccessible : public QAccessibleWidget {
 public:
     explicit DialogAccessible(QWidget* pWindow) : QAccessibleWidget(pWindow, QAccessible::Dialog) {}
@@ -47,15 +36,19 @@ public:
     }
 
 private:
+    bool IsMine(const QAccessibleInterface* pChild) const
+    {
+        return pChild != nullptr && pChild->object() == object();
+    }
     QList<QAccessibleInterface*> Children() const
     {
         QList<QAccessibleInterface*> children;
         for (int i = 0; i < QAccessibleWidget::childCount(); ++i) {
             QAccessibleInterface* pChild = QAccessibleWidget::child(i);
-            if (QButtonGroup* pGroup = pChild != nullptr ? DialogGroup(pChild->object()) : nullptr)
-                pChild = QAccessible::queryAccessibleInterface(pGroup);
-            bool bNews = pChild != nullptr && AnnouncementWidget::Is(pChild->object());
-            if (pChild != nullptr && !bNews && !children.contains(pChild))
+            QAccessibleInterface* pParent = pChild != nullptr ? pChild->parent() : nullptr;
+            if (pParent != nullptr && pParent->object() != object())
+                pChild = IsMine(pParent->parent()) ? pParent : nullptr;
+            if (pChild != nullptr && !children.contains(pChild))
                 children.append(pChild);
         }
         return children;
@@ -126,7 +119,7 @@ public:
 
     QAccessibleInterface* parent() const override
     {
-        QButtonGroup* pGroup = DialogGroup(object());
+        QButtonGroup* pGroup = Button()->group();
         return pGroup != nullptr ? QAccessible::queryAccessibleInterface(pGroup)
                                  : QAccessibleWidget::parent();
     }
@@ -242,8 +235,8 @@ private:
 
 QAccessibleInterface* ListBoxInterface(QObject* pObject)
 {
-    auto* pList = qobject_cast<QListWidget*>(pObject);
-    if (pList == nullptr || g_bQtListWanted || !qobject_cast<DialogWidget*>(pList->parentWidget()))
+    auto* pList = static_cast<QListWidget*>(pObject);
+    if (g_bQtListWanted)
         return nullptr;
     g_bQtListWanted = true;
     QAccessibleInterface* pQt = QAccessible::queryAccessibleInterface(pList);
@@ -258,18 +251,27 @@ QAccessibleInterface* ListBoxInterface(QObject* /*pObject*/)
 }
 #endif
 
-QAccessibleInterface* DialogFactory(const QString& /*strClass*/, QObject* pObject)
+template <class Accessible, class Object> QAccessibleInterface* Make(QObject* pObject)
 {
-    if (AnnouncementWidget::Is(pObject))
-        return new NotificationAccessible(static_cast<QWidget*>(pObject));
-    if (auto* pWindow = qobject_cast<DialogWidget*>(pObject))
-        return new DialogAccessible(pWindow);
-    if (auto* pGroup = qobject_cast<QButtonGroup*>(pObject);
-        pGroup != nullptr && qobject_cast<DialogWidget*>(pGroup->parent()))
-        return new RadioGroupAccessible(pGroup);
-    if (IsDialogRadio(pObject))
-        return new GroupedRadioAccessible(static_cast<QRadioButton*>(pObject));
-    return ListBoxInterface(pObject);
+    return new Accessible(static_cast<Object*>(pObject));
+}
+
+// Qt asks by class name, the object's own and then each base's in turn. The layer makes every
+// radio button, radio group and list box of the program, each in a dialog.
+QAccessibleInterface* DialogFactory(const QString& strClass, QObject* pObject)
+{
+    static const std::pair<const char*, QAccessibleInterface* (*)(QObject*)> interfaces[] = {
+        {AnnouncementWidget::staticMetaObject.className(), Make<NotificationAccessible, QWidget>},
+        {DialogWidget::staticMetaObject.className(), Make<DialogAccessible, QWidget>},
+        {"QButtonGroup", Make<RadioGroupAccessible, QButtonGroup>},
+        {"QRadioButton", Make<GroupedRadioAccessible, QRadioButton>},
+        {"QListWidget", ListBoxInterface},
+    };
+    for (const auto& [pszClass, pfnMake] : interfaces) {
+        if (strClass == QLatin1String(pszClass))
+            return pfnMake(pObject);
+    }
+    return nullptr;
 }
 
 // The bridge to a screen reader comes up a few bus round trips after the start and tells only

@@ -12,11 +12,6 @@ AnnouncementWidget::AnnouncementWidget(QWidget* pWindow) : QWidget(pWindow)
     hide();
 }
 
-bool AnnouncementWidget::Is(const QObject* pObject)
-{
-    return qobject_cast<const AnnouncementWidget*>(pObject) != nullptr;
-}
-
 void AnnouncementWidget::Announce(QWidget* pSource, const QString& strText)
 {
     if (pSource == nullptr || !QAccessible::isActive())

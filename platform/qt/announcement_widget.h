@@ -14,8 +14,6 @@ public:
     // changes on the screen, so that the news comes last.
     static void Announce(QWidget* pSource, const QString& strText);
 
-    static bool Is(const QObject* pObject);
-
 private:
     explicit AnnouncementWidget(QWidget* pWindow);
     void Show(const QString& strText);

@@ -1,6 +1,5 @@
 #include "platform/qt/focus_style.h"
 
-#include <QAbstractItemView>
 #include <QPainter>
 #include <QStyleOption>
 
@@ -25,12 +24,6 @@ private:
     QStyle::State m_state;
 };
 
-bool IsFocusedList(const QWidget* pWidget)
-{
-    auto* pView = qobject_cast<const QAbstractItemView*>(pWidget);
-    return pView != nullptr && pView->hasFocus();
-}
-
 // A dotted line inside a push button with the focus.
 void DrawFocusLine(const QStyle& style, const QStyleOptionButton& button, QPainter* pPainter,
                    const QWidget* pWidget)
@@ -50,8 +43,8 @@ FocusStyle::FocusStyle(QStyle* pBase) : QProxyStyle(pBase) {}
 void FocusStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* pOption,
                                QPainter* pPainter, const QWidget* pWidget) const
 {
-    if (element == PE_Frame && IsFocusedList(pWidget)) {
-        // Its whole frame in the colour of the selection.
+    if (element == PE_Frame && (pOption->state & State_HasFocus)) {
+        // A framed view with the focus (a list box): its whole frame in the selection's colour.
         pPainter->save();
         pPainter->setPen(QPen(pOption->palette.color(QPalette::Highlight), 1));
         pPainter->setBrush(Qt::NoBrush);

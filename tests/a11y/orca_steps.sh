@@ -42,6 +42,12 @@ box_quiet_since() {
   [ -z "$told" ] || step_fail "after Enter on $2, Orca read the box again: $(echo $told)"
 }
 
+# The moment of each Escape, which the checks afterwards compare with Orca's log.
+press_escape() {
+  date +%T.%6N >>"$work/escapes"
+  xdotool key Escape
+}
+
 # Orca does not start beside another of the same user (another session's screen reader, or
 # another run of this test): it waits for that one to end.
 wait_for_other_orcas() {
@@ -103,12 +109,15 @@ wait_until "tail -n +$logged '$work/orca.debug' | grep -q 'Dequeued object:text-
   step_fail "Orca did not follow the typing of 5"
 xdotool key Return
 wait_until "[ \$(said $'A*\t=\t5') -ge 1 ]" || step_fail "the changed line A* = 5 was not spoken"
-xdotool key Escape
+# Tab: the list, with its number of rows, in the dialog still there after the change.
+xdotool key Tab
+wait_until "spoken | grep -q 'List with 26 items'" || step_fail "Tab: the list's 26 rows were not told"
+press_escape
 wait_until "[ \$(spoken | grep -c 'editable combo box') -ge 3 ]" || step_fail "Esc did not bring Orca back to the calculator"
 # The functions dialog: its title.
 xdotool key alt+u
 wait_until "spoken | grep -q '^ユーザー定義関数 dialog'" || step_fail "the functions dialog's title was not spoken"
-xdotool key Escape
+press_escape
 wait_until "[ \$(spoken | grep -c 'editable combo box') -ge 4 ]" || step_fail "Esc did not bring Orca back to the calculator"
 # The options dialog: its title, and a check box with its access key.
 xdotool key alt+o
@@ -116,16 +125,19 @@ wait_until "spoken | grep -q '^オプション設定 dialog'" || step_fail "the 
 xdotool key Tab
 wait_until "spoken | grep -A1 '^ミルヴァンの常駐 check box' | grep -q 'Alt+R'" ||
   step_fail "the check box's access key Alt+R was not spoken"
-xdotool key Escape
+press_escape
 wait_until "[ \$(spoken | grep -c 'editable combo box') -ge 5 ]" || step_fail "Esc did not bring Orca back to the calculator"
 # The help window is read: its title, then the document line by line at the caret. It stays
 # open: closing it gives the expression box back, which Orca would present once more.
 xdotool key alt+h
 wait_until "spoken | grep -q '^ミルヴァン３号 ヘルプ'" || step_fail "the help window was not named"
-# Orca 48 names the window as it activates, and takes in the focus on its text after: a caret
-# moved before that is not read at the caret.
+# Orca names the window as it activates, and takes in the focus on its text after (Orca 43
+# says so, Orca 48 only logs it): a caret moved before that is not read at the caret.
 if [ "${orca_major:-0}" -ge 48 ]; then
   wait_until "grep -q \"Locus of focus is \\[label: 'ミルヴァン３号 ヘルプ'\\]\" '$work/orca.debug'" ||
+    step_fail "Orca did not take in the focus on the help document"
+else
+  wait_until "spoken | grep -q '^ミルヴァン３号 ヘルプ label'" ||
     step_fail "Orca did not take in the focus on the help document"
 fi
 xdotool key Down

@@ -23,16 +23,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Orca 48 (Debian 13) now and then loses a dialog of the program and falls back to the
-# calculator: told, not failed, there, until that is understood; Orca 43 fails on it.
 orca_major=$(orca --version 2>/dev/null | sed -n 's/^Orca version \([0-9]*\).*/\1/p')
-known_gap() {
-  if [ "${orca_major:-0}" -ge 48 ]; then
-    echo "KNOWN GAP on Orca $orca_major: $*" >&2
-  else
-    fail "$*"
-  fi
-}
 
 fail() {
   echo "FAIL: $*" >&2
@@ -50,6 +41,19 @@ done
 spoken() {
   sed -n "s/^.*SPEECH OUTPUT: '\\(.*\\)'\\( *\\[*{.*\\)\\?$/\\1/p" "$work/orca.debug" 2>/dev/null |
     sed 's/ *$//'
+}
+
+# What Orca said with a dialog open: from its title until the Escape that closes it was pressed
+# (the Nth, in $work/escapes). The program takes the key in as Orca does, and Orca 48 may tell
+# what the program did with it (the window the focus goes back to) before the key itself.
+said_while_open() {
+  local pressed
+  pressed=$(sed -n "$2p" "$work/escapes")
+  [ -n "$pressed" ] || return
+  awk -v title="SPEECH OUTPUT: '$1 dialog" -v pressed="$pressed" '
+    index($0, title) { open = 1 }
+    open && /SPEECH OUTPUT: / && $1 < pressed' "$work/orca.debug" |
+    sed "s/^.*SPEECH OUTPUT: '\\(.*\\)'\\( *\\[*{.*\\)\\?$/\\1/"
 }
 
 # An announcement as Orca says it: alone (Qt 6.8: an announcement) or with the role of the
@@ -92,19 +96,26 @@ for text in 42 数式に誤りがあります 255 "HEX FF" RAD; do
   n=$(said "$text")
   [ "$n" -eq 1 ] || fail "\"$text\" was spoken $n times"
 done
-n=$(said $'A*\t=\t5')
+# The changed line once as news; Orca 48 reads it again as the list's row the Tab goes to.
+n=$(spoken | sed '/List with 26 items/,$d' | grep -c -x -F -e $'A*\t=\t5' -e $'notification A*\t=\t5.')
 [ "$n" -eq 1 ] || fail "the variables dialog's changed line was spoken $n times"
+n=$(spoken | grep -c 'List with 26 items')
+[ "$n" -eq 1 ] || fail "the list's 26 rows were told $n times"
 # The focus stayed in the expression box: Orca presented the box when the window opened,
 # when the mouse click on HEX gave the focus back and when each of the three dialogs closed,
 # never after Enter or Alt+R, nor while a dialog was open.
 n=$(spoken | grep -c 'editable combo box')
 [ "$n" -eq 5 ] || fail "the expression box was presented $n times, not 5"
-# Each dialog's title once, and nothing of the calculator while the dialog is open (until Esc).
+# Each dialog's title once, and nothing of the calculator while the dialog is open.
+escape=0
 for title in 変数一覧 ユーザー定義関数 オプション設定; do
   n=$(spoken | grep -c "^$title dialog")
   [ "$n" -eq 1 ] || fail "the title $title was spoken $n times"
-  told=$(spoken | sed -n "/^$title dialog/,/^escape\$/p" | grep -e '^ミルヴァン３号' -e 'editable combo box')
-  [ -z "$told" ] || known_gap "with $title open, Orca read the calculator: $(echo $told)"
+  escape=$((escape + 1))
+  open=$(said_while_open "$title" "$escape")
+  [[ "$(echo "$open" | head -n 1)" == "$title dialog"* ]] || fail "no Escape after the title $title"
+  told=$(echo "$open" | grep -e '^ミルヴァン３号' -e 'editable combo box' -e '15\*17')
+  [ -z "$told" ] || fail "with $title open, Orca read the calculator: $(echo $told)"
 done
 [ -z "${KEEP_WORK:-}" ] || spoken
 echo PASS
