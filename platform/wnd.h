@@ -58,7 +58,10 @@ public:
     // The control nID of a dialog, or nullptr. Its wrapper stays valid until the dialog's
     // window is created again; once the window is gone its operations do nothing.
     CWnd* GetDlgItem(int nID) const;
-    template <class T> T* GetDlgItem(int nID) const { return dynamic_cast<T*>(GetDlgItem(nID)); }
+    // The same as the class its kind has: the builder makes an edit field's object a CEdit, a
+    // combo box's a CComboBox, a list box's a CListBox, a button's a CButton; the caller names
+    // the class of the kind the template gives that id.
+    template <class T> T* GetDlgItem(int nID) const { return static_cast<T*>(GetDlgItem(nID)); }
     // The radio buttons of this dialog's group that begins at control nIDFirst, in tab order.
     std::vector<CWnd*> GetRadioGroup(int nIDFirst) const;
     int GetDlgCtrlID() const { return m_nID; }

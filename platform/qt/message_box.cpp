@@ -5,12 +5,13 @@
 #include <QMessageBox>
 
 #include "platform/qt/caption_text.h"
-#include "platform/qt/dialog_widget.h"
+#include "platform/qt/handles.h"
 
 namespace {
 
-// The window the box belongs to: the one in front of the user, or else the program's dialog
-// that is shown (the help's answer may come while another program is in front).
+// The window the box belongs to: the one in front of the user, or else the program's window
+// that is shown (the help's answer may come while another program is in front; the frame
+// is never shown).
 QWidget* OwnerWindow()
 {
     if (QWidget* pModal = QApplication::activeModalWidget())
@@ -18,8 +19,7 @@ QWidget* OwnerWindow()
     if (QWidget* pActive = QApplication::activeWindow())
         return pActive;
     for (QWidget* pWindow : QApplication::topLevelWidgets()) {
-        if (qobject_cast<DialogWidget*>(pWindow) != nullptr && pWindow->isVisible() &&
-            !pWindow->isMinimized())
+        if (WndOfWidget(pWindow) != nullptr && pWindow->isVisible() && !pWindow->isMinimized())
             return pWindow;
     }
     return nullptr;
