@@ -5,8 +5,8 @@
 
 class CComboBox : public CWnd {
 public:
-    int AddString(const CString& strItem);                // appends; returns its index
-    int InsertString(int nIndex, const CString& strItem); // nIndex -1 appends
+    int AddString(const CString& strItem) { return InsertString(-1, strItem); } // its index
+    int InsertString(int nIndex, const CString& strItem);                       // nIndex -1 appends
     // Removes entry nIndex and returns the number left; an index beyond the list does nothing
     // and returns CB_ERR. The edit field keeps its text.
     int DeleteString(int nIndex);

@@ -5,8 +5,8 @@
 
 class CListBox : public CWnd {
 public:
-    int AddString(const CString& strItem);                // appends; returns its index
-    int InsertString(int nIndex, const CString& strItem); // nIndex -1 appends
+    int AddString(const CString& strItem) { return InsertString(-1, strItem); } // its index
+    int InsertString(int nIndex, const CString& strItem);                       // nIndex -1 appends
     // Removes line nIndex and returns the number left; removing the selected line leaves no
     // line selected. An index beyond the list returns LB_ERR.
     int DeleteString(int nIndex);

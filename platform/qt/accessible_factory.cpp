@@ -303,6 +303,74 @@ private:
     }
 };
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+// A click takes the focus to the button while the mouse is down, and its command may give it
+// straight back to the control that had it (the calculator's display buttons): Orca 43 would
+// present that control anew before the news the click makes. So the focus a press gives is
+// told only if it is still there once the click is over, and a round trip back to where the
+// screen reader's focus was is not told at all. (Qt 6.8's bridge needs to have seen the round
+// trip: Orca 48 would read the control again as the next dialog opens.)
+QAccessible::UpdateHandler g_pfnNext = nullptr;
+QPointer<QObject> g_pTold; // the focus the screen reader was told last
+QPointer<QObject> g_pHeld; // the focus a press gave, not told yet
+
+bool Within(const QObject* pObject, const QObject* pAncestor)
+{
+    while (pObject != nullptr && pObject != pAncestor)
+        pObject = pObject->parent();
+    return pObject != nullptr;
+}
+
+// What the control that lost the focus to a press says of its hidden selection is no news.
+bool FromLeftControl(const QAccessibleEvent* pEvent)
+{
+    return g_pTold && Within(pEvent->object(), g_pTold) &&
+           !Within(QApplication::focusWidget(), g_pTold);
+}
+
+void Filter(QAccessibleEvent* pEvent)
+{
+    bool bPress = QGuiApplication::mouseButtons() != Qt::NoButton;
+    if (pEvent->type() == QAccessible::Focus) {
+        bool bBack = g_pHeld && pEvent->object() == g_pTold;
+        g_pHeld = bPress && pEvent->object() != g_pTold ? pEvent->object() : nullptr;
+        if (g_pHeld || bBack)
+            return;
+        g_pTold = pEvent->object();
+    } else if (bPress && FromLeftControl(pEvent)) {
+        return;
+    }
+    QAccessible::installUpdateHandler(g_pfnNext);
+    QAccessible::updateAccessibility(pEvent);
+    QAccessible::installUpdateHandler(Filter);
+}
+
+// Once the click is over, a focus still on the pressed button is told.
+class ReleaseWatch : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* /*pWatched*/, QEvent* pEvent) override
+    {
+        if (pEvent->type() == QEvent::MouseButtonRelease && g_pHeld)
+            QTimer::singleShot(0, this, []() {
+                if (!g_pHeld || g_pHeld.data() != QApplication::focusWidget())
+                    return;
+                QAccessibleEvent focus(g_pHeld.data(), QAccessible::Focus);
+                Filter(&focus);
+            });
+        return false;
+    }
+};
+
+void InstallClickFocus()
+{
+    g_pfnNext = QAccessible::installUpdateHandler(Filter);
+    qApp->installEventFilter(new ReleaseWatch(qApp));
+}
+#else
+void InstallClickFocus() {}
+#endif
+
 } // namespace
 
 void InstallAccessibleFactory()
@@ -312,6 +380,7 @@ void InstallAccessibleFactory()
         return;
     bInstalled = true;
     QAccessible::installFactory(DialogFactory);
+    InstallClickFocus();
     static LateBridgeObserver observer;
     QAccessible::installActivationObserver(&observer);
 }

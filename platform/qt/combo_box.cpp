@@ -111,11 +111,6 @@ MadeControl MakeComboBox(const DialogItemTemplate& item, DialogWidget& window)
     return {std::make_unique<CComboBox>(), new ComboBoxAdapter(item, window)};
 }
 
-int CComboBox::AddString(const CString& strItem)
-{
-    return InsertString(-1, strItem);
-}
-
 int CComboBox::InsertString(int nIndex, const CString& strItem)
 {
     QComboBox* pCombo = Combo(this);

@@ -11,6 +11,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "platform/help_page.h"
+
 namespace {
 
 QPointer<HelpWindow> g_pWindow;
@@ -29,23 +31,6 @@ const char kStyleSheet[] = "h1 { font-size: x-large; color: #1f3f7a; }"
                            "th { background-color: #e6e9f2; }"
                            ".note { background-color: #fff7e0; }"
                            "a { color: #1f57b0; }";
-
-// The page without what a rich text document cannot show: its style sheet and its drawings,
-// whose texts would stand in the page as a row of stray words.
-QString WithoutBrowserParts(QString strHtml)
-{
-    for (const char* pszElement : {"style", "svg", "script"}) {
-        const QString strOpen = QLatin1Char('<') + QLatin1String(pszElement);
-        const QString strClose = QLatin1String("</") + QLatin1String(pszElement) + QLatin1Char('>');
-        qsizetype nStart;
-        while ((nStart = strHtml.indexOf(strOpen, 0, Qt::CaseInsensitive)) >= 0) {
-            qsizetype nEnd = strHtml.indexOf(strClose, nStart, Qt::CaseInsensitive);
-            strHtml.remove(nStart,
-                           nEnd < 0 ? strHtml.size() - nStart : nEnd + strClose.size() - nStart);
-        }
-    }
-    return strHtml;
-}
 
 } // namespace
 
@@ -117,7 +102,7 @@ bool HelpWindow::Load(const QString& strPath)
     QTextDocument* pDocument = m_pBrowser->document();
     pDocument->setMetaInformation(QTextDocument::DocumentUrl,
                                   QUrl::fromLocalFile(m_strPath).toString());
-    m_pBrowser->setHtml(WithoutBrowserParts(QString::fromUtf8(file.readAll())));
+    m_pBrowser->setHtml(QString::fromStdString(WithoutBrowserParts(file.readAll().toStdString())));
     QString strTitle = pDocument->metaInformation(QTextDocument::DocumentTitle);
     if (strTitle.isEmpty())
         strTitle = QCoreApplication::applicationName();

@@ -112,11 +112,6 @@ MadeControl MakeListBox(const DialogItemTemplate& item, DialogWidget& window)
     return {std::make_unique<CListBox>(), new ListBoxAdapter(item, window)};
 }
 
-int CListBox::AddString(const CString& strItem)
-{
-    return InsertString(-1, strItem);
-}
-
 int CListBox::InsertString(int nIndex, const CString& strItem)
 {
     QListWidget* pList = List(this);

@@ -42,6 +42,23 @@ box_quiet_since() {
   [ -z "$told" ] || step_fail "after Enter on $2, Orca read the box again: $(echo $told)"
 }
 
+# Since a click on a button, the box is not presented again, nor its text or selection.
+box_quiet_since_click() {
+  local told
+  told=$(spoken | tail -n +$(($1 + 1)) | grep -F 'editable combo box'
+    spoken | tail -n +$(($1 + 1)) | grep -x -F -e "$2" -e "$2." -e selected -e selected.)
+  [ -z "$told" ] || step_fail "after the click, Orca read the box again: $(echo $told)"
+}
+
+# Escape closes the dialog, and Orca comes back to the expression box once more.
+escape_to_calculator() {
+  local boxes
+  boxes=$(spoken | grep -c 'editable combo box')
+  press_escape
+  wait_until "[ \$(spoken | grep -c 'editable combo box') -gt $boxes ]" ||
+    step_fail "Esc did not bring Orca back to the calculator"
+}
+
 # The moment of each Escape, which the checks afterwards compare with Orca's log.
 press_escape() {
   date +%T.%6N >>"$work/escapes"
@@ -95,8 +112,13 @@ type_and_enter '15*17'
 wait_until "[ \$(said 255) -ge 1 ]" || step_fail "the result 255 was not spoken"
 box_quiet_since "$mark" '15*17'
 hex=$(/usr/bin/python3 "$here/atspi_find.py" centre HEX) || step_fail "no HEX button on the bus"
-xdotool mousemove $hex click 1
+xdotool mousemove $hex
+mark=$(spoken | wc -l)
+xdotool click 1
 wait_until "[ \$(said 'HEX FF') -ge 1 ]" || step_fail "the base click's HEX FF was not spoken"
+# Qt 6.4: the click's round trip of the focus is not told. (Qt 6.8 tells it: its bridge must
+# see the box again, or Orca 48 reads the box into the next dialog's opening.)
+[ "$orca_major" -ge 48 ] || box_quiet_since_click "$mark" '15*17'
 xdotool key alt+r
 wait_until "[ \$(said RAD) -ge 1 ]" || step_fail "Alt+R's RAD was not spoken"
 # The variables dialog: its title read as it opens; 変更 (Enter) tells the changed line while
@@ -112,21 +134,18 @@ wait_until "[ \$(said $'A*\t=\t5') -ge 1 ]" || step_fail "the changed line A* = 
 # Tab: the list, with its number of rows, in the dialog still there after the change.
 xdotool key Tab
 wait_until "spoken | grep -q 'List with 26 items'" || step_fail "Tab: the list's 26 rows were not told"
-press_escape
-wait_until "[ \$(spoken | grep -c 'editable combo box') -ge 3 ]" || step_fail "Esc did not bring Orca back to the calculator"
+escape_to_calculator
 # The functions dialog: its title.
 xdotool key alt+u
 wait_until "spoken | grep -q '^ユーザー定義関数 dialog'" || step_fail "the functions dialog's title was not spoken"
-press_escape
-wait_until "[ \$(spoken | grep -c 'editable combo box') -ge 4 ]" || step_fail "Esc did not bring Orca back to the calculator"
+escape_to_calculator
 # The options dialog: its title, and a check box with its access key.
 xdotool key alt+o
 wait_until "spoken | grep -q '^オプション設定 dialog'" || step_fail "the options dialog's title was not spoken"
 xdotool key Tab
 wait_until "spoken | grep -A1 '^ミルヴァンの常駐 check box' | grep -q 'Alt+R'" ||
   step_fail "the check box's access key Alt+R was not spoken"
-press_escape
-wait_until "[ \$(spoken | grep -c 'editable combo box') -ge 5 ]" || step_fail "Esc did not bring Orca back to the calculator"
+escape_to_calculator
 # The help window is read: its title, then the document line by line at the caret. It stays
 # open: closing it gives the expression box back, which Orca would present once more.
 xdotool key alt+h

@@ -23,7 +23,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-orca_major=$(orca --version 2>/dev/null | sed -n 's/^Orca version \([0-9]*\).*/\1/p')
+# "Orca version 48.1" (Orca 48) or "43.1" (Orca 43).
+orca_major=$(orca --version 2>/dev/null | sed -n 's/^\(Orca version \)\{0,1\}\([0-9][0-9]*\).*/\2/p')
 
 fail() {
   echo "FAIL: $*" >&2
@@ -101,11 +102,13 @@ n=$(spoken | sed '/List with 26 items/,$d' | grep -c -x -F -e $'A*\t=\t5' -e $'n
 [ "$n" -eq 1 ] || fail "the variables dialog's changed line was spoken $n times"
 n=$(spoken | grep -c 'List with 26 items')
 [ "$n" -eq 1 ] || fail "the list's 26 rows were told $n times"
-# The focus stayed in the expression box: Orca presented the box when the window opened,
-# when the mouse click on HEX gave the focus back and when each of the three dialogs closed,
-# never after Enter or Alt+R, nor while a dialog was open.
+# The focus stayed in the expression box: Orca presented the box when the window opened and
+# when each of the three dialogs closed (Orca 48 also as the click on HEX gave the focus
+# back), never after Enter or Alt+R, nor while a dialog was open.
+boxes=4
+[ "$orca_major" -lt 48 ] || boxes=5
 n=$(spoken | grep -c 'editable combo box')
-[ "$n" -eq 5 ] || fail "the expression box was presented $n times, not 5"
+[ "$n" -eq "$boxes" ] || fail "the expression box was presented $n times, not $boxes"
 # Each dialog's title once, and nothing of the calculator while the dialog is open.
 escape=0
 for title in 変数一覧 ユーザー定義関数 オプション設定; do

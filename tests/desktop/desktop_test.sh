@@ -256,7 +256,8 @@ check_summon_with_token() {
   XDG_ACTIVATION_TOKEN=$token run_copy
   [ "$copy_status" -eq 255 ] || fail "the summon ended with $copy_status, not 255"
   wait_until "grep -qx inactive '$work/launcher.log'" || fail "the launcher kept the focus"
-  client_requests | grep -qF "activate(\"$token\"" || fail "the program did not pass the token on"
+  # The compositor may move the focus as the request comes, before its line is logged.
+  wait_until "client_requests | grep -qF 'activate(\"$token\"'" || fail "the program did not pass the token on"
   wait_until keyboard_since_activation || fail "the calculator got no keyboard after the summon"
   expect_one_calculator
 }
