@@ -8,5 +8,3 @@
 // "X11 display :0" ($DISPLAY without its screen number), "Wayland display wayland-0"
 // ($WAYLAND_DISPLAY, wayland-0 when unset), or the plugin's own name for the others; "" for none.
 std::string DescribeDisplay(const std::string& strPlatform);
-// The platform plugin this process shows its windows with (behind the face).
-std::string GetWindowSystemName();

@@ -18,6 +18,7 @@
 #include "platform/display_name.h"
 #include "platform/loop_watch.h"
 #include "platform/messages.h"
+#include "platform/window_handle.h"
 
 namespace {
 

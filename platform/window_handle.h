@@ -1,9 +1,10 @@
 #pragma once
 // What the window objects ask of the window behind a handle, as the system's calls that take
-// a window handle: carried out by the Qt side, which knows nothing of the objects but their
-// address. For the layer's window classes.
+// a window handle, and which window system shows it: carried out by the Qt side, which knows
+// nothing of the objects but their address. For the layer's own classes.
 
 #include <functional>
+#include <string>
 
 #include "platform/afx_types.h"
 
@@ -21,3 +22,5 @@ void PostToWindow(const HWND& hWnd, std::function<void(CWnd* pWnd)> fn);
 void ShowForCommand(const HWND& hWnd, UINT nCommand);
 // hCursor over the window and its parts; nullptr gives them their own cursors again.
 void SetWindowCursor(const HWND& hWnd, HCURSOR hCursor);
+// The platform plugin the windows are shown with ("xcb", "wayland", ...).
+std::string GetWindowSystemName();

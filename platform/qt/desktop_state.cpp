@@ -2,9 +2,6 @@
 
 #include <QGuiApplication>
 
-#include "platform/display_name.h"
-#include "platform/qt/std_text.h"
-
 namespace platform_internal {
 
 bool CanPlaceWindows()
@@ -13,8 +10,3 @@ bool CanPlaceWindows()
 }
 
 } // namespace platform_internal
-
-std::string GetWindowSystemName()
-{
-    return ToStdString(QGuiApplication::platformName());
-}

@@ -1,5 +1,6 @@
 #include "platform/window_handle.h"
 
+#include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
 #include <QVariant>
@@ -7,6 +8,7 @@
 
 #include "platform/qt/desktop_state.h"
 #include "platform/qt/handles.h"
+#include "platform/qt/std_text.h"
 #include "platform/qt/widget_adapter.h"
 
 namespace {
@@ -66,4 +68,9 @@ void SetWindowCursor(const HWND& hWnd, HCURSOR hCursor)
 {
     if (QWidget* pWidget = WidgetOf(hWnd))
         platform_internal::SetCursorOver(pWidget, hCursor);
+}
+
+std::string GetWindowSystemName()
+{
+    return ToStdString(QGuiApplication::platformName());
 }
